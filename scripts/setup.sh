@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks (only what is missing), then
+# configures and builds Tarnwick.
+#   scripts/setup.sh [--sanitize]   build into build/ (or build-asan/ with sanitizers)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+          qt6-base-dev qt6-multimedia-dev libgl-dev cloc xvfb)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "setup: installing ${missing[*]}" >&2
+    SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+build=build; type=RelWithDebInfo; extra=()
+if [ "${1:-}" = "--sanitize" ]; then
+    build=build-asan; type=Debug; extra=(-DTNWK_SANITIZE=ON -DTNWK_BENCH=OFF)
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=$type "${extra[@]}" >/dev/null
+# One build at a time on this machine: parallel builds share the two cores.
+exec 9>/tmp/tnwk-build.lock
+flock 9
+cmake --build "$build" -j2

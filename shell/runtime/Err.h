@@ -1,0 +1,51 @@
+// The run time's error object and the exception that carries an error.
+//
+// A Basic run-time error travels as a VBError. Whoever catches it to report it
+// copies it into Err() first, so that the report reads the error the way a
+// Basic handler reads Err and Erl.
+#pragma once
+
+#include "shell/runtime/Variant.h"
+
+#include <exception>
+
+namespace tnwk {
+
+class VBError : public std::exception {
+public:
+    VBError(long number, Text description, Text source = {}, long lastDllError = 0, long erl = 0);
+    const char* what() const noexcept override { return Description.c_str(); }
+
+    long Number;
+    Text Description;
+    Text Source;
+    long LastDllError;
+    long Erl;
+};
+
+// The texts of the run time's own error numbers (5, 6, 9, 13, 35, 53, 75 ...).
+Text ErrorText(long number);
+
+// Throws VBError(number) with the run time's own description unless one is given.
+[[noreturn]] void RaiseError(long number, Text source = {}, Text description = {});
+
+struct ErrObject {
+    long Number = 0;
+    Text Description;
+    Text Source;
+    long LastDllError = 0;
+    long ErlValue = 0;
+
+    void Clear() { *this = ErrObject{}; }
+    void Set(const VBError& e);
+};
+
+// The one error object of the program (single user-interface thread).
+ErrObject& Err();
+long Erl();
+
+// Turns any exception in flight into a VBError: a VBError is kept, anything
+// else becomes error 5 or 7 (out of memory) with its message as description.
+VBError CurrentError(std::exception_ptr p);
+
+} // namespace tnwk

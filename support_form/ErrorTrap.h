@@ -1,0 +1,62 @@
+// The add-in's own error reporting.
+//
+// Every procedure of the add-in names its module and title once and runs its
+// steps through the trap:
+//
+//     ErrorTrap trap("modUtil", "Function FormatString");
+//     trap([&] { ... step 1 ... });
+//     trap([&] { ... step 2 ... });
+//     return result; // what was built so far, also after Abort
+//
+// On a run-time error inside a step the trap copies it into Err() and calls
+// DysplayMessage of the add-in's support form with the module and title.
+// Retry (4) runs the failing step again (and asks again if it fails again),
+// Ignore (5) goes on with the next step, any other answer leaves the
+// procedure: every later step of this trap is skipped.
+//
+// QuietTrap serves the routines that ignore every error: a failing step is
+// skipped and the next one runs.
+#pragma once
+
+#include "shell/runtime/Variant.h"
+
+#include <functional>
+
+namespace tnwk {
+
+class ErrorTrap {
+public:
+    ErrorTrap(const char* moduleName, const char* title) : module_(moduleName), title_(title) {}
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+    // Runs one step; returns true when it completed (not skipped, not failed).
+    template <class F> bool operator()(F&& step) {
+        if (left_) return false;
+        return Run(std::function<void()>(std::forward<F>(step)));
+    }
+
+    // True once an answer other than Retry or Ignore has left the procedure.
+    bool Left() const { return left_; }
+
+private:
+    bool Run(const std::function<void()>& step);
+
+    const char* module_;
+    const char* title_;
+    bool left_ = false;
+};
+
+class QuietTrap {
+public:
+    template <class F> bool operator()(F&& step) noexcept {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+};
+
+} // namespace tnwk
