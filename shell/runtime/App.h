@@ -6,9 +6,9 @@
 namespace tnwk {
 
 struct AppObject {
-    Text Path;     // the folder that holds Template/ and the help file, no trailing slash
-    Text EXEName;  // the running program's name without extension
-    Text Title;    // "Tarnwick Add-In"
+    Text Path;    // the folder that holds Template/ and the help file, no trailing slash
+    Text EXEName; // the running program's name without extension
+    Text Title;   // "Tarnwick Add-In"
     int Major = 0;
     int Minor = 0;
     int Revision = 0;

@@ -14,18 +14,21 @@ public:
     ByteFile(const ByteFile&) = delete;
     ByteFile& operator=(const ByteFile&) = delete;
 
-    // Opens for reading and writing, creating the file when missing.
-    // Raises error 75 (Path/File access error) or 53 (File not found).
+    // Opens for reading and writing, creating the file when missing. Raises
+    // 55 when already open, 76 for a missing folder, 70 without permission,
+    // 75 otherwise. Every other member raises 52 when the file is not open.
     void Open(const Text& path);
     long long LOF() const;
     // Positions are 1-based, as in Basic: Seek n puts the next write at byte n.
     void Seek(long long position);
+    // Writes the bytes at the current position; raises 61 on a full disk.
     void Put(const Text& bytes);
     void Close();
     bool IsOpen() const { return f_ != nullptr; }
 
 private:
     std::FILE* f_ = nullptr;
+    Text path_;
 };
 
 } // namespace tnwk

@@ -12,31 +12,60 @@ VBError::VBError(long number, Text description, Text source, long lastDllError, 
 
 Text ErrorText(long number) {
     switch (number) {
-    case 3: return "Return without GoSub";
-    case 5: return "Invalid procedure call or argument";
-    case 6: return "Overflow";
-    case 7: return "Out of memory";
-    case 9: return "Subscript out of range";
-    case 11: return "Division by zero";
-    case 13: return "Type mismatch";
-    case 35: return "Sub or Function not defined";
-    case 52: return "Bad file name or number";
-    case 53: return "File not found";
-    case 55: return "File already open";
-    case 57: return "Device I/O error";
-    case 58: return "File already exists";
-    case 61: return "Disk full";
-    case 70: return "Permission denied";
-    case 75: return "Path/File access error";
-    case 76: return "Path not found";
-    case 91: return "Object variable or With block variable not set";
-    case 326: return "Resource with identifier not found";
-    case 380: return "Invalid property value";
-    case 424: return "Object required";
-    case 438: return "Object doesn't support this property or method";
-    case 448: return "Named argument not found";
-    case 449: return "Argument not optional";
-    default: return "Application-defined or object-defined error";
+    case 3:
+        return "Return without GoSub";
+    case 5:
+        return "Invalid procedure call or argument";
+    case 6:
+        return "Overflow";
+    case 7:
+        return "Out of memory";
+    case 9:
+        return "Subscript out of range";
+    case 11:
+        return "Division by zero";
+    case 13:
+        return "Type mismatch";
+    case 35:
+        return "Sub or Function not defined";
+    case 52:
+        return "Bad file name or number";
+    case 53:
+        return "File not found";
+    case 55:
+        return "File already open";
+    case 57:
+        return "Device I/O error";
+    case 58:
+        return "File already exists";
+    case 61:
+        return "Disk full";
+    case 63:
+        return "Bad record number";
+    case 70:
+        return "Permission denied";
+    case 75:
+        return "Path/File access error";
+    case 76:
+        return "Path not found";
+    case 91:
+        return "Object variable or With block variable not set";
+    case 94:
+        return "Invalid use of Null";
+    case 326:
+        return "Resource with identifier not found";
+    case 380:
+        return "Invalid property value";
+    case 424:
+        return "Object required";
+    case 438:
+        return "Object doesn't support this property or method";
+    case 448:
+        return "Named argument not found";
+    case 449:
+        return "Argument not optional";
+    default:
+        return "Application-defined or object-defined error";
     }
 }
 
@@ -57,7 +86,9 @@ ErrObject& Err() {
     return err;
 }
 
-long Erl() { return Err().ErlValue; }
+long Erl() {
+    return Err().ErlValue;
+}
 
 VBError CurrentError(std::exception_ptr p) {
     try {

@@ -11,7 +11,8 @@
 
 namespace tnwk {
 
-Text GetSetting(const Text& appName, const Text& section, const Text& key, const Text& defaultValue = {});
+Text GetSetting(const Text& appName, const Text& section, const Text& key,
+                const Text& defaultValue = {});
 void SaveSetting(const Text& appName, const Text& section, const Text& key, const Text& value);
 
 // The file the store uses now (recomputed from the environment at each call).

@@ -13,11 +13,29 @@ namespace tnwk {
 
 // Message box styles and answers, with the Basic constants' values.
 enum MsgBoxStyle : long {
-    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
-    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
-    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
 };
-enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+enum MsgBoxResult : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7
+};
 
 // Screen.MousePointer values used by the add-in.
 enum MousePointer : int { vbDefault = 0, vbHourglass = 11, vbCustom = 99 };
@@ -77,7 +95,11 @@ int DefaultAnswer(long style);
 // (the style's default button when the queue is empty).
 class ScriptedUi : public UiServices {
 public:
-    struct Box { Text Prompt; long Style; Text Title; };
+    struct Box {
+        Text Prompt;
+        long Style;
+        Text Title;
+    };
     std::deque<int> Answers;
     std::vector<Box> Boxes;
     int Beeps = 0;
@@ -103,9 +125,15 @@ public:
 };
 
 // Free functions, so that callers read like Basic.
-inline int MsgBox(const Text& prompt, long style, const Text& title) { return Ui().MsgBox(prompt, style, title); }
-inline void Beep() { Ui().Beep(); }
-inline void DoEvents() { Ui().DoEvents(); }
+inline int MsgBox(const Text& prompt, long style, const Text& title) {
+    return Ui().MsgBox(prompt, style, title);
+}
+inline void Beep() {
+    Ui().Beep();
+}
+inline void DoEvents() {
+    Ui().DoEvents();
+}
 
 // Now: the current local date and time as an OLE date.
 Variant Now();

@@ -22,6 +22,7 @@ class Object {
 public:
     virtual ~Object() = default;
     virtual bool HasDefaultValue() const { return false; }
+    // Raises error 438 unless the object has a default value.
     virtual Variant DefaultValue() const;
     virtual Text TypeName() const { return "Object"; }
 };
@@ -39,8 +40,8 @@ public:
     enum class Kind {
         Empty,
         Null,
-        Integer,  // 16-bit
-        Long,     // 32-bit
+        Integer, // 16-bit
+        Long,    // 32-bit
         Single,
         Double,
         Currency, // scaled by 10000
@@ -48,7 +49,7 @@ public:
         Boolean,
         String,
         Object,
-        Error,    // an error value; 448 with IsMissing() is the omitted-argument marker
+        Error, // an error value; 448 with IsMissing() is the omitted-argument marker
         Array,
     };
 
@@ -76,18 +77,18 @@ public:
     bool IsMissing() const;
     bool IsArray() const { return kind_ == Kind::Array; }
     bool IsObject() const { return kind_ == Kind::Object; }
-    bool IsNumeric() const; // a number, or a text that reads as one
+    bool IsNumeric() const; // Empty, a number, a Boolean, or a text that reads as one
 
     // The standard conversion to text: plain decimal numbers, "True"/"False",
     // dates in the short locale form, Null and Empty as "". Raises error 13
     // (Type mismatch) for values without a text form.
     Text ToText() const;
-    // Conversion to a number; raises error 13 when there is none.
+    // Conversion to a number; raises error 13 when there is none, 94 for Null.
     double ToDouble() const;
-    long ToLong() const;   // rounds halves to even, raises 6 on overflow
-    bool ToBool() const;   // a number other than 0 is True; "True"/"False" read as such
+    long ToLong() const; // rounds halves to even, raises 6 on overflow
+    bool ToBool() const; // a number other than 0 is True; "True"/"False" read as such
 
-    const Text& AsText() const { return text_; }           // valid for String
+    const Text& AsText() const { return text_; } // valid for String
     const std::shared_ptr<Object>& AsObject() const { return obj_; }
     const VariantArray& AsArray() const { return *arr_; } // valid for Array
     std::int64_t RawInteger() const { return int_; }      // Integer, Long, Boolean, Currency, Error
@@ -96,6 +97,7 @@ public:
     Text TypeName() const;
 
 private:
+    bool missing_ = false; // set only on the omitted-argument marker
     Kind kind_ = Kind::Empty;
     std::int64_t int_ = 0;
     double dbl_ = 0;
