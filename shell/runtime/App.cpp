@@ -21,10 +21,10 @@ fs::path ExecutablePath() {
     return ec ? fs::path() : exe;
 }
 
-// The add-in's folder: $TNWK_HOME; else the executable's folder when it holds
-// Template/ (the installed layout); else the nearest ancestor that does (the
-// build tree under the source folder); else the executable's folder.
-Text FindAppPath(const fs::path& exe) {
+} // namespace
+
+Text LocateAppFolder(const Text& executable) {
+    const fs::path exe = executable;
     if (const char* home = std::getenv("TNWK_HOME"); home && *home) {
         Text p = home;
         while (p.size() > 1 && p.back() == '/')
@@ -39,10 +39,12 @@ Text FindAppPath(const fs::path& exe) {
     return dir.string();
 }
 
+namespace {
+
 AppObject MakeApp() {
     const fs::path exe = ExecutablePath();
     AppObject app;
-    app.Path = FindAppPath(exe);
+    app.Path = LocateAppFolder(exe.string());
     app.EXEName = exe.empty() ? Text("tnwk") : exe.stem().string();
     app.Title = "Tarnwick Add-In";
     app.Major = TNWK_VERSION_MAJOR;

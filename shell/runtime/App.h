@@ -20,4 +20,10 @@ struct AppObject {
 // source folder), on first use.
 AppObject& App();
 
+// The folder App().Path takes for a program at `executable`: $TNWK_HOME when
+// set; else the executable's folder when it holds Template/; else the nearest
+// ancestor that does (so the build tree finds the source folder); else the
+// executable's folder. No trailing slash.
+Text LocateAppFolder(const Text& executable);
+
 } // namespace tnwk
