@@ -144,7 +144,10 @@ TEST(AppTest, VersionTitleAndName) {
     EXPECT_EQ(App().Title, "Tarnwick Add-In");
     EXPECT_EQ(App().EXEName, "runtime_tests");
     EXPECT_GE(App().Major, 1);
-    EXPECT_EQ(App().Path, std::getenv("TNWK_HOME"));
+    // Tests run with TNWK_HOME set to the source folder; by hand, the walk up
+    // from the build tree finds the same folder.
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(App().Path) / "Template"))
+        << App().Path;
 }
 
 TEST(AppTest, FolderIsFoundFromTheExecutable) {
