@@ -1,0 +1,60 @@
+Attribute VB_Name = "modText"
+Option Explicit
+
+' Pads or cuts a text to a fixed width, for the printed statement.
+Public Function FixWidth(ByVal Text As String, ByVal Width As Integer, _
+                         Optional ByVal AlignRight As Boolean = False) As String
+    If Len(Text) >= Width Then
+        FixWidth = Left$(Text, Width)
+    ElseIf AlignRight Then
+        FixWidth = Space$(Width - Len(Text)) & Text
+    Else
+        FixWidth = Text & Space$(Width - Len(Text))
+    End If
+End Function
+
+' Formats an amount the way the statement shows it: 1,234.50 or (1,234.50).
+Public Function FormatAmount(ByVal Amount As Currency) As String
+    Dim s As String
+    s = Format$(Abs(Amount), "#,##0.00")
+    If Amount < 0 Then s = "(" & s & ")"
+    FormatAmount = s
+End Function
+
+' Splits "key=value" into its two halves; False when there is no "=".
+Public Function SplitPair(ByVal Pair As String, Key As String, Value As String) As Boolean
+    Dim p As Integer
+    p = InStr(Pair, "=")
+    If p = 0 Then Exit Function
+    Key = Trim$(Left$(Pair, p - 1))
+    Value = Trim$(Mid$(Pair, p + 1))
+    SplitPair = True
+End Function
+
+' Joins the non-empty items of a list with a separator.
+Public Function JoinParts(ByVal Separator As String, Parts() As String) As String
+    Dim i As Integer
+    Dim sResult As String
+    For i = LBound(Parts) To UBound(Parts)
+        If Len(Parts(i)) > 0 Then
+            If Len(sResult) > 0 Then sResult = sResult & Separator
+            sResult = sResult & Parts(i)
+        End If
+    Next
+    JoinParts = sResult
+End Function
+
+' Counts the words of a text ("Dim" inside this string is not a declaration).
+Public Function WordCount(ByVal Text As String) As Long
+    Static sLast As String
+    Static lLast As Long
+    Dim aWords() As String
+    If Text = sLast Then
+        WordCount = lLast
+        Exit Function
+    End If
+    aWords = Split(Trim$(Text), " ")
+    lLast = UBound(aWords) + 1
+    sLast = Text
+    WordCount = lLast
+End Function
