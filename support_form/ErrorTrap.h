@@ -8,24 +8,27 @@
 //     trap([&] { ... step 2 ... });
 //     return result; // what was built so far, also after Abort
 //
-// On a run-time error inside a step the trap copies it into Err() and calls
-// DysplayMessage of the add-in's support form with the module and title.
-// Retry (4) runs the failing step again (and asks again if it fails again),
-// Ignore (5) goes on with the next step, any other answer leaves the
-// procedure: every later step of this trap is skipped.
+// On a run-time error inside a step (any exception) the trap copies it into
+// Err() and calls DysplayMessage of the add-in's support form with the module
+// and title. Retry (4) runs the failing step again (and asks again if it fails
+// again), Ignore (5) goes on with the next step, any other answer leaves the
+// procedure: every later step of this trap is skipped. Err() is cleared once
+// the answer is acted on, as Resume and leaving a procedure clear it.
+//
+// An error raised by the report itself is not caught: it goes to the caller,
+// as an error inside a handler does.
 //
 // QuietTrap serves the routines that ignore every error: a failing step is
 // skipped and the next one runs.
 #pragma once
 
-#include "shell/runtime/Variant.h"
-
-#include <functional>
+#include <exception>
 
 namespace tnwk {
 
 class ErrorTrap {
 public:
+    // Both texts must outlive the trap; they are string literals in practice.
     ErrorTrap(const char* moduleName, const char* title) : module_(moduleName), title_(title) {}
     ErrorTrap(const ErrorTrap&) = delete;
     ErrorTrap& operator=(const ErrorTrap&) = delete;
@@ -33,14 +36,22 @@ public:
     // Runs one step; returns true when it completed (not skipped, not failed).
     template <class F> bool operator()(F&& step) {
         if (left_) return false;
-        return Run(std::function<void()>(std::forward<F>(step)));
+        for (;;) {
+            try {
+                step();
+                return true;
+            } catch (...) {
+                if (!Report(std::current_exception())) return false;
+            }
+        }
     }
 
     // True once an answer other than Retry or Ignore has left the procedure.
     bool Left() const { return left_; }
 
 private:
-    bool Run(const std::function<void()>& step);
+    // Reports the error; true when the step is to run again.
+    bool Report(std::exception_ptr error);
 
     const char* module_;
     const char* title_;

@@ -1,23 +1,41 @@
 // The support form, the add-in's own copy: the call stack, the argument and
 // variable dumps, the error report, the error log and the Run-Time Error dialog.
+//
+// One instance per program (SupportForm()), used on the single user-interface
+// thread. The dialog itself is a ReportPresenter: the terminal's by default,
+// the desktop program installs its own.
 #pragma once
 
 #include "shell/runtime/Collection.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace tnwk {
 
-// Shows the report modally and returns when a button closed it. The terminal,
-// the tests and the desktop program each supply one.
+class frmErrMn;
+
+// Shows the report modally and returns when the dialog is closed.
 class ReportPresenter {
 public:
     virtual ~ReportPresenter() = default;
-    // Shows text; returns the index of the button that closed the dialog
-    // (0 Abort, 1 Retry, 2 Ignore) or -1 for the closing box. The presenter
-    // handles Copy (index 3) itself through CopyReport.
-    virtual int ShowModal(class frmErrMn& form, const Text& text) = 0;
+    // Shows `text` and returns the index of the button that closed the dialog:
+    // 0 Abort, 1 Retry, 2 Ignore. The closing box and Escape return 0, so that
+    // closing the window answers like Abort. Copy (index 3) keeps the dialog
+    // open: the presenter calls form.cmdCommands_Click(3) for it.
+    virtual int ShowModal(frmErrMn& form, const Text& text) = 0;
+    // A report built while the dialog is showing replaces the text it shows.
+    virtual void Update(const Text& text) { (void)text; }
+};
+
+// Prints the report to standard error and asks "Abort, Retry or Ignore"
+// through the message box of Ui(); without a terminal that answers Abort.
+class TerminalReportPresenter : public ReportPresenter {
+public:
+    int ShowModal(frmErrMn& form, const Text& text) override;
+    void Update(const Text& text) override;
 };
 
 class frmErrMn {
@@ -30,36 +48,62 @@ public:
     void AddVariablesNames(std::vector<Variant> names);
     void AddVariablesValues(std::vector<Variant> values);
 
-    // Builds, logs and shows the report; returns the answer (3, 4, 5, or the
-    // stored answer).
+    // Builds the report from Err() and the recorded lists, appends it to the
+    // error log, shows it, empties the lists and the call stack, and returns
+    // the answer: 3, 4 or 5, or the stored answer when the dialog is already
+    // showing. Errors inside go to the caller (the lists must match, every
+    // name must have a text form).
     std::int16_t DysplayMessage(const Text& moduleName, const Text& procTitle);
     // Does nothing in the add-in's copy.
     void ExitProgram() {}
 
-    // The dialog's buttons: 0..2 store 3..5 and close; 3 copies the report.
+    // The dialog's buttons: 0..2 store the answers 3..5 (the caller closes the
+    // dialog); 3 puts the report text on the clipboard.
     void cmdCommands_Click(int index);
 
-    const Collection& CallStack() const;
+    // The recorded state; lists nobody filled read as empty.
+    const Collection& ArgumentsNames() const { return Read(argNames_); }
+    const Collection& ArgumentsValues() const { return Read(argValues_); }
+    const Collection& VariablesNames() const { return Read(varNames_); }
+    const Collection& VariablesValues() const { return Read(varValues_); }
+    const Collection& CallStack() const { return Read(callStack_); }
     std::int16_t Answer() const { return answer_; }
     const Text& OutputText() const { return txtOutput_; }
     bool Visible() const { return visible_; }
 
     void SetPresenter(std::shared_ptr<ReportPresenter> p) { presenter_ = std::move(p); }
+    // The clock of the report's "On" line; Now() unless a test sets one.
+    void SetClock(std::function<Variant()> clock) { clock_ = std::move(clock); }
 
     // The report's lines (without logging or showing), for the tests and the dialog.
-    std::vector<Text> BuildReport(const Text& moduleName, const Text& procTitle);
+    std::vector<Text> BuildReport(const Text& moduleName, const Text& procTitle) const;
+    // The error log of this program: App().Path, "/", App().EXEName, ".ErrorLog.txt".
+    static Text ErrorLogPath();
+    // Lines joined by carriage return and line feed, none after the last.
+    static Text JoinLines(const std::vector<Text>& lines);
+
+    // Appends at most one line: 12 blanks, the name and the value's text form
+    // (arrays as "() = (" elements ")"; the missing marker as ": Missing").
+    // Never raises; a value without a text form adds nothing. A null value
+    // stands for an absent one and reads as missing.
+    static void DumpValue(std::vector<Text>& lines, const Text& name, const Variant* value);
+    // Removes every item, last first; does nothing without a list.
+    static void EmptyCollection(std::unique_ptr<Collection>& list);
 
 private:
+    static const Collection& Read(const std::unique_ptr<Collection>& list);
+    static void Replace(std::unique_ptr<Collection>& list, std::vector<Variant>&& values);
     void WriteErrorLog(const Text& text);
-    static void DumpValue(std::vector<Text>& lines, const Text& name, const Variant* value);
-    static void EmptyCollection(std::unique_ptr<Collection>& list);
+    void AppendDumps(std::vector<Text>& lines, const std::unique_ptr<Collection>& names,
+                     const std::unique_ptr<Collection>& values, const char* heading) const;
 
     std::unique_ptr<Collection> argNames_, argValues_, varNames_, varValues_;
     std::int16_t answer_ = 0;
     std::unique_ptr<Collection> callStack_;
     Text txtOutput_;
     bool visible_ = false;
-    std::shared_ptr<ReportPresenter> presenter_;
+    std::shared_ptr<ReportPresenter> presenter_ = std::make_shared<TerminalReportPresenter>();
+    std::function<Variant()> clock_;
 };
 
 // The one instance of this process, created on first use.
