@@ -1,0 +1,32 @@
+// tnwk: the terminal front end of the add-in.
+#include "cli/Commands.h"
+
+#include "shell/runtime/Err.h"
+
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tarnwick Add-In: structured error handling for Visual Basic 5 and 6 projects",
+                 "tnwk"};
+    app.require_subcommand(0, 1);
+    tnwk::RegisterVersionCommands(app);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help and version end the parse with code 0; anything else is a usage error.
+        const int code = app.exit(e);
+        return code == 0 ? 0 : tnwk::kUsageError;
+    } catch (const tnwk::VBError& e) {
+        std::cerr << "tnwk: " << e.Description << " (error " << e.Number << ")\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "tnwk: " << e.what() << '\n';
+        return 1;
+    }
+    if (argc <= 1) std::cout << app.help();
+    return 0;
+}
