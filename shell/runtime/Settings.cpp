@@ -3,10 +3,12 @@
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <optional>
 #include <pwd.h>
 #include <sys/file.h>
@@ -20,9 +22,9 @@
 //     DumpArgument=1
 //
 // Section names are "<application>\<section>". Blank lines and lines starting
-// with ";" or "#" are kept as they stand. A value with line breaks, with blanks
+// with ";" or "#" are kept as they stand. A value with line breaks or NUL bytes, with blanks
 // at either end or starting with a double quote is written in double quotes
-// with \\, \", \n and \r escapes; every other value is written as it is.
+// with \\, \", \n, \r and \0 escapes; every other value is written as it is.
 //
 // Invariant: the file on disk is always a complete file, either the old one or
 // the new one. Writers hold an exclusive flock on "<file>.lock" from reading
@@ -63,11 +65,15 @@ struct IniText {
     const char* eol = "\n";
 };
 
+// The characters a quoted value escapes, each with the letter after its backslash.
+constexpr std::pair<char, char> kEscapes[] = {
+    {'\\', '\\'}, {'"', '"'}, {'\n', 'n'}, {'\r', 'r'}, {'\0', '0'}};
+
 bool NeedsQuotes(std::string_view v) {
     if (v.empty()) return false;
     if (v.front() == ' ' || v.front() == '\t' || v.back() == ' ' || v.back() == '\t') return true;
     if (v.front() == '"') return true;
-    return v.find_first_of("\r\n") != std::string_view::npos;
+    return v.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
 Text EncodeValue(std::string_view v) {
@@ -76,22 +82,12 @@ Text EncodeValue(std::string_view v) {
     out.reserve(v.size() + 8);
     out += '"';
     for (char c : v) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '"':
-            out += "\\\"";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
+        const auto* e = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                     [c](const auto& esc) { return esc.first == c; });
+        if (e != std::end(kEscapes))
+            out += '\\', out += e->second;
+        else
             out += c;
-        }
     }
     out += '"';
     return out;
@@ -109,22 +105,11 @@ std::optional<Text> DecodeValue(std::string_view v) {
             continue;
         }
         if (++i == v.size()) return std::nullopt;
-        switch (v[i]) {
-        case '\\':
-            out += '\\';
-            break;
-        case '"':
-            out += '"';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        default:
-            return std::nullopt;
-        }
+        const char letter = v[i];
+        const auto* e = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                     [letter](const auto& esc) { return esc.second == letter; });
+        if (e == std::end(kEscapes)) return std::nullopt;
+        out += e->first;
     }
     return out;
 }
@@ -202,9 +187,11 @@ Text SectionName(const Text& appName, const Text& section) {
 
 // Names that the file format can hold: not empty, one line, no blanks at the
 // ends, and none of the characters that would change the line's meaning.
-void CheckName(const Text& name, const char* what, const char* forbidden) {
+void CheckName(const Text& name, const char* what, std::string_view forbidden,
+               std::string_view forbiddenFirst = {}) {
     const bool bad = name.empty() || Trim(name).size() != name.size() ||
-                     name.find_first_of(forbidden) != Text::npos || name.find('\0') != Text::npos;
+                     name.find_first_of(forbidden) != Text::npos || name.find('\0') != Text::npos ||
+                     forbiddenFirst.find(name.front()) != std::string_view::npos;
     if (bad) {
         RaiseError(5, "Settings",
                    Text("Invalid procedure call or argument: the ") + what + " \"" + name +
@@ -334,9 +321,9 @@ Text GetSetting(const Text& appName, const Text& section, const Text& key,
 }
 
 void SaveSetting(const Text& appName, const Text& section, const Text& key, const Text& value) {
-    CheckName(appName, "application name", "[]\r\n");
-    CheckName(section, "section name", "[]\r\n");
-    CheckName(key, "key name", "=[;#\r\n");
+    CheckName(appName, "application name", "\r\n");
+    CheckName(section, "section name", "\r\n");
+    CheckName(key, "key name", "=\r\n", "[;#");
     const Text sectionName = SectionName(appName, section);
     const Text path = SettingsFilePath();
     MakeFolders(path);

@@ -18,37 +18,19 @@ Variant::Variant(VariantArray a)
     : kind_(Kind::Array), arr_(std::make_shared<const VariantArray>(std::move(a))) {}
 
 Variant Variant::Null() {
-    Variant v;
-    v.kind_ = Kind::Null;
-    return v;
+    return Variant(Kind::Null, 0, 0);
 }
-
-Variant Variant::Single(float f) {
-    Variant v;
-    v.kind_ = Kind::Single;
-    v.dbl_ = f;
-    return v;
+Variant Variant::Single(float v) {
+    return Variant(Kind::Single, 0, v);
 }
-
 Variant Variant::Currency(std::int64_t scaledBy10000) {
-    Variant v;
-    v.kind_ = Kind::Currency;
-    v.int_ = scaledBy10000;
-    return v;
+    return Variant(Kind::Currency, scaledBy10000, 0);
 }
-
 Variant Variant::Date(double oleDate) {
-    Variant v;
-    v.kind_ = Kind::Date;
-    v.dbl_ = oleDate;
-    return v;
+    return Variant(Kind::Date, 0, oleDate);
 }
-
 Variant Variant::Error(long code) {
-    Variant v;
-    v.kind_ = Kind::Error;
-    v.int_ = code;
-    return v;
+    return Variant(Kind::Error, code, 0);
 }
 
 Variant Variant::Missing() {

@@ -97,6 +97,8 @@ public:
     Text TypeName() const;
 
 private:
+    Variant(Kind k, std::int64_t i, double d) : kind_(k), int_(i), dbl_(d) {}
+
     bool missing_ = false; // set only on the omitted-argument marker
     Kind kind_ = Kind::Empty;
     std::int64_t int_ = 0;

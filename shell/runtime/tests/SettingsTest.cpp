@@ -68,9 +68,9 @@ TEST_F(SettingsTest, KeysCompareWithoutCaseAndKeepTheirFirstSpelling) {
 }
 
 TEST_F(SettingsTest, ValuesRoundTrip) {
-    const Text values[] = {"",           "plain",        " leading",       "trailing\t",
-                           "\"quoted\"", "two\r\nlines", "C:\\dir\\x.ini", "a=b;c#d",
-                           "back\\",     "\xe9t\xe9"};
+    const Text values[] = {"",           "plain",        " leading",          "trailing\t",
+                           "\"quoted\"", "two\r\nlines", "C:\\dir\\x.ini",    "a=b;c#d",
+                           "back\\",     "\xe9t\xe9",    Text("nul\0byte", 8)};
     int i = 0;
     for (const Text& v : values) {
         const Text key = "Key" + std::to_string(i++);
@@ -141,8 +141,9 @@ TEST_F(SettingsTest, NamesTheFormatCannotHoldAreRefused) {
     const struct {
         Text App, Section, Key;
     } cases[] = {
-        {"", "S", "k"},   {"A", "", "k"},     {"A", "S", ""},   {"A", "S", "k=1"},
-        {"A]", "S", "k"}, {"A", "S", "k\nx"}, {"A", "S", " k"}, {"A", "S", "[k"},
+        {"", "S", "k"},    {"A", "", "k"},   {"A", "S", ""},   {"A", "S", "k=1"},
+        {"A\r", "S", "k"}, {"A", "S", ";k"}, {"A", "S ", "k"}, {"A", "S", "k\nx"},
+        {"A", "S", " k"},  {"A", "S", "[k"},
     };
     for (const auto& c : cases) {
         EXPECT_THROW(SaveSetting(c.App, c.Section, c.Key, "v"), VBError) << c.Key;
