@@ -1,0 +1,183 @@
+#include "forms/QtUi.h"
+
+#include "forms/Platform.h"
+#include "forms/QtBridge.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMediaDevices>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSoundEffect>
+#include <QTemporaryFile>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace tnwk::forms {
+
+struct QtUi::Impl {
+    int pointer = vbDefault;
+    bool cursorPushed = false;
+    QPointer<QTextBrowser> help;
+    std::unique_ptr<QSoundEffect> sound;
+    std::unique_ptr<QTemporaryFile> soundFile;
+};
+
+QtUi::QtUi() : impl_(std::make_unique<Impl>()) {}
+
+QtUi::~QtUi() {
+    if (impl_->cursorPushed) QApplication::restoreOverrideCursor();
+    delete impl_->help;
+}
+
+int QtUi::MsgBox(const Text& prompt, long style, const Text& title) {
+    QMessageBox box;
+    box.setWindowTitle(ToQString(title));
+    box.setText(ToQString(prompt));
+    switch (style & 0x70) {
+    case vbCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case vbQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case vbExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case vbInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int answer;
+    };
+    std::vector<Choice> choices;
+    switch (style & 0x7) {
+    case vbOKCancel:
+        choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbAbortRetryIgnore:
+        choices = {{QMessageBox::Abort, vbAbort},
+                   {QMessageBox::Retry, vbRetry},
+                   {QMessageBox::Ignore, vbIgnore}};
+        break;
+    case vbYesNoCancel:
+        choices = {
+            {QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbYesNo:
+        choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+        break;
+    case vbRetryCancel:
+        choices = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    default:
+        choices = {{QMessageBox::Ok, vbOK}};
+        break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const Choice& c : choices)
+        buttons |= c.button;
+    box.setStandardButtons(buttons);
+    const size_t def = static_cast<size_t>((style & 0x300) >> 8);
+    box.setDefaultButton(choices[def < choices.size() ? def : 0].button);
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    for (const Choice& c : choices)
+        if (clicked && box.button(c.button) == clicked) return c.answer;
+    return DefaultAnswer(style);
+}
+
+void QtUi::Beep() {
+    QApplication::beep();
+}
+
+void QtUi::DoEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtUi::ClipboardSetText(const Text& text) {
+    QGuiApplication::clipboard()->setText(ToQString(text));
+}
+
+Text QtUi::ClipboardGetText() {
+    return FromQString(QGuiApplication::clipboard()->text());
+}
+
+void QtUi::SetMousePointer(int pointer) {
+    impl_->pointer = pointer;
+    if (impl_->cursorPushed) {
+        QApplication::restoreOverrideCursor();
+        impl_->cursorPushed = false;
+    }
+    if (pointer == vbHourglassPointer || pointer == vbArrowHourglass) {
+        QApplication::setOverrideCursor(pointer == vbHourglassPointer ? Qt::WaitCursor
+                                                                      : Qt::BusyCursor);
+        impl_->cursorPushed = true;
+    }
+}
+
+int QtUi::GetMousePointer() {
+    return impl_->pointer;
+}
+
+bool QtUi::ShellOpen(const Text& address) {
+    if (!IsOpenableAddress(address)) return false;
+    return QDesktopServices::openUrl(QUrl(ToQString(address), QUrl::StrictMode));
+}
+
+bool QtUi::ShowHelp(const Text& helpFile, long, long) {
+    if (!impl_->help) {
+        impl_->help = new QTextBrowser;
+        impl_->help->setAttribute(Qt::WA_DeleteOnClose, false);
+        impl_->help->resize(560, 420);
+    }
+    QTextBrowser* v = impl_->help;
+    v->setWindowTitle(QStringLiteral("Help - ") + ToQString(helpFile));
+    QFile f(ToQString(helpFile));
+    const bool ok = !helpFile.empty() && f.open(QIODevice::ReadOnly);
+    if (ok) {
+        const QByteArray bytes = f.readAll();
+        v->setPlainText(ToQString(Text(bytes.constData(), static_cast<size_t>(bytes.size()))));
+    } else {
+        v->setPlainText(QStringLiteral("The help file could not be opened:\n") +
+                        ToQString(helpFile));
+    }
+    v->show();
+    v->raise();
+    return ok;
+}
+
+Text QtUi::HelpViewerText() const {
+    return impl_->help ? FromQString(impl_->help->toPlainText()) : Text();
+}
+
+void QtUi::PlaySound(const std::vector<unsigned char>& wave, bool loop) {
+    StopSound();
+    if (wave.empty() || QMediaDevices::audioOutputs().isEmpty()) return;
+    auto file = std::make_unique<QTemporaryFile>(QStringLiteral("tnwk-XXXXXX.wav"));
+    if (!file->open()) return;
+    file->write(reinterpret_cast<const char*>(wave.data()), static_cast<qint64>(wave.size()));
+    file->flush();
+    auto effect = std::make_unique<QSoundEffect>();
+    effect->setSource(QUrl::fromLocalFile(file->fileName()));
+    effect->setLoopCount(loop ? QSoundEffect::Infinite : 1);
+    effect->play();
+    impl_->soundFile = std::move(file);
+    impl_->sound = std::move(effect);
+}
+
+void QtUi::StopSound() {
+    if (impl_->sound) impl_->sound->stop();
+    impl_->sound.reset();
+    impl_->soundFile.reset();
+}
+
+} // namespace tnwk::forms

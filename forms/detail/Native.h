@@ -1,0 +1,50 @@
+// The toolkit side of a control: its widget and, for surfaces, the kept image.
+// Private to the forms layer.
+#pragma once
+
+#include "forms/Control.h"
+#include "forms/Form.h"
+
+#include <QEventLoop>
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace tnwk::forms::detail {
+
+struct Native {
+    QPointer<QWidget> widget;
+    // Labels, images and panels raise Click on the release of the left button.
+    bool clickOnRelease = false;
+    // Timers.
+    QTimer* timer = nullptr;
+    // Surfaces: what the window shows, and whether Paint must run first.
+    QImage image;
+    bool paintPending = true;
+    // Forms: the loop of a modal display.
+    QEventLoop* modalLoop = nullptr;
+};
+
+struct Access {
+    static Native& Of(const Control& c) { return *c.native_; }
+    static QWidget* Widget(const Control& c) { return c.native_->widget; }
+    // Makes w the control's widget and lets the layer see its events.
+    static void Adopt(Control& c, QWidget* w);
+    static Control* FromWidget(const QObject* w);
+    // The window system changed the widget's size (pixels).
+    static void WidgetResized(Control& c, const QSize& px);
+    // The widget must show its surface: paints first when needed.
+    static void PaintSurface(SurfaceControl& s, QWidget& w);
+    static void EnsureImage(SurfaceControl& s);
+    static void RecordOp(SurfaceControl& s, DrawOp op) { s.Record(std::move(op)); }
+    // Raises the surface's Paint event with every error caught.
+    static void RunPaint(SurfaceControl& s);
+    static bool TryUnload(Form& f, int mode) { return f.TryUnload(mode); }
+    static void ApplyGeometry(Control& c) { c.ApplyGeometry(false); }
+};
+
+// The QWidget of the container that children of c are placed in.
+QWidget* ClientWidget(const Control& c);
+
+} // namespace tnwk::forms::detail
