@@ -20,9 +20,10 @@
 //
 // Invariants: 1 <= Pos <= LenData while !EOT; Pos is 0 only before Data is
 // first assigned. NextToken allocates nothing once the buffers have grown to
-// the longest text seen: a forward token is a view into Data, a backward one a
-// view into a reused buffer. A returned view stays valid until the next
-// NextToken or assignment.
+// the longest text seen: a forward token is a view into Data and stays valid
+// until Data is assigned again (so a state machine may keep a look-ahead
+// token); a backward one is a view into a reused buffer, valid until the next
+// NextToken.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,124 @@
+#include "analysis/Declaration.h"
+
+#include "analysis/clsParser.h"
+#include "shell/runtime/AsciiCase.h"
+
+namespace tnwk {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimLeft(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && IsBlank(s[i]))
+        ++i;
+    return s.substr(i);
+}
+
+// Cuts the next word (letters, digits, underscore) from the front of s.
+std::string_view TakeWord(std::string_view& s) {
+    s = TrimLeft(s);
+    std::size_t n = 0;
+    while (n < s.size()) {
+        const char c = s[n];
+        const bool word =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!word) break;
+        ++n;
+    }
+    std::string_view w = s.substr(0, n);
+    s.remove_prefix(n);
+    return w;
+}
+
+bool IsModifier(std::string_view t) {
+    return t == "Public" || t == "Private" || t == "Friend" || t == "Static" || t == "Global";
+}
+
+long KindBasicOf(std::string_view t) {
+    if (t == "Function") return 1;
+    if (t == "Sub") return 2;
+    if (t == "Property") return 3;
+    return 0;
+}
+
+} // namespace
+
+bool IsContinuedLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line.size() >= 2 && line[line.size() - 1] == '_' && line[line.size() - 2] == ' ';
+}
+
+bool IsBlankOrCommentLine(std::string_view line) {
+    line = TrimLeft(line);
+    return line.empty() || line == "\r" || line.front() == '\'';
+}
+
+Directive DirectiveOfLine(std::string_view line) {
+    line = TrimLeft(line);
+    if (line.empty() || line.front() != '#') return Directive::None;
+    line.remove_prefix(1);
+    const std::string_view word = TakeWord(line);
+    if (EqualsNoCase(word, "If")) return Directive::If;
+    if (EqualsNoCase(word, "ElseIf")) return Directive::ElseIf;
+    if (EqualsNoCase(word, "Else")) return Directive::Else;
+    if (EqualsNoCase(word, "EndIf")) return Directive::EndIf;
+    if (EqualsNoCase(word, "End") && EqualsNoCase(TakeWord(line), "If")) return Directive::EndIf;
+    return Directive::Other;
+}
+
+DeclarationKeyword ClassifyDeclaration(clsParser& parser, std::string_view statement) {
+    DeclarationKeyword result;
+    parser.SetRemoveComments(true);
+    parser.SetDontSeeUnderscore(true);
+    parser.SetData(statement);
+    std::string_view t = parser.NextToken();
+    while (IsModifier(t))
+        t = parser.NextToken();
+    if (t == "Event") {
+        result.Bodiless = true;
+        return result;
+    }
+    if (t == "Declare") {
+        result.Bodiless = true;
+        t = parser.NextToken();
+        if (t == "PtrSafe") t = parser.NextToken();
+    }
+    result.KindBasic = KindBasicOf(t);
+    return result;
+}
+
+std::optional<ProcedureHeader> HeaderOfStatement(clsParser& parser, std::string_view statement) {
+    parser.SetRemoveComments(true);
+    parser.SetDontSeeUnderscore(true);
+    parser.SetData(statement);
+    std::string_view t = parser.NextToken();
+    while (IsModifier(t))
+        t = parser.NextToken();
+    ProcedureHeader header;
+    if (t == "Property") {
+        t = parser.NextToken();
+        if (t == "Let")
+            header.Kind = 1;
+        else if (t == "Set")
+            header.Kind = 2;
+        else if (t == "Get")
+            header.Kind = 3;
+        else
+            return std::nullopt;
+    } else if (t != "Sub" && t != "Function") {
+        return std::nullopt;
+    }
+    header.Name = parser.NextToken();
+    // A type character ends the name: Function Name$(...).
+    if (!header.Name.empty() &&
+        std::string_view("%&!#@$").find(header.Name.back()) != std::string_view::npos)
+        header.Name.remove_suffix(1);
+    if (header.Name.empty()) return std::nullopt;
+    return header;
+}
+
+} // namespace tnwk

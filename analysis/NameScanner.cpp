@@ -1,0 +1,235 @@
+#include "analysis/NameScanner.h"
+
+#include "analysis/Declaration.h"
+#include "analysis/clsParser.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tnwk {
+
+namespace {
+
+// Forward tokens are views into the parser's Data and stay valid while it
+// scans the same text, so T and N need no copies.
+using Token = std::string_view;
+
+constexpr Token kQuote = "\"";
+
+// The name step shared by both machines (T is the name). N becomes the token
+// after the name, with array bounds skipped; after "As", N is the name and T
+// the type word, and T is set back to the name when it is taken.
+bool NameStep(clsParser& p, Token& t, Token& n, bool bUnknowTypes) {
+    n = p.NextToken();
+    if (n == "(") {
+        // Ends at the end of the text too, where only empty tokens are left.
+        do {
+            n = p.NextToken();
+        } while (n != ")" && !n.empty());
+        n = p.NextToken();
+    }
+    if (n != "As") return true;
+    n = t;
+    t = p.NextToken();
+    const bool taken = bUnknowTypes || IsDumpableType(t);
+    if (taken) t = n;
+    return taken;
+}
+
+void ScanOneHeader(clsParser& p, std::string_view header, bool bUnknowTypes,
+                   std::vector<Token>& out) {
+    enum class State { BeforeList, ExpectingName, NameFound, AfterArgument };
+    State state = State::BeforeList;
+    bool inString = false;
+    Token n;
+    p.SetData(header);
+    for (Token t = p.NextToken(); !t.empty(); t = p.NextToken()) {
+        // A default value's string literal holds no names, whatever commas it has.
+        if (t == kQuote) {
+            inString = !inString;
+            continue;
+        }
+        if (inString) continue;
+        bool again = true;
+        while (again) {
+            again = false;
+            switch (state) {
+            case State::BeforeList:
+                break;
+            case State::ExpectingName:
+                if (t == "ParamArray" || t == "ByVal" || t == "ByRef" || t == "Optional") break;
+                if (t == ")") return;
+                state = State::NameFound;
+                again = true;
+                break;
+            case State::NameFound: {
+                const bool taken = NameStep(p, t, n, bUnknowTypes);
+                if (taken) {
+                    out.push_back(t);
+                    t = n;
+                    again = true;
+                }
+                state = State::AfterArgument;
+                break;
+            }
+            case State::AfterArgument:
+                if (t == ",")
+                    state = State::ExpectingName;
+                else if (t == ")")
+                    return;
+                break;
+            }
+        }
+        if (t == "(" || t == "," || t == "As") state = State::ExpectingName;
+    }
+}
+
+// The header statements of a declaration: one normally, one per branch when
+// the declaration spans a conditional block. Directive, comment and blank
+// lines separate them.
+std::vector<std::string_view> HeaderStatements(std::string_view prototype) {
+    std::vector<std::string_view> headers;
+    std::size_t start = std::string_view::npos; // of the header being collected
+    std::size_t pos = 0;
+    while (pos <= prototype.size()) {
+        std::size_t eol = prototype.find('\n', pos);
+        if (eol == std::string_view::npos) eol = prototype.size();
+        const std::string_view line = prototype.substr(pos, eol - pos);
+        const bool inHeader = start != std::string_view::npos;
+        if (!inHeader && DirectiveOfLine(line) == Directive::None && !IsBlankOrCommentLine(line))
+            start = pos;
+        if (start != std::string_view::npos && !IsContinuedLine(line)) {
+            headers.push_back(prototype.substr(start, eol - start));
+            start = std::string_view::npos;
+        }
+        pos = eol + 1;
+    }
+    if (start != std::string_view::npos) headers.push_back(prototype.substr(start));
+    return headers;
+}
+
+} // namespace
+
+bool IsDumpableType(std::string_view type) {
+    static constexpr std::array<std::string_view, 11> kTypes = {
+        "Byte", "Boolean",  "Integer", "Long",    "Single", "Double",
+        "Date", "Currency", "Decimal", "Variant", "String"};
+    return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
+}
+
+void ScanArguments(std::string_view prototype, bool bUnknowTypes, Collection& out) {
+    const std::vector<std::string_view> headers = HeaderStatements(prototype);
+    if (headers.empty()) return;
+    // One parser per header: the names found are views into its Data.
+    std::vector<clsParser> parsers(headers.size());
+    std::vector<std::vector<Token>> names(headers.size());
+    for (std::size_t i = 0; i < headers.size(); ++i)
+        ScanOneHeader(parsers[i], headers[i], bUnknowTypes, names[i]);
+    for (Token name : names[0]) {
+        const bool everywhere = std::all_of(names.begin() + 1, names.end(), [&](const auto& other) {
+            return std::find(other.begin(), other.end(), name) != other.end();
+        });
+        if (everywhere) out.Add(Text(name));
+    }
+}
+
+void ScanVariables(std::string_view text, bool bUnknowTypes, Collection& out) {
+    enum class State {
+        Code,
+        ExpectingName,
+        NameFound,
+        AfterName,
+        AfterDeclaration,
+        QuoteOpened,
+        QuoteClosedAtOnce,
+        InString,
+    };
+    State state = State::Code;
+    Token n;
+    clsParser p;
+    p.SetData(text);
+    for (Token t = p.NextToken(); !t.empty(); t = p.NextToken()) {
+        bool again = true;
+        bool closingTest = true;
+        while (again) {
+            again = false;
+            switch (state) {
+            case State::Code:
+                if (t == kQuote) state = State::QuoteOpened;
+                break;
+            case State::ExpectingName:
+                if (t == ")") {
+                    state = State::Code;
+                } else {
+                    state = State::NameFound;
+                    again = true;
+                }
+                break;
+            case State::NameFound:
+                if (NameStep(p, t, n, bUnknowTypes)) {
+                    out.Add(Text(t));
+                    again = true;
+                } else {
+                    n = {};
+                }
+                state = State::AfterName;
+                break;
+            case State::AfterName:
+                state = t == "," || n == "," ? State::ExpectingName : State::AfterDeclaration;
+                break;
+            case State::AfterDeclaration:
+                state = t == "," || n == "," ? State::ExpectingName : State::Code;
+                break;
+            case State::QuoteOpened:
+                if (t == kQuote) {
+                    state = State::QuoteClosedAtOnce;
+                } else {
+                    state = State::InString;
+                    closingTest = false;
+                }
+                break;
+            case State::QuoteClosedAtOnce:
+                if (t == kQuote) {
+                    state = State::QuoteOpened;
+                } else {
+                    state = State::Code;
+                    again = true;
+                }
+                break;
+            case State::InString:
+                if (t == kQuote)
+                    state = State::Code;
+                else
+                    closingTest = false;
+                break;
+            }
+        }
+        if (closingTest && (t == "Dim" || t == "Static" || n == "Dim" || n == "Static"))
+            state = State::ExpectingName;
+    }
+}
+
+Text StatementsAfterDeclaration(std::string_view prototype) {
+    // A declaration that spans a conditional block ends on its "#End If".
+    if (HeaderStatements(prototype).size() != 1) return {};
+    clsParser p;
+    p.SetData(prototype);
+    long depth = 0;
+    bool inString = false;
+    for (Token t = p.NextToken(); !t.empty(); t = p.NextToken()) {
+        if (t == kQuote) inString = !inString;
+        if (inString) continue;
+        if (t == "(")
+            ++depth;
+        else if (t == ")")
+            --depth;
+        else if (t == ":" && depth <= 0) {
+            return p.Data().substr(static_cast<std::size_t>(p.Pos() - 1));
+        }
+    }
+    return {};
+}
+
+} // namespace tnwk

@@ -1,0 +1,340 @@
+#include "analysis/clsProc.h"
+
+#include "analysis/Declaration.h"
+#include "analysis/NameScanner.h"
+#include "analysis/clsParser.h"
+#include "shell/runtime/AsciiCase.h"
+#include "shell/runtime/Err.h"
+#include "support_form/ErrorTrap.h"
+#include "util/modUtil.h"
+
+namespace tnwk {
+
+namespace {
+
+constexpr const char* kModule = "clsProc";
+
+vbide::vbext_ProcKind AsKind(long k) {
+    return static_cast<vbide::vbext_ProcKind>(k);
+}
+
+} // namespace
+
+bool ThereIsProcOfKind(const vbide::Member& member, const vbide::CodeModule& code, long kind) {
+    try {
+        code.ProcBodyLine(member.Name(), AsKind(kind));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void clsProc::SetThis(std::shared_ptr<vbide::Member> member) {
+    ErrorTrap trap(kModule, "Property Set This");
+    trap([&] {
+        this_ = std::move(member);
+        // A re-targeted object must not keep describing the member before:
+        // a member without any procedure kind is then skipped by every caller.
+        procKind_ = 0;
+        procKindBasic_ = 0;
+        prototype_.clear();
+        isBodedProc_ = false;
+        nextKind_ = -1;
+    });
+    trap([&] { NextType(); });
+}
+
+bool clsProc::NextType() {
+    for (long k = nextKind_ + 1; k <= 3; ++k) {
+        if (ThereIsProcOfKind(*this_, *Code, k)) {
+            nextKind_ = k;
+            UpdateStatic();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool clsProc::IsBodedProc() const {
+    return isBodedProc_;
+}
+
+long clsProc::PrototypeLine() const {
+    return Code->ProcBodyLine(this_->Name(), AsKind(procKind_));
+}
+
+long clsProc::ProcStartLine() const {
+    ErrorTrap trap(kModule, "Property Get ProcStartLine");
+    long result = 0;
+    trap([&] { result = Code->ProcStartLine(this_->Name(), AsKind(procKind_)); });
+    return result;
+}
+
+long clsProc::StatementEnd(long p, long countOfLines) const {
+    for (long i = p; i <= countOfLines; ++i) {
+        if (!IsContinuedLine(Code->Lines(i, 1))) return i;
+    }
+    return 0;
+}
+
+long clsProc::ConditionalHeaderEnd(long end, long countOfLines) const {
+    // Alternative headers of one procedure: after #Else or #ElseIf comes a
+    // header of the same name and kind, and so on up to the #End If, with
+    // nothing but directives, comments and blank lines in between. The
+    // declaration then ends on that #End If.
+    clsParser parser;
+    const Text name = this_->Name();
+    long result = end;
+    bool sawElse = false;
+    bool alternative = false;
+    Text line;
+    for (long i = end + 1; i <= countOfLines; ++i) {
+        line = Code->Lines(i, 1);
+        const Directive d = DirectiveOfLine(line);
+        if (d == Directive::EndIf) {
+            if (alternative) result = i;
+            break;
+        }
+        if (d == Directive::Else || d == Directive::ElseIf) {
+            sawElse = true;
+        } else if (d != Directive::None) {
+            // #If, #Const: no say in where the declaration ends
+        } else if (IsBlankOrCommentLine(line)) {
+            // A comment may continue onto the next lines with " _".
+            while (IsContinuedLine(line) && i < countOfLines)
+                line = Code->Lines(++i, 1);
+        } else {
+            if (!sawElse) break;
+            const long last = StatementEnd(i, countOfLines);
+            if (last == 0) break;
+            const auto header = HeaderOfStatement(parser, Code->Lines(i, last - i + 1));
+            if (!header || header->Kind != procKind_ || !EqualsNoCase(header->Name, name)) break;
+            alternative = true;
+            sawElse = false;
+            i = last;
+            result = last;
+        }
+    }
+    return result;
+}
+
+long clsProc::BeginLine() const {
+    ErrorTrap trap(kModule, "Property Get BeginLine");
+    long result = 0;
+    trap([&] {
+        const long p = PrototypeLine();
+        const long count = Code->CountOfLines();
+        const long end = StatementEnd(p, count);
+        result = end == 0 ? 0 : ConditionalHeaderEnd(end, count);
+    });
+    return result;
+}
+
+void clsProc::UpdateStatic() {
+    ErrorTrap trap(kModule, "Sub UpdateStatic");
+    long p = 0;
+    long b = 0;
+    trap([&] { procKind_ = nextKind_; });
+    trap([&] {
+        p = PrototypeLine();
+        b = BeginLine();
+    });
+    trap([&] { prototype_ = Code->Lines(p, b - p + 1); });
+    trap([&] {
+        // A member declared inside the declarations section has no body.
+        isBodedProc_ = true;
+        if (p == 1 && Code->CountOfDeclarationLines() > this_->CodeLocation()) isBodedProc_ = false;
+    });
+    trap([&] {
+        // The kind and whether there is a body come from the declaration's
+        // own keyword, not from words in its comments or strings.
+        clsParser parser;
+        const DeclarationKeyword k = ClassifyDeclaration(parser, prototype_);
+        isBodedProc_ = isBodedProc_ && !k.Bodiless;
+        if (k.KindBasic != 0) procKindBasic_ = k.KindBasic;
+    });
+}
+
+long clsProc::EndProcLine() const {
+    const char* word = nullptr;
+    switch (procKindBasic_) {
+    case 1:
+        word = "Function";
+        break;
+    case 2:
+        word = "Sub";
+        break;
+    case 3:
+        word = "Property";
+        break;
+    default:
+        RaiseError(9);
+    }
+    const long s = ProcStartLine();
+    const long n = Code->ProcCountLines(this_->Name(), AsKind(procKind_));
+    clsParser parser;
+    // Upward from the region's last line: the real End comes before any
+    // earlier line that merely holds the two words.
+    for (long i = s + n - 1; i >= s; --i) {
+        parser.SetData(Code->Lines(i, 1));
+        while (!parser.EOT()) {
+            if (parser.NextToken() != "End") continue;
+            if (parser.NextToken() == word) return i;
+        }
+    }
+    return 0;
+}
+
+bool clsProc::Find(const Text& s, long& start, long& lineFound, bool nonCommented) const {
+    ErrorTrap trap(kModule, "Function Find");
+    bool result = false;
+    trap([&] {
+        const long last = EndProcLine() - 1;
+        const long total = Code->CountOfLines();
+        for (long l = PrototypeLine() + start - 1; l <= last; ++l) {
+            long sl = l, sc = 1, el = l + 1 > total ? l : l + 1, ec = 1;
+            if (!Code->Find(s, sl, sc, el, ec, false, false, false)) continue;
+            if (nonCommented) {
+                long al = sl, ac = 1, bl = sl, bc = sc;
+                if (Code->Find("'", al, ac, bl, bc, false, false, false)) continue;
+            }
+            lineFound = l;
+            result = true;
+            return;
+        }
+        lineFound = 0;
+    });
+    return result;
+}
+
+bool clsProc::HasGotoHell() const {
+    long start = 1, line = 0;
+    return Find("<<BEGIN_ERRORHANDLER_INS_LOC>>", start, line, false);
+}
+
+bool clsProc::HasHiddenErrorHandler() const {
+    long start = 1, line = 0;
+    const bool resumeNext = Find("On Error Resume Next", start, line, true);
+    start = 1;
+    const bool gotoZero = Find("On Error Goto 0", start, line, true);
+    return resumeNext || gotoZero;
+}
+
+bool clsProc::HasErrorHandler() const {
+    long start = 1, line = 0;
+    return Find("On Error", start, line, true);
+}
+
+bool clsProc::IsValidProcKindBasic(long kindBasic) const {
+    ErrorTrap trap(kModule, "Function IsValidProcKindBasic");
+    bool result = false;
+    trap([&] { result = kindBasic != 0; });
+    return result;
+}
+
+bool clsProc::IsExpandedProc() const {
+    ErrorTrap trap(kModule, "Property Get IsExpandedProc");
+    bool result = false;
+    trap([&] {
+        if (IsValidProcKindBasic(procKindBasic_)) result = BeginLine() != EndProcLine();
+    });
+    return result;
+}
+
+bool clsProc::IsReturnValue() const {
+    ErrorTrap trap(kModule, "Property Get IsReturnValue");
+    bool result = false;
+    trap([&] {
+        switch (procKind_) {
+        case vbide::vbext_pk_Get:
+            result = true;
+            break;
+        case vbide::vbext_pk_Let:
+        case vbide::vbext_pk_Set:
+            result = false;
+            break;
+        default:
+            result = procKindBasic_ == 1;
+            break;
+        }
+    });
+    return result;
+}
+
+Text clsProc::FormatedName() const {
+    ErrorTrap trap(kModule, "Property Get FormatedName");
+    Text result;
+    trap([&] {
+        const char* kind = nullptr;
+        switch (procKind_) {
+        case vbide::vbext_pk_Get:
+            kind = "Property Get";
+            break;
+        case vbide::vbext_pk_Let:
+            kind = "Property Let";
+            break;
+        case vbide::vbext_pk_Set:
+            kind = "Property Set";
+            break;
+        default:
+            kind = procKindBasic_ == 1 ? "Function" : "Sub";
+            break;
+        }
+        result = FormatString("%s %s", {Variant(kind), Variant(this_->Name())});
+    });
+    return result;
+}
+
+Variant clsProc::ExitString() const {
+    ErrorTrap trap(kModule, "Property Get ExitString");
+    Variant result;
+    trap([&] {
+        switch (procKindBasic_) {
+        case 1:
+            result = "Exit Function";
+            break;
+        case 2:
+            result = "Exit Sub";
+            break;
+        case 3:
+            result = "Exit Property";
+            break;
+        default:
+            break;
+        }
+    });
+    return result;
+}
+
+Variant clsProc::UpdateArguments(bool& bUnknowTypes) {
+    ErrorTrap trap(kModule, "Function UpdateArguments");
+    trap([&] { ClearCollection(&arguments_); });
+    trap([&] { ScanArguments(prototype_, bUnknowTypes, arguments_); });
+    return Variant();
+}
+
+Variant clsProc::UpdateVariables(bool& bUnknowTypes) {
+    ErrorTrap trap(kModule, "Function UpdateVariables");
+    Text text;
+    trap([&] { ClearCollection(&variables_); });
+    trap([&] {
+        const long b = BeginLine();
+        const long e = EndProcLine();
+        if (b < 1 || e < b) {
+            // Not a procedure with a body: the request is invalid and the
+            // host says why.
+            Code->Lines(b, e - b);
+            return;
+        }
+        if (e == b) return; // written wholly on its declaration line
+        // The declaration's own words are never variables: scan what follows
+        // a statement separator on its last line, then the body.
+        text = StatementsAfterDeclaration(prototype_);
+        text += "\r\n";
+        text += Code->Lines(b + 1, e - b - 1);
+    });
+    trap([&] { ScanVariables(text, bUnknowTypes, variables_); });
+    return Variant();
+}
+
+} // namespace tnwk

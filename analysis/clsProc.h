@@ -1,0 +1,99 @@
+// One procedure of a code module: a Sub, a Function, or one accessor (Let,
+// Set, Get) of a property, worked out from the module's text.
+//
+// Assign Code, then This; assigning This selects the member's first existing
+// procedure kind in the order 0 (Sub/Function), Let, Set, Get, and NextType
+// steps to the next one. ProcKind, ProcKindBasic, Prototype and IsBodedProc
+// are computed when a kind is selected; every other answer is read from the
+// module afresh, so it follows edits made in between.
+//
+// Line numbers are the host's (from 1) and kept in `long`, so modules of any
+// length work.
+//
+// A procedure declared twice under conditional compilation (one header per
+// branch, one shared body) is one procedure: its declaration runs from the
+// first header down to the "#End If" that closes the branches, so code put
+// after BeginLine runs in every variant.
+#pragma once
+
+#include "shell/runtime/Collection.h"
+#include "shell/vbide/VBIDE.h"
+
+#include <memory>
+
+namespace tnwk {
+
+// modAddInUtil: does the member have a procedure of this kind? Probes the
+// host's ProcBodyLine; any error means no.
+bool ThereIsProcOfKind(const vbide::Member& member, const vbide::CodeModule& code, long kind);
+
+class clsProc {
+public:
+    // The module that holds the procedure; assign it before This.
+    std::shared_ptr<vbide::CodeModule> Code;
+
+    const std::shared_ptr<vbide::Member>& This() const { return this_; }
+    void SetThis(std::shared_ptr<vbide::Member> member);
+
+    // Selects the member's next existing procedure kind; false (and nothing
+    // changed) when there is none.
+    bool NextType();
+
+    long ProcKind() const { return procKind_; }
+    long ProcKindBasic() const { return procKindBasic_; }
+    // The declaration's lines, from PrototypeLine to BeginLine, CR LF-joined.
+    const Text& Prototype() const { return prototype_; }
+    // Neither a Declare statement nor an Event declaration.
+    bool IsBodedProc() const;
+
+    long PrototypeLine() const;
+    // The declaration's last line; 0 when its continuation runs off the module.
+    long BeginLine() const;
+    long ProcStartLine() const;
+    // The line of the End statement; 0 when not found.
+    long EndProcLine() const;
+
+    // Case-insensitive search of s in the lines from the declaration's line
+    // Start (1 = the declaration's first line) to the line before End. With
+    // nonCommented, a hit with an apostrophe before it on its line is skipped.
+    bool Find(const Text& s, long& start, long& lineFound, bool nonCommented) const;
+
+    bool HasGotoHell() const;
+    bool HasHiddenErrorHandler() const;
+    bool HasErrorHandler() const;
+    bool IsExpandedProc() const;
+    bool IsReturnValue() const;
+
+    Text FormatedName() const;
+    // "Exit Function", "Exit Sub", "Exit Property", or Empty.
+    Variant ExitString() const;
+
+    // Refill Arguments from the declaration and Variables (Dim and Static
+    // names) from the body. With bUnknowTypes false only names of the eleven
+    // dumpable types are taken. Both return Empty.
+    Variant UpdateArguments(bool& bUnknowTypes);
+    Variant UpdateVariables(bool& bUnknowTypes);
+    const Collection& Arguments() const { return arguments_; }
+    const Collection& Variables() const { return variables_; }
+
+private:
+    bool IsValidProcKindBasic(long kindBasic) const;
+    void UpdateStatic();
+    // The last line of the declaration statement that starts at line p.
+    long StatementEnd(long p, long countOfLines) const;
+    // The "#End If" that closes alternative headers of this procedure (one
+    // per branch of a conditional block, sharing one body); else end, the
+    // header's own last line.
+    long ConditionalHeaderEnd(long end, long countOfLines) const;
+
+    std::shared_ptr<vbide::Member> this_;
+    Collection arguments_;
+    Collection variables_;
+    long procKind_ = 0;
+    long procKindBasic_ = 0;
+    Text prototype_;
+    bool isBodedProc_ = false;
+    long nextKind_ = -1;
+};
+
+} // namespace tnwk

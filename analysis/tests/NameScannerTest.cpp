@@ -1,0 +1,235 @@
+// The argument and variable state machines on declaration and body texts.
+#include "analysis/NameScanner.h"
+#include "analysis/Declaration.h"
+#include "analysis/clsParser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tnwk {
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names ToNames(const Collection& c) {
+    Names out;
+    for (const Variant& v : c)
+        out.push_back(v.ToText());
+    return out;
+}
+
+Names Arguments(const std::string& prototype, bool unknownTypes) {
+    Collection c;
+    ScanArguments(prototype, unknownTypes, c);
+    return ToNames(c);
+}
+
+Names Variables(const std::string& body, bool unknownTypes) {
+    Collection c;
+    ScanVariables(body, unknownTypes, c);
+    return ToNames(c);
+}
+
+struct NamesCase {
+    const char* name;
+    std::string text;
+    Names dumpable; // bUnknowTypes false
+    Names allTypes; // bUnknowTypes true
+};
+
+std::string CaseName(const testing::TestParamInfo<NamesCase>& i) {
+    return i.param.name;
+}
+
+const std::string Q = "\"";
+
+class ArgumentsOf : public testing::TestWithParam<NamesCase> {};
+
+TEST_P(ArgumentsOf, Declaration) {
+    const NamesCase& c = GetParam();
+    EXPECT_EQ(Arguments(c.text, false), c.dumpable);
+    EXPECT_EQ(Arguments(c.text, true), c.allTypes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scanner, ArgumentsOf,
+    testing::Values(
+        NamesCase{"NoList", "Public Sub A", {}, {}},
+        NamesCase{"EmptyList", "Public Sub A()", {}, {}},
+        NamesCase{
+            "TypedAndUntyped", "Sub A(a As Long, b, c As Object)", {"a", "b"}, {"a", "b", "c"}},
+        NamesCase{"ParamArray", "Sub A(ParamArray values() As Variant)", {"values"}, {"values"}},
+        NamesCase{"PassingKeywordsSkipped",
+                  "Sub A(ByVal a As Long, ByRef b As String, Optional c As Integer = 5)",
+                  {"a", "b", "c"},
+                  {"a", "b", "c"}},
+        NamesCase{"ArrayArgument", "Sub A(x() As Byte)", {"x"}, {"x"}},
+        NamesCase{"TypeCharacter", "Function F%(n%, s$)", {"n%", "s$"}, {"n%", "s$"}},
+        NamesCase{"ReturnTypeNotRead", "Function F(a As Long) As String", {"a"}, {"a"}},
+        NamesCase{
+            "ContinuedHeader", "Sub A(a As Long, _\r\n      b As Date)", {"a", "b"}, {"a", "b"}},
+        NamesCase{"CommentInHeaderIgnored", "Sub A(a As Long) ' b As Long", {"a"}, {"a"}},
+        // A comma inside a quoted default value does not start an argument.
+        NamesCase{"CommaInStringDefault",
+                  "Sub A(Optional s As String = " + Q + "a, b" + Q + ", c As Long)",
+                  {"s", "c"},
+                  {"s", "c"}},
+        NamesCase{"DeclareStringsSkipped",
+                  "Private Declare Function F Lib " + Q + "k32" + Q + " Alias " + Q + "F, G" + Q +
+                      " (ByVal h As Long) As Long",
+                  {"h"},
+                  {"h"}},
+        // One header per branch of a conditional block: only names all of them take.
+        NamesCase{"AlternativeHeaders",
+                  "Sub P(a As Long, b As Long)\r\n#Else\r\nSub P(a As Integer, c As Long)\r\n"
+                  "#End If",
+                  {"a"},
+                  {"a"}},
+        NamesCase{"AlternativeHeadersTypeDiffers",
+                  "Sub P(a As Long)\r\n#Else\r\nSub P(a As Object)\r\n#End If",
+                  {},
+                  {"a"}}),
+    CaseName);
+
+class VariablesOf : public testing::TestWithParam<NamesCase> {};
+
+TEST_P(VariablesOf, Body) {
+    const NamesCase& c = GetParam();
+    EXPECT_EQ(Variables(c.text, false), c.dumpable);
+    EXPECT_EQ(Variables(c.text, true), c.allTypes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scanner, VariablesOf,
+    testing::Values(
+        NamesCase{"ListAndFixedString",
+                  "    Dim a, b As Long\r\n    Dim c As String * 10",
+                  {"a", "b", "c"},
+                  {"a", "b", "c"}},
+        NamesCase{"NewObject", "    Dim o As New Collection", {}, {"o"}},
+        NamesCase{"ObjectThenDumpable", "Dim o As Object, n As Long", {"n"}, {"o", "n"}},
+        NamesCase{"ArrayBounds", "    Dim a(1 To 10) As Double", {"a"}, {"a"}},
+        NamesCase{"ReDimAndConstNotRecognised", "ReDim x(5)\r\nConst k = 1", {}, {}},
+        NamesCase{"Static", "    Static s As Long", {"s"}, {"s"}},
+        NamesCase{"ConsecutiveDims", "Dim a\r\nDim b As Integer", {"a", "b"}, {"a", "b"}},
+        NamesCase{"ColonSeparated", "Dim a As Long: Dim b As Byte", {"a", "b"}, {"a", "b"}},
+        NamesCase{"DimInString", "s = " + Q + "Dim q" + Q, {}, {}},
+        NamesCase{"EmptyStringThenDim", "s = " + Q + Q + "\r\nDim q", {"q"}, {"q"}},
+        NamesCase{"DimInComment", "x = 1 ' Dim q", {}, {}},
+        NamesCase{"CodeBetween", "x = 1\r\nDim a As Currency\r\ny = a", {"a"}, {"a"}},
+        // An apostrophe inside a string cuts its line; the quote left open hides
+        // the Dim below until the next double quote.
+        NamesCase{"ApostropheInStringHidesDims",
+                  "s = " + Q + "it's" + Q + "\r\nDim a As Long\r\nt = " + Q + "x" + Q,
+                  {},
+                  {}},
+        NamesCase{"UnclosedBounds", "Dim a(1", {"a"}, {"a"}}),
+    CaseName);
+
+TEST(Scanner, DumpableTypesAreExact) {
+    for (const char* t : {"Byte", "Boolean", "Integer", "Long", "Single", "Double", "Date",
+                          "Currency", "Decimal", "Variant", "String"})
+        EXPECT_TRUE(IsDumpableType(t)) << t;
+    for (const char* t : {"long", "Object", "Collection", "LongPtr", ""})
+        EXPECT_FALSE(IsDumpableType(t)) << t;
+}
+
+TEST(Scanner, StatementsAfterDeclaration) {
+    const struct {
+        std::string prototype;
+        std::string rest;
+    } cases[] = {
+        {"Static Sub A()", ""},
+        {"Sub A(): Dim z As Long", " Dim z As Long"},
+        {"Sub A(Optional s As String = " + Q + "a:b" + Q + ")", ""},
+        {"Sub A() ' x: Dim y", ""},
+        {"Sub P()\r\n#Else\r\nSub P(): Dim z\r\n#End If", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatementsAfterDeclaration(c.prototype), c.rest) << c.prototype;
+}
+
+TEST(Declaration, LineFacts) {
+    const struct {
+        std::string line;
+        bool continued;
+        bool blankOrComment;
+        Directive directive;
+    } cases[] = {
+        {"Sub A(a, _", true, false, Directive::None},
+        {"Sub A(a, _\r", true, false, Directive::None},
+        {"Sub A() ' a _ b", false, false, Directive::None},
+        {"Sub A(s = \"x _\")", false, false, Directive::None},
+        {"' note _", true, true, Directive::None},
+        {"x_", false, false, Directive::None},
+        {"_", false, false, Directive::None},
+        {"    ", false, true, Directive::None},
+        {"#If Win32 Then", false, false, Directive::If},
+        {"  #ElseIf X Then", false, false, Directive::ElseIf},
+        {"#Else", false, false, Directive::Else},
+        {"#End If", false, false, Directive::EndIf},
+        {"#end if\r", false, false, Directive::EndIf},
+        {"#Const X = 1", false, false, Directive::Other},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsContinuedLine(c.line), c.continued) << c.line;
+        EXPECT_EQ(IsBlankOrCommentLine(c.line), c.blankOrComment) << c.line;
+        EXPECT_EQ(DirectiveOfLine(c.line), c.directive) << c.line;
+    }
+}
+
+TEST(Declaration, KeywordOfTheStatement) {
+    const struct {
+        std::string statement;
+        long kindBasic;
+        bool bodiless;
+    } cases[] = {
+        {"Public Function F() As Long", 1, false},
+        {"Private Static Sub S()", 2, false},
+        {"Friend Property Get P() As Long", 3, false},
+        {"Sub S() ' Function here", 2, false},
+        {"Sub S(Optional a As String = \"Property x\")", 2, false},
+        {"Sub S() ' Declare Event", 2, false},
+        {"Private Declare Function GetTickCount Lib \"kernel32\" () As Long", 1, true},
+        {"Declare PtrSafe Sub Sleep Lib \"kernel32\" (ByVal ms As Long)", 2, true},
+        {"Public Event Changed(ByVal v As Long)", 0, true},
+        {"RaiseEvent Changed(1)", 0, false},
+    };
+    clsParser parser;
+    for (const auto& c : cases) {
+        const DeclarationKeyword k = ClassifyDeclaration(parser, c.statement);
+        EXPECT_EQ(k.KindBasic, c.kindBasic) << c.statement;
+        EXPECT_EQ(k.Bodiless, c.bodiless) << c.statement;
+    }
+}
+
+TEST(Declaration, HeaderNameAndKind) {
+    clsParser parser;
+    const struct {
+        std::string statement;
+        std::string name; // "" when not a header
+        long kind;
+    } cases[] = {
+        {"Public Function Total$(ByVal a As Long)", "Total", 0},
+        {"Property Let Value(ByVal v As Long)", "Value", 1},
+        {"Private Property Set Item(o As Object)", "Item", 2},
+        {"Property Get Value() As Long", "Value", 3},
+        {"Declare Sub Sleep Lib \"k\" (ByVal ms As Long)", "", 0},
+        {"Dim x As Long", "", 0},
+    };
+    for (const auto& c : cases) {
+        const auto h = HeaderOfStatement(parser, c.statement);
+        if (c.name.empty()) {
+            EXPECT_FALSE(h) << c.statement;
+            continue;
+        }
+        ASSERT_TRUE(h) << c.statement;
+        EXPECT_EQ(h->Name, c.name);
+        EXPECT_EQ(h->Kind, c.kind);
+    }
+}
+
+} // namespace
+} // namespace tnwk
