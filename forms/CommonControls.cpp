@@ -174,6 +174,7 @@ ToolbarButton& Toolbar::Button(const Text& key) {
 void Toolbar::SetToolbarStyle(long style) {
     style_ = style;
     QToolBar* bar = InnerBar(*this);
+    if (!bar) return;
     bar->setToolButtonStyle((style & kList) ? Qt::ToolButtonTextBesideIcon
                                             : Qt::ToolButtonIconOnly);
     // Without the flat bit every button keeps its raised edge.
