@@ -15,4 +15,15 @@ inline constexpr int kUsageError = 2;
 // "--version" and "version": the title and version, "Tarnwick Add-In 1.0.0".
 void RegisterVersionCommands(CLI::App& app);
 
+// insert-all, remove-all, insert-one, remove-one (GenerationCommands.cpp).
+void RegisterGenerationCommands(CLI::App& app);
+// info (InfoCommand.cpp).
+void RegisterInfoCommand(CLI::App& app);
+// options (OptionsCommand.cpp).
+void RegisterOptionsCommand(CLI::App& app);
+// show-err-form (SupportFormCommand.cpp).
+void RegisterShowErrFormCommand(CLI::App& app);
+// about and help (AboutHelpCommands.cpp).
+void RegisterAboutHelpCommands(CLI::App& app);
+
 } // namespace tnwk

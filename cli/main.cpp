@@ -1,6 +1,8 @@
 // tnwk: the terminal front end of the add-in.
+#include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 
+#include "shell/modMaIN.h"
 #include "shell/runtime/Err.h"
 
 #include <CLI/CLI.hpp>
@@ -13,7 +15,10 @@ int main(int argc, char** argv) {
                  "tnwk"};
     app.require_subcommand(0, 1);
     tnwk::RegisterVersionCommands(app);
+    tnwk::RegisterOptionsCommand(app);
+    tnwk::RegisterAboutHelpCommands(app);
 
+    tnwk::Main(); // the add-in's start-up routine
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -28,5 +33,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (argc <= 1) std::cout << app.help();
-    return 0;
+    return tnwk::ExitStatus();
 }

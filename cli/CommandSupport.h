@@ -1,0 +1,59 @@
+// What the command files of `tnwk` share: the exit status a command sets, the
+// project a command works on, and the way errors reach the user.
+#pragma once
+
+#include "shell/runtime/Variant.h"
+#include "shell/vbide/VBIDE.h"
+
+#include <functional>
+#include <memory>
+
+namespace CLI {
+class App;
+}
+
+namespace tnwk {
+
+// Exit statuses besides 0 and the usage error (2).
+inline constexpr int kRunFailed = 1;
+inline constexpr int kCancelled = 130;
+
+// The status main returns; a command's callback sets it (0 unless it does).
+int& ExitStatus();
+
+// Runs a command's body: a run-time error is printed as "tnwk: <description>"
+// (the descriptions name the file and line) and the status becomes 1.
+void RunCommand(const std::function<int()>& body);
+
+// Adds "--codepage NAME" to a command that reads a project.
+void AddCodePageOption(CLI::App& command, Text& codePage);
+
+// A loaded project (.vbp, or a group .vbg whose start-up project is the
+// active one), with the environment that the add-in's code sees.
+class ProjectSession {
+public:
+    virtual ~ProjectSession() = default;
+
+    // Loads the project; errors name the file and line.
+    static std::unique_ptr<ProjectSession> Open(const Text& path, const Text& codePage);
+
+    virtual std::shared_ptr<vbide::VBE> Environment() = 0;
+
+    // Makes the component whose file is `file` the selected one, opens its
+    // code pane and puts the cursor at the code line of `fileLine` (a line of
+    // the hidden header counts as the declarations). Raises an error naming
+    // the file when the project has no such component or the line is outside
+    // the file.
+    virtual void PlaceCursor(const Text& file, long fileLine) = 0;
+
+    // The files that differ from what is on disk.
+    virtual long ChangedFileCount() = 0;
+    // A unified diff of every change, relative to the project's folder.
+    virtual Text UnifiedDiff() = 0;
+    // Writes the changed files, each atomically.
+    virtual void SaveChanged() = 0;
+    // Writes the complete project, changes applied, into dir.
+    virtual void SaveAllTo(const Text& dir) = 0;
+};
+
+} // namespace tnwk

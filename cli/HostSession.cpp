@@ -1,0 +1,140 @@
+// ProjectSession over the file-backed host.
+#include "cli/CommandSupport.h"
+
+#include "host/Project.h"
+#include "host/TextLines.h"
+#include "shell/runtime/AsciiCase.h"
+#include "shell/runtime/Err.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tnwk {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) RaiseError(53, {}, "File not found: " + file.string());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    return false;
+}
+
+// The code line that an editor's file line stands for, 0 for a line of the
+// hidden header. The visible lines are the file's lines without the hidden
+// ones (header, Attribute lines), in order, and no visible line is an
+// Attribute line; so matching from the end pairs them exactly. A hidden line
+// after a member's declaration stands for the visible line above it.
+long CodeLineOfFileLine(const fs::path& file, vbide::CodeModule& code, long fileLine) {
+    const std::vector<host::RawLine> lines = host::SplitLines(ReadBytes(file));
+    const long fileCount = static_cast<long>(lines.size());
+    if (fileLine > fileCount)
+        RaiseError(9, {},
+                   file.string() + "(" + std::to_string(fileLine) + "): the file has only " +
+                       std::to_string(fileCount) + " lines");
+    std::vector<long> codeLineOf(static_cast<std::size_t>(fileCount) + 1, 0);
+    long c = code.CountOfLines();
+    long f = fileCount;
+    std::vector<long> hiddenAfter; // file lines whose code line is decided after the walk
+    for (; f >= 1 && c >= 1; --f) {
+        if (lines[static_cast<std::size_t>(f - 1)].Text == code.Lines(c, 1)) {
+            codeLineOf[static_cast<std::size_t>(f)] = c;
+            for (long h : hiddenAfter)
+                codeLineOf[static_cast<std::size_t>(h)] = c;
+            hiddenAfter.clear();
+            --c;
+        } else {
+            hiddenAfter.push_back(f);
+        }
+    }
+    // What is left above the first visible line is the header: 0.
+    return codeLineOf[static_cast<std::size_t>(fileLine)];
+}
+
+class HostSession : public ProjectSession {
+public:
+    explicit HostSession(std::unique_ptr<host::Workspace> ws) : ws_(std::move(ws)) {}
+
+    std::shared_ptr<vbide::VBE> Environment() override { return ws_->VBE(); }
+
+    void PlaceCursor(const Text& file, long fileLine) override {
+        std::shared_ptr<host::Component> found = Find(file);
+        if (!found)
+            RaiseError(5, {}, file + ": no component of the project is read from this file");
+        auto module = found->CodeModule();
+        if (!module) RaiseError(5, {}, file + ": the component has no code");
+        long line = CodeLineOfFileLine(found->File(), *module, fileLine);
+        auto vbe = ws_->VBE();
+        if (auto owner = found->OwnerProject()) vbe->SetActiveVBProject(owner);
+        vbe->SetSelectedVBComponent(found);
+        if (line == 0) {
+            // A line of the hidden header counts as the declarations. Without a
+            // declarations section there is no such line: no code pane is
+            // active then, which finds no procedure either.
+            if (module->CountOfDeclarationLines() < 1) {
+                vbe->SetActiveCodePane(nullptr);
+                return;
+            }
+            line = 1;
+        }
+        auto pane = module->CodePane();
+        pane->SetSelection(line, 1, line, 1);
+        vbe->SetActiveCodePane(pane);
+    }
+
+    long ChangedFileCount() override { return static_cast<long>(ws_->Changes().size()); }
+    Text UnifiedDiff() override { return ws_->Diff(); }
+    void SaveChanged() override { ws_->Save(); }
+    void SaveAllTo(const Text& dir) override { ws_->SaveTo(dir); }
+
+private:
+    // By path first (relative to the working folder), then by the path as the
+    // project file writes it or by file name alone, when only one matches.
+    std::shared_ptr<host::Component> Find(const Text& file) const {
+        std::vector<std::shared_ptr<host::Component>> byName;
+        Text posix = file; // as the project file writes it, with backslashes
+        std::replace(posix.begin(), posix.end(), '\\', '/');
+        const fs::path wanted = posix;
+        for (const auto& project : ws_->Projects()) {
+            for (const auto& component : project->Components()) {
+                if (component->File().empty()) continue;
+                if (SameFile(component->File(), wanted)) return component;
+                const fs::path relative =
+                    component->File().lexically_relative(project->File().parent_path());
+                if (EqualsNoCase(relative.generic_string(), wanted.generic_string()) ||
+                    EqualsNoCase(component->File().filename().string(), wanted.filename().string()))
+                    byName.push_back(component);
+            }
+        }
+        if (byName.size() > 1)
+            RaiseError(5, {}, file + ": several components have this file name; give its path");
+        return byName.empty() ? nullptr : byName.front();
+    }
+
+    std::unique_ptr<host::Workspace> ws_;
+};
+
+} // namespace
+
+std::unique_ptr<ProjectSession> ProjectSession::Open(const Text& path, const Text& codePage) {
+    host::Workspace::Options options;
+    if (!codePage.empty()) options.CodePage = codePage;
+    auto ws = host::Workspace::Open(fs::path(path), options);
+    for (const std::string& w : ws->Warnings())
+        std::fprintf(stderr, "tnwk: warning: %s\n", w.c_str());
+    if (!ws->ActiveProject()) RaiseError(5, {}, path + ": the file holds no project");
+    return std::make_unique<HostSession>(std::move(ws));
+}
+
+} // namespace tnwk

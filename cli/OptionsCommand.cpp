@@ -1,0 +1,64 @@
+// options: the seven generation options, read or set one at a time.
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+
+#include "generator/GenerationOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace tnwk {
+
+namespace {
+
+struct OptionsRequest {
+    std::vector<std::string> Words; // KEY [VALUE]
+};
+
+int RunOptions(const OptionsRequest& r) {
+    if (r.Words.empty()) {
+        std::size_t width = 0;
+        for (const OptionKey& k : kOptionKeys)
+            width = std::max(width, k.Key.size());
+        for (const OptionKey& k : kOptionKeys)
+            std::cout << k.Key << Text(width - k.Key.size() + 2, ' ')
+                      << ReadOptionText(k.Key, k.Default) << '\n';
+        return 0;
+    }
+    const std::optional<OptionKey> key = FindOptionKey(r.Words[0]);
+    if (r.Words.size() == 1) {
+        std::cout << ReadOptionText(key->Key, key->Default) << '\n';
+        return 0;
+    }
+    SaveOption(key->Key, r.Words[1] == "1" ? 1 : 0);
+    return 0;
+}
+
+} // namespace
+
+void RegisterOptionsCommand(CLI::App& app) {
+    auto request = std::make_shared<OptionsRequest>();
+    CLI::App* c = app.add_subcommand("options", "Show the generation options, or read or set one");
+    c->add_option("KEY VALUE", request->Words, "An option's name (any letter case) and 0 or 1")
+        ->expected(0, 2)
+        ->check(
+            [](const std::string& word) -> std::string {
+                // The first word is a key, the second a value; CLI11 checks
+                // each word as it comes.
+                if (!FindOptionKey(word) && word != "0" && word != "1")
+                    return "unknown option '" + word + "'";
+                return {};
+            },
+            "KEY [0|1]");
+    c->callback([request] {
+        const auto& w = request->Words;
+        if (!w.empty() && !FindOptionKey(w[0]))
+            throw CLI::ValidationError("KEY", "unknown option '" + w[0] + "'");
+        if (w.size() == 2 && w[1] != "0" && w[1] != "1")
+            throw CLI::ValidationError("VALUE", "the value must be 0 or 1, not '" + w[1] + "'");
+        RunCommand([request] { return RunOptions(*request); });
+    });
+}
+
+} // namespace tnwk

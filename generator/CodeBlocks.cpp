@@ -1,0 +1,111 @@
+#include "generator/CodeBlocks.h"
+
+#include "shell/runtime/StringTable.h"
+#include "util/modUtil.h"
+
+namespace tnwk {
+
+namespace {
+
+std::string_view MarkerWord(Marker m) {
+    switch (m) {
+    case Marker::BeginOnError:
+        return "<<BEGIN_ONERROR_INS_LOC";
+    case Marker::EndOnError:
+        return "<<END_ONERROR_INS_LOC";
+    case Marker::BeginErrorHandler:
+        return "<<BEGIN_ERRORHANDLER_INS_LOC";
+    case Marker::EndErrorHandler:
+        return "<<END_ERRORHANDLER_INS_LOC";
+    }
+    return {};
+}
+
+bool IsBeginMarker(Marker m) {
+    return m == Marker::BeginOnError || m == Marker::BeginErrorHandler;
+}
+
+// The values list and the names list differ only in the quoting.
+Text JoinNames(const Collection& names, std::string_view separator) {
+    Text out;
+    for (const Variant& name : names) {
+        if (!out.empty()) out += separator;
+        out += name.ToText();
+    }
+    return out;
+}
+
+} // namespace
+
+Text MarkerSearchKey(Marker m) {
+    return Text(MarkerWord(m)) + ">>";
+}
+
+Text MarkerLine(Marker m) {
+    return "'" + Text(MarkerWord(m)) + ">> " + LoadResString(IsBeginMarker(m) ? 20003 : 20004);
+}
+
+Text SeparatorLine() {
+    return "'" + Text(80, '-');
+}
+
+std::vector<Text> EntryBlockLines(const Text& component, const Text& displayName, bool useCallStack,
+                                  const Text& tab) {
+    std::vector<Text> lines;
+    lines.push_back(MarkerLine(Marker::BeginOnError));
+    lines.push_back(SeparatorLine());
+    // Written in two halves so that this source never holds the statement
+    // that the readers search for.
+    lines.push_back(tab + "On Err" + "or Goto ErrorHandlerEx");
+    if (useCallStack)
+        lines.push_back(
+            FormatString("%sCall %s.AddCall(%c%s![%s]%c)",
+                         {tab, Text(kSupportFormName), 34, component, displayName, 34}));
+    lines.push_back(SeparatorLine());
+    lines.push_back(MarkerLine(Marker::EndOnError));
+    return lines;
+}
+
+Text NamesList(const Collection& names) {
+    return "\"" + JoinNames(names, "\" , \"") + "\"";
+}
+
+Text ValuesList(const Collection& names) {
+    return JoinNames(names, " , ");
+}
+
+std::vector<Text> ErrorHandlerTextLines(const HandlerTextInput& in) {
+    const Text& t = in.Tab;
+    const Text form(kSupportFormName);
+    const bool dumpArguments = in.Arguments && in.Arguments->Count() > 0;
+    const bool dumpVariables = in.Variables && in.Variables->Count() > 0;
+    std::vector<Text> h;
+    if (in.UseCallStack) h.push_back(t + "Call " + form + ".RemoveLastCall()");
+    h.push_back(t + in.ExitString);
+    h.push_back(Text(kHandlerLabel));
+    h.push_back(t + "With " + form);
+    if (dumpArguments) {
+        h.push_back(t + t + "call .AddArgumentsNames (" + NamesList(*in.Arguments) + ")");
+        h.push_back(t + t + "call .AddArgumentsValues (" + ValuesList(*in.Arguments) + ")");
+    }
+    // One indent unit, not two: the format has always been written this way.
+    if (dumpVariables) {
+        h.push_back(t + "call .AddVariablesNames (" + NamesList(*in.Variables) + ")");
+        h.push_back(t + "call .AddVariablesValues (" + ValuesList(*in.Variables) + ")");
+    }
+    h.push_back(t + t + "Select Case .DysplayMessage (\"" + in.Component + "\", \"" +
+                in.DisplayName + "\")");
+    h.push_back(t + t + "Case vbRetry");
+    h.push_back(t + t + t + "Resume");
+    h.push_back(t + t + "Case vbIgnore");
+    h.push_back(t + t + t + "Resume Next");
+    h.push_back(t + t + "End Select");
+    h.push_back(t + "End With");
+    return h;
+}
+
+Text NumberedLine(long number, const Text& line) {
+    return std::to_string(number) + ":" + line;
+}
+
+} // namespace tnwk

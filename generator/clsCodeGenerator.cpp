@@ -1,0 +1,199 @@
+#include "generator/clsCodeGenerator.h"
+
+#include "analysis/clsCodeModule.h"
+#include "shell/modMaIN.h"
+#include "shell/runtime/StringTable.h"
+#include "shell/runtime/UiServices.h"
+#include "support_form/ErrorTrap.h"
+#include "util/modUtil.h"
+
+#include <algorithm>
+
+namespace tnwk {
+
+namespace {
+constexpr const char* kModule = "clsCodeGenerator";
+}
+
+clsCodeGenerator::~clsCodeGenerator() {
+    if (fProgress_) fProgress_->StopListening(cancelListenerId_);
+}
+
+void clsCodeGenerator::SetIsAdd(bool value) {
+    ErrorTrap trap(kModule, "Property Let IsAdd");
+    trap([&] { isAdd_ = value; });
+}
+
+void clsCodeGenerator::SetIsAllProject(bool value) {
+    ErrorTrap trap(kModule, "Property Let IsAllProject");
+    trap([&] { isAllProject_ = value; });
+}
+
+const std::shared_ptr<ProgressDisplay>& clsCodeGenerator::Progress() const {
+    return fProgress_;
+}
+
+void clsCodeGenerator::SetProgress(std::shared_ptr<ProgressDisplay> display) {
+    ErrorTrap trap(kModule, "Property Let Progress");
+    trap([&] {
+        if (fProgress_) fProgress_->StopListening(cancelListenerId_);
+        cancelListenerId_ = 0;
+        fProgress_ = std::move(display);
+        if (fProgress_)
+            cancelListenerId_ = fProgress_->ListenOnCancel([this] { fProgress_OnCancel(); });
+    });
+}
+
+void clsCodeGenerator::AddListener(CodeGeneratorEvents& listener) {
+    listeners_.push_back(&listener);
+}
+
+void clsCodeGenerator::RemoveListener(CodeGeneratorEvents& listener) {
+    std::erase(listeners_, &listener);
+}
+
+bool clsCodeGenerator::Initialize() {
+    ErrorTrap trap(kModule, "Function Initialize");
+    bool result = false;
+    trap([&] {
+        Environment = std::make_shared<clsVBInstance>();
+        Environment->SetThis(gVBInstance);
+    });
+    bool active = false;
+    trap([&] { active = Environment->ThereIsProjectActive(); });
+    if (trap.Left() || !active) return result;
+    trap([&] {
+        ActiveProject = std::make_shared<clsVBProject>();
+        ActiveProject->SetThis(Environment->This()->ActiveVBProject());
+    });
+    trap([&] { result = true; });
+    return result;
+}
+
+void clsCodeGenerator::Generate() {
+    ErrorTrap trap(kModule, "Function Generate");
+    // The walk proper; skipped without a project. OnDone and the final idle
+    // switch come in every case.
+    [&] {
+        bool ready = false;
+        trap([&] { ready = Initialize(); });
+        if (trap.Left()) return;
+        if (!ready) {
+            trap([] { Beep(); });
+            return;
+        }
+        trap([&] {
+            bool on = true;
+            fProgress_->Progressing(on);
+        });
+        trap([&] { Raise([&](CodeGeneratorEvents& l) { l.Start(isAdd_, isAllProject_); }); });
+        if (trap.Left()) return;
+
+        if (!isAllProject_) {
+            bool codeActive = false;
+            trap([&] { codeActive = Environment->ThereIsCodeModuleActive(); });
+            if (trap.Left() || !codeActive) return;
+            trap([&] { fProgress_->SetText(0, LoadResString(20006)); });
+            auto module = std::make_shared<clsCodeModule>();
+            trap([&] { module->SetThis(Environment->This()->ActiveCodePane()->CodeModule()); });
+            std::shared_ptr<clsProc> proc;
+            trap([&] { proc = module->ActiveProc(); });
+            if (trap.Left() || !proc) return;
+            // The component is the one selected in the environment, read afresh
+            // for each event, not the one the code pane shows.
+            trap([&] {
+                auto component = Environment->This()->SelectedVBComponent();
+                Raise([&](CodeGeneratorEvents& l) { l.OnProcessComponent(component, isAdd_); });
+            });
+            trap([&] {
+                auto component = Environment->This()->SelectedVBComponent();
+                Raise([&](CodeGeneratorEvents& l) {
+                    l.OnProcessProcedure(component, *proc, isAdd_);
+                });
+            });
+            return;
+        }
+
+        trap([&] { fProgress_->SetText(0, LoadResString(20007)); });
+        trap([&] { fProgress_->SetMax(0); });
+        trap([&] {
+            bool on = true;
+            fProgress_->Progressing(on);
+        });
+        // Counted after Start, so that a support form added then is counted
+        // (and walked) too.
+        trap([&] { fProgress_->SetMax(ActiveProject->SymbolCount()); });
+        std::shared_ptr<vbide::VBComponents> components;
+        long count = 0;
+        trap([&] {
+            components = ActiveProject->This()->VBComponents();
+            count = components->Count();
+        });
+        for (long i = 1; i <= count && !trap.Left(); ++i) {
+            if (cancelled_) continue;
+            std::shared_ptr<vbide::VBComponent> component;
+            bool hasCode = false;
+            trap([&] {
+                component = components->Item(i);
+                hasCode = component->CodeModule() != nullptr;
+            });
+            if (!hasCode) continue;
+            trap([&] {
+                Raise([&](CodeGeneratorEvents& l) { l.OnProcessComponent(component, isAdd_); });
+            });
+            trap([&] { ProcessCodeModule(component); });
+        }
+    }();
+    // A trap left by an earlier answer skips these too, as the member is left.
+    trap([&] { Raise([&](CodeGeneratorEvents& l) { l.OnDone(isAllProject_, isAdd_); }); });
+    trap([&] {
+        bool off = false;
+        if (fProgress_) fProgress_->Progressing(off);
+    });
+}
+
+void clsCodeGenerator::ProcessCodeModule(std::shared_ptr<vbide::VBComponent>& component) {
+    ErrorTrap trap(kModule, "Function ProcessCodeModule");
+    Text processing;
+    trap([&] { processing = LoadResString(20008); });
+    std::shared_ptr<vbide::CodeModule> code;
+    std::shared_ptr<vbide::Members> members;
+    long n = 0;
+    trap([&] {
+        code = component->CodeModule();
+        members = code->Members();
+        n = members->Count();
+    });
+    // Created at the first method or property and re-targeted for every later
+    // one; released when this component's walk ends.
+    std::unique_ptr<clsProc> proc;
+    for (long j = 1; j <= n && !trap.Left(); ++j) {
+        bool skip = false;
+        trap([&] { skip = j > members->Count() || cancelled_; });
+        if (skip) continue;
+        std::shared_ptr<vbide::Member> member;
+        trap([&] { member = members->Item(j); });
+        trap([] { DoEvents(); }); // where a click on Cancel is delivered
+        trap([&] { fProgress_->SetText(0, FormatString("%s %s", {processing, member->Name()})); });
+        trap([&] { fProgress_->Step(); });
+        trap([&] {
+            const vbide::vbext_MemberType type = member->Type();
+            if (type != vbide::vbext_mt_Method && type != vbide::vbext_mt_Property) return;
+            if (!proc) proc = std::make_unique<clsProc>();
+            proc->Code = code;
+            proc->SetThis(member);
+            Raise([&](CodeGeneratorEvents& l) { l.OnProcessProcedure(component, *proc, isAdd_); });
+        });
+    }
+}
+
+void clsCodeGenerator::fProgress_OnCancel() {
+    ErrorTrap trap(kModule, "Sub fProgress_OnCancel");
+    trap([&] { cancelled_ = true; });
+    trap([&] {
+        bool off = false;
+        fProgress_->Progressing(off);
+    });
+}
+
+} // namespace tnwk

@@ -1,0 +1,82 @@
+// The generation driver: walks the procedures of the environment's active
+// project, or the one procedure under the cursor, and raises an event for each
+// code component and each procedure it meets. It changes no source text
+// itself; its listeners do the work (the error-handler inserter rewrites, the
+// project statistics count).
+//
+// One driver serves one run: set IsAdd, IsAllProject and Progress, call
+// Generate once. A Cancel from the progress display sets a flag that is never
+// cleared, so a cancelled driver walks nothing again.
+//
+// Events, in declared order, every argument by reference: the flags are the
+// driver's own IsAdd and IsAllProject members, so a listener sees live values.
+#pragma once
+
+#include "analysis/clsProc.h"
+#include "analysis/clsVBInstance.h"
+#include "analysis/clsVBProject.h"
+#include "generator/ProgressDisplay.h"
+#include "shell/vbide/VBIDE.h"
+
+#include <memory>
+#include <vector>
+
+namespace tnwk {
+
+class CodeGeneratorEvents {
+public:
+    virtual ~CodeGeneratorEvents() = default;
+    virtual void Start(bool& Add, bool& EntireProject) = 0;
+    virtual void OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Component, clsProc& Proc,
+                                    bool& Add) = 0;
+    virtual void OnProcessComponent(std::shared_ptr<vbide::VBComponent>& Component, bool& Add) = 0;
+    virtual void OnDone(bool& EntireProject, bool& Add) = 0;
+};
+
+class clsCodeGenerator {
+public:
+    clsCodeGenerator() = default;
+    ~clsCodeGenerator();
+    clsCodeGenerator(const clsCodeGenerator&) = delete;
+    clsCodeGenerator& operator=(const clsCodeGenerator&) = delete;
+
+    // Wrappers of the environment and its active project, made by Initialize.
+    std::shared_ptr<clsVBInstance> Environment;
+    std::shared_ptr<clsVBProject> ActiveProject; // none without an active project
+
+    void SetIsAdd(bool value);
+    void SetIsAllProject(bool value);
+    const std::shared_ptr<ProgressDisplay>& Progress() const;
+    void SetProgress(std::shared_ptr<ProgressDisplay> display);
+
+    // Listeners hear the events in the order they were added. A listener must
+    // outlive the driver or remove itself.
+    void AddListener(CodeGeneratorEvents& listener);
+    void RemoveListener(CodeGeneratorEvents& listener);
+
+    // True when the environment (gVBInstance) has an active project.
+    bool Initialize();
+    // One complete traversal.
+    void Generate();
+
+    bool Cancelled() const { return cancelled_; }
+
+private:
+    void ProcessCodeModule(std::shared_ptr<vbide::VBComponent>& component);
+    void fProgress_OnCancel();
+
+    template <class F> void Raise(F&& f) {
+        const std::vector<CodeGeneratorEvents*> now = listeners_;
+        for (CodeGeneratorEvents* l : now)
+            f(*l);
+    }
+
+    bool cancelled_ = false;
+    bool isAdd_ = false;
+    bool isAllProject_ = false;
+    std::shared_ptr<ProgressDisplay> fProgress_;
+    int cancelListenerId_ = 0;
+    std::vector<CodeGeneratorEvents*> listeners_;
+};
+
+} // namespace tnwk

@@ -1,0 +1,104 @@
+// The error-handler inserter and remover.
+//
+// It holds a generation driver (Out) and answers its events: at Start it adds
+// the support form when an insertion begins; for each procedure kind it
+// decides whether the kind qualifies and then comments out or restores the
+// existing error statements, inserts or removes the entry block and the
+// handler block, and adds or strips line numbers; at OnDone it may build the
+// project. The add-in has one such object, gErrorHandler; every command calls
+// Initialize first, which gives it a fresh driver and re-reads the options.
+//
+// Within one procedure kind the edits go top down, so that every recorded
+// position stays valid: comment-out rewrites lines in place; the entry block
+// goes in after the header (the End line moves down, and is read afterwards);
+// the handler block goes in before the End line; numbering rewrites lines in
+// place between the two blocks. Removal deletes the entry block first, then
+// finds the handler block by its markers, then strips numbers over a range
+// computed afresh.
+#pragma once
+
+#include "generator/CodeBlocks.h"
+#include "generator/GenerationOptions.h"
+#include "generator/clsCodeGenerator.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tnwk {
+
+class ErrorTrap;
+
+class clsErrorHandler : public CodeGeneratorEvents {
+public:
+    clsErrorHandler(); // Class_Initialize
+    ~clsErrorHandler() override;
+    clsErrorHandler(const clsErrorHandler&) = delete;
+    clsErrorHandler& operator=(const clsErrorHandler&) = delete;
+
+    // The driver of the current command; replaced by Initialize.
+    std::shared_ptr<clsCodeGenerator> Out;
+
+    // A new driver, and the six options read afresh from the settings store.
+    void Initialize();
+
+    // The handler text H of the procedure's current kind, CR LF-joined with
+    // no line end after the last line; nLines receives its number of lines.
+    Text ErrorHandler(clsProc& Proc, long& nLines);
+
+    // True when the active project has the support form; with OpenIt its
+    // designer window is shown (or, without the form, a beep sounds).
+    bool ThereIsSupportClass(bool OpenIt);
+
+    const GenerationOptions& Options() const { return options_; }
+
+    // How OnDone builds the project when the options ask for it; none means
+    // MakeCompiledFile of the active project. A front end that writes the
+    // result elsewhere (or not at all) puts its own here. An error it raises
+    // is shown as "Could not compile automatically.".
+    std::function<void()> BuildProject;
+
+    // What the current command did: procedure kinds that received or lost
+    // the blocks, and the procedures left alone because their source is not
+    // valid (each message names the component and the procedure).
+    long ProceduresChanged() const { return proceduresChanged_; }
+    const std::vector<Text>& Warnings() const { return warnings_; }
+
+    // Driver events.
+    void Start(bool& Add, bool& EntireProject) override;
+    void OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Component, clsProc& Proc,
+                            bool& Add) override;
+    void OnProcessComponent(std::shared_ptr<vbide::VBComponent>& Component, bool& Add) override;
+    void OnDone(bool& EntireProject, bool& Add) override;
+
+private:
+    void AddSupportClass();
+    bool Qualifies(clsProc& proc, bool add) const;
+    // False when the procedure's lines cannot be told apart (no End line
+    // found, or a header that never ends); a warning then names it.
+    bool HasSoundLines(clsProc& proc, vbide::VBComponent* component);
+    // Each returns true when every step of it ran.
+    bool AddErrorHandlerInsertLocationA(clsProc& proc, bool add);
+    bool AddErrorHandlerInsertLocationB(clsProc& proc, bool add);
+    bool AddCommentOut(clsProc& proc, bool add);
+    bool AddLineNo(clsProc& proc, bool add);
+    // Deletes the lines from the begin marker to the end marker, both found
+    // by their search keys; nothing when either is missing or out of order.
+    void RemoveBlock(clsProc& proc, Marker begin, Marker end, ErrorTrap& trap);
+
+    bool supportComponent_ = false;
+    GenerationOptions options_;
+    long entryBlockEndLine_ = 0;
+    long handlerBlockStartLine_ = 0;
+    long tabWidth_ = 0;
+
+    long proceduresChanged_ = 0;
+    std::vector<Text> warnings_;
+};
+
+// The one inserter of the add-in, created on first use by whoever runs the
+// first command.
+extern std::shared_ptr<clsErrorHandler> gErrorHandler;
+clsErrorHandler& ErrorHandlerInstance();
+
+} // namespace tnwk

@@ -1,0 +1,163 @@
+// A project in a temporary folder, loaded through the real host, with the
+// settings store, the message boxes and the error reports of this test.
+#pragma once
+
+#include "generator/ProgressDisplay.h"
+#include "generator/clsErrorHandler.h"
+#include "host/Project.h"
+#include "shell/modMaIN.h"
+#include "shell/runtime/UiServices.h"
+#include "support_form/ScriptedReportPresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace tnwk::testing {
+
+namespace fs = std::filesystem;
+
+// CR LF line ends for a text written with \n.
+inline std::string Crlf(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+inline std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void WriteFile(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Records what the driver asks of its display; can press Cancel at a step.
+class RecordingProgress : public ProgressDisplay {
+public:
+    void Progressing(bool& bOn) override { Busy.push_back(bOn); }
+    void SetText(std::int16_t, const Variant& value) override { Texts.push_back(value.ToText()); }
+    void SetMax(long value) override { Max = value; }
+    void Step() override {
+        ++Steps;
+        if (Steps == CancelAtStep) RaiseOnCancel();
+    }
+    std::vector<bool> Busy;
+    std::vector<Text> Texts;
+    long Max = -1;
+    long Steps = 0;
+    long CancelAtStep = -1;
+};
+
+class GeneratorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / (std::string("tnwk-gen-") + info->test_suite_name() +
+                                            "-" + info->name() + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "project");
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        unsetenv("TNWK_BUILD_COMMAND");
+        reports_ = std::make_shared<ScriptedReportPresenter>();
+        SupportForm().SetPresenter(reports_);
+        auto ui = std::make_unique<ScriptedUi>();
+        ui_ = ui.get();
+        oldUi_ = SetUi(std::move(ui));
+    }
+    void TearDown() override {
+        gErrorHandler.reset();
+        gVBInstance.reset();
+        ws_.reset();
+        SetUi(std::move(oldUi_));
+        fs::remove_all(dir_);
+    }
+
+    fs::path Path(const std::string& name) const { return dir_ / "project" / name; }
+    // Writes a component or any file of the project; \n becomes CR LF.
+    void Write(const std::string& name, std::string_view text) {
+        WriteFile(Path(name), Crlf(text));
+    }
+    std::string Read(const std::string& name) const { return ReadFile(Path(name)); }
+
+    // A standard module file for the given code.
+    void Module(const std::string& name, std::string_view code) {
+        Write(name + ".bas", "Attribute VB_Name = \"" + name + "\"\n" + std::string(code));
+    }
+    void Class(const std::string& name, std::string_view code) {
+        Write(name + ".cls",
+              "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\nAttribute VB_Name = \"" +
+                  name +
+                  "\"\nAttribute VB_GlobalNameSpace = False\nAttribute VB_Creatable = True\n"
+                  "Attribute VB_PredeclaredId = False\nAttribute VB_Exposed = False\n" +
+                  std::string(code));
+    }
+    // The project file with its item lines ("Module=Module1; Module1.bas").
+    void Vbp(std::initializer_list<std::string> items) {
+        std::string text = "Type=Exe\n";
+        for (const auto& i : items)
+            text += i + "\n";
+        text += "Startup=\"Sub Main\"\nName=\"Project1\"\n";
+        Write("Project1.vbp", text);
+    }
+
+    void Open(const std::string& vbp = "Project1.vbp") {
+        gErrorHandler.reset();
+        ws_ = host::Workspace::Open(Path(vbp));
+        gVBInstance = ws_->VBE();
+    }
+    std::shared_ptr<host::Project> Active() const { return ws_->ActiveProject(); }
+
+    // What a toolbar button does: the inserter's Initialize, this test's
+    // progress display, IsAdd, IsAllProject, Generate.
+    clsErrorHandler& Run(bool add, bool allProject) {
+        clsErrorHandler& inserter = ErrorHandlerInstance();
+        inserter.Initialize();
+        inserter.Out->SetProgress(progress_);
+        inserter.Out->SetIsAdd(add);
+        inserter.Out->SetIsAllProject(allProject);
+        inserter.Out->Generate();
+        return inserter;
+    }
+    void InsertAll() { Run(true, true); }
+    void RemoveAll() { Run(false, true); }
+    void Save() { ws_->Save(); }
+
+    // Puts the cursor on a code line of a component and selects it.
+    void Cursor(const std::string& component, long line) {
+        auto c = Active()->ComponentByName(component);
+        ASSERT_TRUE(c);
+        auto pane = c->CodeModule()->CodePane();
+        pane->SetSelection(line, 1, line, 1);
+        ws_->VBE()->SetActiveCodePane(pane);
+        ws_->VBE()->SetSelectedVBComponent(c);
+    }
+
+    // The code lines of a component as they are now.
+    std::string Code(const std::string& component) const {
+        auto m = Active()->ComponentByName(component)->CodeModule();
+        return m->Lines(1, m->CountOfLines());
+    }
+
+    void Option(std::string_view key, int value) { SaveOption(key, value); }
+
+    fs::path dir_;
+    std::unique_ptr<host::Workspace> ws_;
+    std::shared_ptr<ScriptedReportPresenter> reports_;
+    std::shared_ptr<RecordingProgress> progress_ = std::make_shared<RecordingProgress>();
+    ScriptedUi* ui_ = nullptr;
+    std::unique_ptr<UiServices> oldUi_;
+};
+
+} // namespace tnwk::testing

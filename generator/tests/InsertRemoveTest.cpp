@@ -1,0 +1,429 @@
+// Insertion and removal of error handling through the real host, on small
+// project files in a temporary folder.
+#include "GeneratorFixture.h"
+
+#include "generator/CodeBlocks.h"
+
+#include <map>
+
+namespace tnwk::testing {
+namespace {
+
+const char* const kDivide = "Option Explicit\n"
+                            "\n"
+                            "Public Function Divide(ByVal a As Long, ByVal b As Long) As Long\n"
+                            "    Dim result As Long\n"
+                            "    On Error Resume Next\n"
+                            "    result = a / b\n"
+                            "    Divide = result\n"
+                            "End Function\n";
+
+const std::string kS = "'" + std::string(80, '-');
+
+const std::string kDivideInserted =
+    "Option Explicit\n"
+    "\n"
+    "Public Function Divide(ByVal a As Long, ByVal b As Long) As Long\n"
+    "'<<BEGIN_ONERROR_INS_LOC>> (WARNING: Don't delete or edit from this ...)\n" +
+    kS + "\n" +
+    "    On Error Goto ErrorHandlerEx\n"
+    "    Call frmErrMn.AddCall(\"Module1![Function Divide]\")\n" +
+    kS + "\n" +
+    "'<<END_ONERROR_INS_LOC>> (... to this line!)\n"
+    "1:    Dim result As Long\n"
+    "'--TNWK_COMMENTED_OUT     On Error Resume Next\n"
+    "2:    result = a / b\n"
+    "3:    Divide = result\n"
+    "'<<BEGIN_ERRORHANDLER_INS_LOC>> (WARNING: Don't delete or edit from this ...)\n" +
+    kS + "\n" +
+    "    Call frmErrMn.RemoveLastCall()\n"
+    "    Exit Function\n"
+    "ErrorHandlerEx:\n"
+    "    With frmErrMn\n"
+    "        call .AddArgumentsNames (\"a\" , \"b\")\n"
+    "        call .AddArgumentsValues (a , b)\n"
+    "    call .AddVariablesNames (\"result\")\n"
+    "    call .AddVariablesValues (result)\n"
+    "        Select Case .DysplayMessage (\"Module1\", \"Function Divide\")\n"
+    "        Case vbRetry\n"
+    "            Resume\n"
+    "        Case vbIgnore\n"
+    "            Resume Next\n"
+    "        End Select\n"
+    "    End With\n" +
+    kS + "\n" +
+    "'<<END_ERRORHANDLER_INS_LOC>> (... to this line!)\n"
+    "End Function\n";
+
+void AllOptionsOn() {
+    for (const char* key :
+         {"UseCallStack", "DumpArgument", "DumpVariable", "UseLineNo", "CommentOut"})
+        SaveOption(key, 1);
+}
+
+TEST_F(GeneratorTest, WorkedExampleCharacterForCharacter) {
+    Module("Module1", kDivide);
+    Vbp({"Module=Module1; Module1.bas"});
+    const std::string original = Read("Module1.bas");
+    AllOptionsOn();
+
+    Open();
+    InsertAll();
+    Save();
+    EXPECT_TRUE(reports_->Shown.empty());
+    EXPECT_EQ(Read("Module1.bas"), Crlf("Attribute VB_Name = \"Module1\"\n" + kDivideInserted));
+    // The support form came from the template, byte for byte, and the project lists it.
+    EXPECT_EQ(Read("frmErrMn.frm"),
+              ReadFile(fs::path(std::getenv("TNWK_HOME")) / "Template" / "frmErrMn.frm"));
+    EXPECT_NE(Read("Project1.vbp").find("Form=frmErrMn.frm\r\n"), std::string::npos);
+
+    Open();
+    RemoveAll();
+    Save();
+    EXPECT_EQ(Read("Module1.bas"), original);
+    EXPECT_TRUE(fs::exists(Path("frmErrMn.frm"))); // removal leaves the support form
+}
+
+// Each option adds or drops its lines; removal (with the same options) always
+// gives the original back.
+TEST_F(GeneratorTest, EachOptionShapesTheText) {
+    struct Case {
+        const char* Option;            // switched off (the rest on)
+        std::vector<std::string> Gone; // lines of the full text that are missing
+        bool Processed;
+    };
+    const std::vector<Case> cases = {
+        {"UseCallStack",
+         {"    Call frmErrMn.AddCall(\"Module1![Function Divide]\")",
+          "    Call frmErrMn.RemoveLastCall()"},
+         true},
+        {"DumpArgument",
+         {"        call .AddArgumentsNames (\"a\" , \"b\")",
+          "        call .AddArgumentsValues (a , b)"},
+         true},
+        {"DumpVariable",
+         {"    call .AddVariablesNames (\"result\")", "    call .AddVariablesValues (result)"},
+         true},
+        {"UseLineNo", {"1:    Dim result As Long", "2:    result = a / b"}, true},
+        {"CommentOut", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Option);
+        Module("Module1", kDivide);
+        Vbp({"Module=Module1; Module1.bas"});
+        const std::string original = Read("Module1.bas");
+        AllOptionsOn();
+        Option(c.Option, 0);
+        Open();
+        InsertAll();
+        const std::string code = Code("Module1");
+        EXPECT_EQ(code.find("<<BEGIN_ERRORHANDLER_INS_LOC>>") != std::string::npos, c.Processed);
+        for (const std::string& line : c.Gone)
+            EXPECT_EQ(code.find(line + "\r\n"), std::string::npos) << line;
+        if (c.Processed) {
+            std::string full = Crlf(kDivideInserted);
+            if (std::string(c.Option) == "UseLineNo") {
+                for (const char* n : {"1:", "2:", "3:"})
+                    full.erase(full.find(std::string("\r\n") + n) + 2, 2);
+            } else {
+                for (const std::string& line : c.Gone) {
+                    const auto at = full.find(line + "\r\n");
+                    ASSERT_NE(at, std::string::npos);
+                    full.erase(at, line.size() + 2);
+                }
+            }
+            EXPECT_EQ(code + "\r\n", full);
+        }
+        Save();
+        Open();
+        RemoveAll();
+        Save();
+        EXPECT_EQ(Read("Module1.bas"), original);
+        fs::remove_all(Path(""));
+        fs::create_directories(Path(""));
+    }
+}
+
+// Which procedures receive the blocks, by their error statements and the
+// CommentOut option.
+TEST_F(GeneratorTest, QualificationRules) {
+    struct Case {
+        const char* Body;
+        bool WithoutCommentOut;
+        bool WithCommentOut;
+    };
+    const std::vector<Case> cases = {
+        {"    x = 1\n", true, true},
+        {"    On Error Resume Next\n    x = 1\n", false, true},
+        {"    on error goto 0\n    x = 1\n", false, true},
+        {"    On Error GoTo Handler\n    x = 1\n    Exit Sub\nHandler:\n    x = 2\n", false, false},
+        {"    x = 1 ' On Error Resume Next\n", true, true},
+        {"    x = 1: On Error Resume Next ' first\n", false, true},
+    };
+    for (bool commentOut : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Body) + (commentOut ? " (CommentOut)" : ""));
+            Module("Module1",
+                   std::string("Option Explicit\nPrivate x As Long\n\nPublic Sub P()\n") + c.Body +
+                       "End Sub\n");
+            Vbp({"Module=Module1; Module1.bas"});
+            Option("CommentOut", commentOut ? 1 : 0);
+            Open();
+            InsertAll();
+            const std::string code = Code("Module1");
+            const bool processed = code.find("<<BEGIN_ERRORHANDLER_INS_LOC>>") != std::string::npos;
+            EXPECT_EQ(processed, commentOut ? c.WithCommentOut : c.WithoutCommentOut);
+            if (processed && commentOut) {
+                // Nothing uncommented is left of the statements the option names.
+                std::string lower = code;
+                for (char& ch : lower)
+                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                for (std::size_t at = lower.find("on error resume next"); at != std::string::npos;
+                     at = lower.find("on error resume next", at + 1))
+                    EXPECT_NE(lower.rfind('\'', at), std::string::npos);
+            }
+            // A second insertion changes nothing.
+            InsertAll();
+            EXPECT_EQ(Code("Module1"), code);
+        }
+    }
+}
+
+TEST_F(GeneratorTest, LineNumberingRules) {
+    Module("Module1", "Public Sub P(ByVal n As Long)\n"
+                      "    Dim s As String\n"
+                      "\n"
+                      "    ' a comment\n"
+                      "    Select Case n\n"
+                      "    Case 1\n"
+                      "        s = \"one\"\n"
+                      "    End Select\n"
+                      "#If DEBUG Then\n"
+                      "    Debug.Print s\n"
+                      "#End If\n"
+                      "Again:\n"
+                      "    10 s = s & \"x\"\n"
+                      "    s = s & _\n"
+                      "        \"y\"\n"
+                      "    ' a comment that goes on _\n"
+                      "      here\n"
+                      "    Call Beep: s = \"\"\n"
+                      "End Sub\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    Option("DumpVariable", 0);
+    Option("DumpArgument", 0);
+    Open();
+    InsertAll();
+    const std::string code = Code("Module1");
+    const auto body = code.substr(code.find("<<END_ONERROR_INS_LOC>>"));
+    const std::string expected = "1:    Dim s As String\r\n"
+                                 "\r\n"
+                                 "    ' a comment\r\n"
+                                 "2:    Select Case n\r\n"
+                                 "    Case 1\r\n"
+                                 "3:        s = \"one\"\r\n"
+                                 "4:    End Select\r\n"
+                                 "#If DEBUG Then\r\n"
+                                 "5:    Debug.Print s\r\n"
+                                 "#End If\r\n"
+                                 "Again:\r\n"
+                                 "    10 s = s & \"x\"\r\n"
+                                 "6:    s = s & _\r\n"
+                                 "        \"y\"\r\n"
+                                 "    ' a comment that goes on _\r\n"
+                                 "      here\r\n"
+                                 "    Call Beep: s = \"\"\r\n";
+    EXPECT_NE(body.find(expected), std::string::npos) << body;
+}
+
+TEST_F(GeneratorTest, HeaderOverSeveralLinesEmptyAndOneLineProcedures) {
+    Module("Module1", "Public Function F(ByVal a As Long, _\n"
+                      "                  ByVal b As Long, _\n"
+                      "                  ByVal c As Long) As Long\n"
+                      "    F = a + b + c\n"
+                      "End Function\n"
+                      "\n"
+                      "Public Sub Empty1()\n"
+                      "End Sub\n"
+                      "\n"
+                      "Public Sub OneLine(): Beep: End Sub\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    const std::string original = Read("Module1.bas");
+    Open();
+    InsertAll();
+    auto m = Active()->ComponentByName("Module1")->CodeModule();
+    EXPECT_EQ(m->Lines(4, 1), MarkerLine(Marker::BeginOnError));
+    EXPECT_EQ(m->Lines(9, 1), "1:    F = a + b + c");
+    const std::string code = Code("Module1");
+    // The empty Sub has both blocks and no number; the one-line Sub is untouched.
+    const auto empty = code.substr(code.find("Public Sub Empty1()"));
+    EXPECT_NE(empty.find(
+                  "<<END_ONERROR_INS_LOC>> (... to this line!)\r\n'<<BEGIN_ERRORHANDLER_INS_LOC>>"),
+              std::string::npos);
+    EXPECT_NE(code.find("\r\nPublic Sub OneLine(): Beep: End Sub"), std::string::npos);
+    EXPECT_EQ(code.find("OneLine\""), std::string::npos);
+    Save();
+    Open();
+    RemoveAll();
+    Save();
+    EXPECT_EQ(Read("Module1.bas"), original);
+}
+
+// A property's accessors are handled one by one: Let carries the handler,
+// Get does not.
+TEST_F(GeneratorTest, PropertyAccessorsOneByOne) {
+    Class("Class1", "Option Explicit\nPrivate m As Long\n\n"
+                    "Public Property Let Value(ByVal v As Long)\n    m = v\nEnd Property\n");
+    Vbp({"Class=Class1; Class1.cls"});
+    Open();
+    InsertAll();
+    Save();
+    // The Get is written by hand after the Let received its blocks.
+    WriteFile(Path("Class1.cls"),
+              Read("Class1.cls") +
+                  Crlf("\nPublic Property Get Value() As Long\n    Value = m\nEnd Property\n"));
+    const std::string letOnly = Read("Class1.cls");
+
+    Open();
+    RemoveAll(); // removes the Let's blocks alone
+    std::string code = Code("Class1");
+    EXPECT_EQ(code.find("<<BEGIN_"), std::string::npos);
+    EXPECT_NE(code.find("Public Property Get Value() As Long\r\n    Value = m\r\nEnd Property"),
+              std::string::npos);
+
+    WriteFile(Path("Class1.cls"), letOnly);
+    Open();
+    InsertAll(); // processes the Get alone
+    code = Code("Class1");
+    const auto get = code.substr(code.find("Public Property Get Value()"));
+    const auto let = code.substr(0, code.find("Public Property Get Value()"));
+    EXPECT_NE(get.find("Select Case .DysplayMessage (\"Class1\", \"Property Get Value\")"),
+              std::string::npos);
+    EXPECT_NE(get.find("    Exit Property\r\n"), std::string::npos);
+    EXPECT_NE(get.find("1:    Value = m"), std::string::npos);
+    // The Let still has exactly one pair of blocks, its numbers unchanged.
+    EXPECT_EQ(let.find("<<BEGIN_ONERROR_INS_LOC>>"), let.rfind("<<BEGIN_ONERROR_INS_LOC>>"));
+    EXPECT_NE(let.find("1:    m = v"), std::string::npos);
+    EXPECT_EQ(let.find("2:"), std::string::npos);
+}
+
+TEST_F(GeneratorTest, SupportFormAddedOnceAndNeverEdited) {
+    Module("Module1", "Public Sub P()\n    Beep\nEnd Sub\n");
+    // A file of the same name that is not part of the project stays as it is.
+    Write("frmErrMn.frm", "not the support form\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    Open();
+    InsertAll();
+    InsertAll();
+    long forms = 0;
+    for (const auto& c : Active()->Components())
+        if (IsSupportClass(c->Name())) ++forms;
+    EXPECT_EQ(forms, 1);
+    auto form = Active()->ComponentByName("frmErrMn");
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->CodeModule()->CodePane()->Window()->Visible());
+    EXPECT_FALSE(form->DesignerWindow()->Visible());
+    const std::string formCode = Code("frmErrMn");
+    EXPECT_EQ(formCode.find("<<BEGIN_"), std::string::npos); // walked, never edited
+    Save();
+    EXPECT_EQ(Read("frmErrMn.frm"), Crlf("not the support form\n"));
+    EXPECT_EQ(ReadFile(Path("frmErrMn1.frm")),
+              ReadFile(fs::path(std::getenv("TNWK_HOME")) / "Template" / "frmErrMn.frm"));
+    EXPECT_NE(Read("Project1.vbp").find("Form=frmErrMn1.frm\r\n"), std::string::npos);
+
+    // Current-procedure commands on the selected support form touch nothing.
+    Open();
+    Cursor("frmErrMn", form->CodeModule()->ProcBodyLine("AddCall", vbide::vbext_pk_Proc) + 1);
+    Run(true, false);
+    EXPECT_EQ(Code("frmErrMn"), formCode);
+    RemoveAll();
+    EXPECT_TRUE(Active()->ComponentByName("frmErrMn"));
+}
+
+TEST_F(GeneratorTest, CurrentProcedure) {
+    Module("Module1", "Option Explicit\n\nPublic Sub A()\n    Beep\nEnd Sub\n\nPublic Sub B()\n    "
+                      "Beep\nEnd Sub\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    struct Case {
+        long Line;
+        bool A, B;
+    };
+    const std::vector<Case> cases = {
+        {1, false, false}, {3, true, false}, {4, true, false}, {5, false, false}, {8, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        Open();
+        Cursor("Module1", c.Line);
+        Run(true, false);
+        const std::string code = Code("Module1");
+        EXPECT_EQ(code.find("DysplayMessage (\"Module1\", \"Sub A\")") != std::string::npos, c.A);
+        EXPECT_EQ(code.find("DysplayMessage (\"Module1\", \"Sub B\")") != std::string::npos, c.B);
+        // The support form comes in even when no procedure is under the cursor.
+        EXPECT_TRUE(Active()->ComponentByName("frmErrMn"));
+    }
+}
+
+// Removal strips the prefix only where insertion put it, and a line that
+// holds just a number becomes empty.
+TEST_F(GeneratorTest, RemovalMends) {
+    Option("CommentOut", 1);
+    Module("Module1", "Public Sub P()\n    x = 1\nEnd Sub\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    Open();
+    InsertAll();
+    auto m = Active()->ComponentByName("Module1")->CodeModule();
+    // Hand edits between the blocks: a bare line label and a line that quotes
+    // the prefix, followed by a line insertion really commented out.
+    const long body = m->ProcBodyLine("P", vbide::vbext_pk_Proc) + 6;
+    m->InsertLines(body, "10\r\n    s = \"'--TNWK_COMMENTED_OUT x\"\r\n'--TNWK_COMMENTED_OUT     "
+                         "On Error Resume Next");
+    RemoveAll();
+    EXPECT_EQ(Code("Module1"), "Public Sub P()\r\n"
+                               "\r\n"
+                               "    s = \"'--TNWK_COMMENTED_OUT x\"\r\n"
+                               "    On Error Resume Next\r\n"
+                               "    x = 1\r\n"
+                               "End Sub");
+    EXPECT_TRUE(reports_->Shown.empty());
+}
+
+TEST_F(GeneratorTest, ProcedureWithoutEndIsLeftAloneWithAWarning) {
+    Module("Module1", "Public Sub Good()\n    Beep\nEnd Sub\n\nPublic Sub Broken()\n    Beep\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    Open();
+    InsertAll();
+    const std::string code = Code("Module1");
+    EXPECT_NE(code.find("\"Sub Good\""), std::string::npos);
+    EXPECT_NE(code.find("Public Sub Broken()\r\n    Beep"), std::string::npos);
+    EXPECT_EQ(code.find("\"Sub Broken\""), std::string::npos);
+    ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
+    EXPECT_NE(gErrorHandler->Warnings()[0].find("Module1: Sub Broken"), std::string::npos);
+    EXPECT_TRUE(reports_->Shown.empty());
+}
+
+TEST_F(GeneratorTest, RoundTripOfTheExampleProject) {
+    const fs::path example = fs::path(std::getenv("TNWK_HOME")) / "examples" / "Ledger";
+    for (const auto& e : fs::directory_iterator(example))
+        fs::copy_file(e.path(), Path(e.path().filename().string()));
+    for (bool allOn : {false, true}) {
+        SCOPED_TRACE(allOn);
+        if (allOn) AllOptionsOn();
+        std::map<std::string, std::string> before;
+        for (const auto& e : fs::directory_iterator(Path("")))
+            if (e.path().extension() != ".vbp")
+                before[e.path().filename().string()] = ReadFile(e.path());
+        Open("Ledger.vbp");
+        InsertAll();
+        EXPECT_GT(gErrorHandler->ProceduresChanged(), 10);
+        Save();
+        Open("Ledger.vbp");
+        RemoveAll();
+        Save();
+        for (const auto& [name, bytes] : before)
+            EXPECT_EQ(Read(name), bytes) << name;
+        EXPECT_TRUE(reports_->Shown.empty());
+    }
+}
+
+} // namespace
+} // namespace tnwk::testing

@@ -1,0 +1,117 @@
+// The nine counts, against fixtures counted by hand.
+#include "project_info/ProjectStatistics.h"
+
+#include "GeneratorFixture.h"
+
+namespace tnwk::testing {
+namespace {
+
+using StatisticsTest = GeneratorTest;
+
+struct Counts {
+    long Procedures, Variables, Lines, Blank, Comment, Code, Own, User, Unprotected;
+};
+
+Counts CountsOf(ProjectStatistics& s) {
+    const auto r = s.Rows();
+    return {r[0].Value, r[1].Value, r[2].Value, r[3].Value, r[4].Value,
+            r[5].Value, r[6].Value, r[7].Value, r[8].Value};
+}
+
+void ExpectCounts(const Counts& got, const Counts& want) {
+    EXPECT_EQ(got.Procedures, want.Procedures);
+    EXPECT_EQ(got.Variables, want.Variables);
+    EXPECT_EQ(got.Lines, want.Lines);
+    EXPECT_EQ(got.Blank, want.Blank);
+    EXPECT_EQ(got.Comment, want.Comment);
+    EXPECT_EQ(got.Code, want.Code);
+    EXPECT_EQ(got.Own, want.Own);
+    EXPECT_EQ(got.User, want.User);
+    EXPECT_EQ(got.Unprotected, want.Unprotected);
+    EXPECT_EQ(got.Blank + got.Comment + got.Code, got.Lines);
+}
+
+TEST_F(StatisticsTest, HandCountedProject) {
+    // Module1: 20 visible lines.
+    Module("Module1", "Option Explicit\n"                                 // 1 code
+                      "Private m As Long   ' not counted as a variable\n" // 2 code
+                      "\n"                                                // 3 blank
+                      "' A comment that goes on _\n"                      // 4 comment
+                      "  and on\n"                                        // 5 comment (continued)
+                      "Public Sub A(ByVal n As Long)\n"                   // 6 code
+                      "    Dim x As Long, y As Object\n"                  // 7 code
+                      "    x = n + _\n"                                   // 8 code
+                      "    ' continues the line above\n"                  // 9 code (continued)
+                      "    \n"                                            // 10 blank (spaces only)
+                      "\tx = 1\n"                       // 11 code (a tab is a word character)
+                      "Rem old style\n"                 // 12 code
+                      "End Sub\n"                       // 13 code
+                      "Public Function B() As Long\n"   // 14 code
+                      "    ' On Error Resume Next\n"    // 15 comment
+                      "    B = 1\n"                     // 16 code
+                      "End Function\n"                  // 17 code
+                      "Public Sub C(): Beep: End Sub\n" // 18 code (one line: not counted)
+                      "Private Sub D()\n"               // 19 code
+                      "End Sub\n");                     // 20 code
+    // Class1: 9 lines; a user handler and a procedure with the add-in's block.
+    Class("Class1", "Public Sub E()\n"                               // 1
+                    "    Static s As String\n"                       // 2
+                    "    On Error GoTo Oops\n"                       // 3
+                    "    Exit Sub\n"                                 // 4
+                    "Oops:\n"                                        // 5
+                    "End Sub\n"                                      // 6
+                    "Public Sub F()\n"                               // 7
+                    "    '<<BEGIN_ERRORHANDLER_INS_LOC>> On Error\n" // 8 comment
+                    "End Sub\n");                                    // 9
+    // The support form counts for nothing.
+    Write("FRMERRMN.frm",
+          "VERSION 5.00\nBegin VB.Form frmErrMn\nEnd\nAttribute VB_Name = \"frmErrMn\"\n"
+          "Public Sub AddCall(ByRef s As String)\n    Dim a As Long\nEnd Sub\n");
+    Vbp({"Module=Module1; Module1.bas", "Class=Class1; Class1.cls", "Form=FRMERRMN.frm"});
+    Open();
+    ProjectStatistics stats;
+    long updates = 0;
+    std::vector<bool> enabled;
+    stats.UpdateList = [&] { ++updates; };
+    stats.EnableButtons = [&](bool on) { enabled.push_back(on); };
+    stats.Refresh(progress_);
+    // Procedures A, B, D, E, F (C is on one line); variables x, y, s.
+    ExpectCounts(CountsOf(stats), {5, 3, 29, 2, 4, 23, 1, 1, 3});
+    EXPECT_EQ(updates, 2); // once per counted component
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(reports_->Shown.empty());
+
+    // A second refresh starts from zero.
+    stats.Refresh(progress_);
+    ExpectCounts(CountsOf(stats), {5, 3, 29, 2, 4, 23, 1, 1, 3});
+}
+
+TEST_F(StatisticsTest, NoProjectGivesZeros) {
+    gVBInstance = std::make_shared<host::HostVBE>();
+    ProjectStatistics stats;
+    stats.Refresh(progress_);
+    ExpectCounts(CountsOf(stats), {0, 0, 0, 0, 0, 0, 0, 0, 0});
+}
+
+TEST_F(StatisticsTest, InsertionMovesProceduresToTheOwnHandlerRow) {
+    Module(
+        "Module1",
+        "Public Sub A()\n    Beep\nEnd Sub\nPublic Sub B()\n    On Error Resume Next\nEnd Sub\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    Open();
+    ProjectStatistics stats;
+    stats.Refresh(progress_);
+    Counts before = CountsOf(stats);
+    EXPECT_EQ(before.Own, 0);
+    EXPECT_EQ(before.User, 1);
+    EXPECT_EQ(before.Unprotected, 1);
+    InsertAll();
+    stats.Refresh(progress_);
+    Counts after = CountsOf(stats);
+    EXPECT_EQ(after.Own, 1);
+    EXPECT_EQ(after.User, 1);
+    EXPECT_EQ(after.Unprotected, 0);
+}
+
+} // namespace
+} // namespace tnwk::testing
