@@ -1,0 +1,97 @@
+// The support form's template: a VB6 form file that the host loads as a form,
+// offering every member the generated code calls, with compatible signatures,
+// and built so that it cannot disturb the error it reports.
+#include "GeneratorFixture.h"
+
+#include <regex>
+
+namespace tnwk::testing {
+namespace {
+
+using TemplateTest = GeneratorTest;
+
+fs::path TemplateFile() {
+    return fs::path(std::getenv("TNWK_HOME")) / "Template" / "frmErrMn.frm";
+}
+
+TEST_F(TemplateTest, LoadsAsAFormWithTheCalledMembers) {
+    const std::string bytes = ReadFile(TemplateFile());
+    // CR LF throughout, single-byte text, no binary sidecar.
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare LF at byte " << i;
+        }
+        ASSERT_LT(static_cast<unsigned char>(bytes[i]), 0x80) << "byte " << i;
+    }
+    EXPECT_EQ(bytes.find(".frx\":"), std::string::npos); // no property stored in a sidecar
+    EXPECT_EQ(bytes.rfind("VERSION 5.00\r\nBegin VB.Form frmErrMn", 0), 0u);
+
+    fs::copy_file(TemplateFile(), Path("frmErrMn.frm"));
+    Vbp({"Form=frmErrMn.frm"});
+    Open();
+    auto form = Active()->ComponentByName("frmErrMn");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->Type(), vbide::vbext_ct_VBForm);
+    auto code = form->CodeModule();
+
+    // The declaration of each member as the generated code calls it.
+    struct Called {
+        const char* Name;
+        const char* Declaration; // a pattern for the declaration line
+    };
+    const Called called[] = {
+        {"AddCall", R"(Public Sub AddCall\((ByRef )?\w+ As String\))"},
+        {"RemoveLastCall", R"(Public Sub RemoveLastCall\(\))"},
+        {"AddArgumentsNames", R"(Public Sub AddArgumentsNames\(ParamArray \w+\(\) As Variant\))"},
+        {"AddArgumentsValues", R"(Public Sub AddArgumentsValues\(ParamArray \w+\(\) As Variant\))"},
+        {"AddVariablesNames", R"(Public Sub AddVariablesNames\(ParamArray \w+\(\) As Variant\))"},
+        {"AddVariablesValues", R"(Public Sub AddVariablesValues\(ParamArray \w+\(\) As Variant\))"},
+        {"DysplayMessage",
+         R"(Public Function DysplayMessage\((ByRef )?\w+ As String, (ByRef )?\w+ As String\) As Integer)"},
+        {"ExitProgram", R"(Public Sub ExitProgram\(\))"},
+    };
+    for (const Called& c : called) {
+        SCOPED_TRACE(c.Name);
+        long line = 0;
+        ASSERT_NO_THROW(line = code->ProcBodyLine(c.Name, vbide::vbext_pk_Proc));
+        EXPECT_TRUE(std::regex_match(code->Lines(line, 1), std::regex(c.Declaration)))
+            << code->Lines(line, 1);
+    }
+
+    // DysplayMessage copies Err and Erl before its first other statement.
+    const long begin = code->ProcBodyLine("DysplayMessage", vbide::vbext_pk_Proc);
+    long first = begin + 1;
+    auto trimmed = [&](long l) {
+        std::string s = code->Lines(l, 1);
+        s.erase(0, s.find_first_not_of(' '));
+        return s;
+    };
+    while (trimmed(first).empty() || trimmed(first).rfind("Dim ", 0) == 0 ||
+           trimmed(first)[0] == '\'')
+        ++first;
+    const char* captures[] = {"= Err.Number", "= Err.Description", "= Err.Source", "= Erl",
+                              "= Err.LastDllError"};
+    for (std::size_t i = 0; i < std::size(captures); ++i)
+        EXPECT_NE(trimmed(first + static_cast<long>(i)).find(captures[i]), std::string::npos)
+            << trimmed(first + static_cast<long>(i));
+
+    // Nothing that runs before the capture may reset the error: the recording
+    // members and the load handler hold no On Error statement, and there is no
+    // Initialize handler.
+    for (const char* name : {"AddCall", "RemoveLastCall", "AddArgumentsNames", "AddArgumentsValues",
+                             "AddVariablesNames", "AddVariablesValues", "Form_Load"}) {
+        const long start = code->ProcBodyLine(name, vbide::vbext_pk_Proc);
+        const long count = code->ProcCountLines(name, vbide::vbext_pk_Proc);
+        EXPECT_EQ(code->Lines(start, count).find("On Error"), std::string::npos) << name;
+    }
+    EXPECT_THROW(code->ProcBodyLine("Form_Initialize", vbide::vbext_pk_Proc), std::exception);
+
+    // The dialog's controls are in the designer block.
+    for (const char* control : {"Begin VB.TextBox txtOutput", "Begin VB.CommandButton cmdCommands",
+                                "Begin VB.PictureBox imgNotify", "Begin VB.PictureBox imgPowered",
+                                "Caption         =   \"Run-Time Error\""})
+        EXPECT_NE(bytes.find(control), std::string::npos) << control;
+}
+
+} // namespace
+} // namespace tnwk::testing
