@@ -1,0 +1,101 @@
+#include "generator/dialog/frmOptions.h"
+
+#include "forms/Platform.h"
+#include "generator/GenerationOptions.h"
+#include "shell/runtime/App.h"
+#include "shell/runtime/Err.h"
+#include "shell/runtime/StringTable.h"
+#include "support_form/ErrorTrap.h"
+#include "util/window/WindowHelpers.h"
+
+namespace tnwk {
+
+using namespace forms;
+
+namespace {
+
+const char* const kModule = "frmOptions";
+
+// A check box whose caption is the string-table entry with this number.
+CheckBox& Tagged(CheckBox& box, const char* tag) {
+    box.SetTag(tag);
+    box.SetCaption("#");
+    return box;
+}
+
+} // namespace
+
+frmOptions::frmOptions()
+    : prpMain(Add<ctlPropertyPage>("prpMain", nullptr, 0, 0, 4575, 4455)),
+      picGeneral(Add<PictureBox>("picGeneral", nullptr, 240, 480, 4095, 3255)),
+      chkShowProgress(
+          Tagged(Add<CheckBox>("chkShowProgress", &picGeneral, 120, 360, 3855, 435), "1208")),
+      chkMakeEXE(Tagged(Add<CheckBox>("chkMakeEXE", &picGeneral, 120, 1320, 3735, 255), "1210")),
+      picCode(Add<PictureBox>("picCode", nullptr, 240, 480, 4095, 3255)),
+      fraDump(Add<Frame>("fraDump", &picCode, 120, 240, 3855, 1215)),
+      chkDumpVariable(
+          Tagged(Add<CheckBox>("chkDumpVariable", &fraDump, 240, 360, 3495, 255), "1203")),
+      chkDumpArgument(
+          Tagged(Add<CheckBox>("chkDumpArgument", &fraDump, 240, 720, 3495, 255), "1204")),
+      chkUseCallStack(
+          Tagged(Add<CheckBox>("chkUseCallStack", &picCode, 120, 1800, 3855, 315), "1209")),
+      chkUseLineNo(Tagged(Add<CheckBox>("chkUseLineNo", &picCode, 120, 2160, 3855, 375), "1206")),
+      chkCommentOut(
+          Tagged(Add<CheckBox>("chkCommentOut", &picCode, 120, 2520, 3855, 495), "1211")) {
+    SetTag("1201");
+    SetCaption("#");
+    fraDump.SetTag("1202");
+    fraDump.SetCaption("#");
+    Move(0, 0, 4620, 4470);
+    SetBorderStyle(FormBorder::FixedDialog);
+    SetControlBox(false);
+    SetShowInTaskbar(false);
+    SetStartUpPosition(StartUp::CenterScreen);
+    prpMain.OnButtonClick = [this](long& button, bool& cancel) {
+        prpMain_OnButtonClick(button, cancel);
+    };
+}
+
+std::vector<CheckBox*> frmOptions::OptionBoxes() {
+    // The order of kOptionKeys: DumpArgument, DumpVariable, UseLineNo,
+    // ShowProgress, UseCallStack, MakeEXE, CommentOut.
+    return {&chkDumpArgument, &chkDumpVariable, &chkUseLineNo, &chkShowProgress,
+            &chkUseCallStack, &chkMakeEXE,      &chkCommentOut};
+}
+
+void frmOptions::Form_Load() {
+    ErrorTrap trap(kModule, "Sub Form_Load");
+    trap([&] { LoadFormTexts(*this, true); });
+    trap([&] { prpMain.AddPages({&picGeneral, &picCode}); });
+    trap([&] { prpMain.AddTitles({LoadResString(1207), LoadResString(1205)}); });
+    const std::vector<CheckBox*> boxes = OptionBoxes();
+    for (size_t i = 0; i < boxes.size() && !trap.Left(); ++i) {
+        const OptionKey& option = kOptionKeys[i];
+        trap([&] {
+            // The stored text as a 16-bit integer: a text that is no number fails here.
+            const long value = Variant(ReadOptionText(option.Key, option.Default)).ToLong();
+            if (value < -32768 || value > 32767) RaiseError(6);
+            boxes[i]->SetValue(static_cast<int>(value));
+        });
+    }
+}
+
+void frmOptions::prpMain_OnButtonClick(long& button, bool&) {
+    ErrorTrap trap(kModule, "Sub prpMain_OnButtonClick");
+    switch (button) {
+    case ctlPropertyPage::pgOK: {
+        // Every key, changed or not.
+        const std::vector<CheckBox*> boxes = OptionBoxes();
+        for (size_t i = 0; i < boxes.size() && !trap.Left(); ++i)
+            trap([&] { SaveOption(kOptionKeys[i].Key, boxes[i]->Value()); });
+        break;
+    }
+    case ctlPropertyPage::pgHelp:
+        trap([&] { api::WinHelp(0, App().HelpFile, api::HELP_TAB, 0); });
+        break;
+    default: // Cancel writes nothing
+        break;
+    }
+}
+
+} // namespace tnwk
