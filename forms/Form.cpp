@@ -169,8 +169,13 @@ void Form::Show(int modal, Control* owner) {
         }
     }
     const bool wasShown = w->isVisible();
+    // Modality takes effect only when set before the window shows.
+    const Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
+    if (w->windowModality() != modality) {
+        if (wasShown) w->hide();
+        w->setWindowModality(modality);
+    }
     Control::SetVisible(true);
-    w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     w->show();
     w->raise();
     w->activateWindow();

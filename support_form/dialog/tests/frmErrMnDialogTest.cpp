@@ -1,0 +1,130 @@
+// The Run-Time Error dialog as the support form's presenter: its controls,
+// the answers of its buttons, Escape and the closing box, Copy, and a report
+// that arrives while it shows.
+#include "support_form/dialog/frmErrMnDialog.h"
+
+#include "forms/Platform.h"
+#include "forms/QtBridge.h"
+#include "forms/QtUi.h"
+#include "support_form/tests/SupportFormFixture.h"
+#include "util/HomePage.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTimer>
+
+using namespace tnwk;
+using namespace tnwk::forms;
+
+namespace {
+
+class ReportDialog : public tnwk::testing::SupportFormFixture {
+protected:
+    void SetUp() override {
+        SupportFormFixture::SetUp();
+        form_.SetPresenter(std::make_shared<QtReportPresenter>());
+    }
+    // Runs `act` on the dialog once it shows, then reports an error.
+    std::int16_t Report(std::function<void(frmErrMnDialog&)> act) {
+        QTimer::singleShot(0, [act] {
+            auto* d = dynamic_cast<frmErrMnDialog*>(
+                ControlFromHandle(HandleOf(QApplication::activeModalWidget())));
+            ASSERT_NE(d, nullptr);
+            act(*d);
+        });
+        Err().Set(VBError(11, "Division by zero", "Ledger"));
+        return form_.DysplayMessage("modLedger", "Function Balance");
+    }
+    static void Key(frmErrMnDialog& d, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(WidgetOf(d), &press);
+    }
+};
+
+} // namespace
+
+TEST_F(ReportDialog, TheButtonsAnswerAbortRetryIgnoreAndEscapeAndTheCloseBoxAbort) {
+    struct Case {
+        const char* what;
+        std::function<void(frmErrMnDialog&)> act;
+        std::int16_t answer;
+    };
+    const std::vector<Case> cases = {
+        {"Retry", [](frmErrMnDialog& d) { d.cmdCommands(1).PerformClick(); }, vbRetry},
+        {"Ignore", [](frmErrMnDialog& d) { d.cmdCommands(2).PerformClick(); }, vbIgnore},
+        {"Abort", [](frmErrMnDialog& d) { d.cmdCommands(0).PerformClick(); }, vbAbort},
+        {"Retry again", [](frmErrMnDialog& d) { d.cmdCommands(1).PerformClick(); }, vbRetry},
+        {"Escape", [](frmErrMnDialog& d) { Key(d, Qt::Key_Escape); }, vbAbort},
+        {"Enter presses no default",
+         [](frmErrMnDialog& d) {
+             Key(d, Qt::Key_Return);
+             EXPECT_TRUE(d.Visible());
+             d.cmdCommands(2).PerformClick();
+         },
+         vbIgnore},
+        {"closing box", [](frmErrMnDialog& d) { WidgetOf(d)->close(); }, vbAbort},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Report(c.act), c.answer) << c.what;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ReportDialog, ShowsTheReportInItsControls) {
+    Text shown;
+    Report([&](frmErrMnDialog& d) {
+        shown = d.txtOutput.GetText();
+        EXPECT_EQ(d.Caption(), "Run-Time Error");
+        EXPECT_EQ(std::make_pair(d.Width(), d.Height()), std::make_pair(6570L, 5775L));
+        EXPECT_EQ(d.txtOutput.Font().Name, "Courier New");
+        EXPECT_EQ(d.txtOutput.BackColor(), vbButtonFace);
+        EXPECT_EQ(d.cmdCommands(0).Caption(), "&Abort");
+        EXPECT_EQ(d.cmdCommands(1).Caption(), "&Retry");
+        EXPECT_EQ(d.cmdCommands(2).Caption(), "&Ignore");
+        EXPECT_EQ(d.cmdCommands(3).ToolTipText(), "Copy");
+        EXPECT_TRUE(d.cmdCommands(0).Cancel());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FALSE(d.cmdCommands(i).Default()) << i;
+        d.cmdCommands(1).PerformClick();
+    });
+    EXPECT_EQ(shown, form_.OutputText());
+    EXPECT_EQ(shown.rfind("\r\n" + Text(60, '-') + "\r\n", 0), 0u);
+    EXPECT_NE(shown.find("Procedure [Function Balance] in Module [modLedger]"), Text::npos);
+}
+
+TEST_F(ReportDialog, CopyPutsExactlyTheReportOnTheClipboardAndStaysOpen) {
+    auto qt = std::make_unique<QtUi>();
+    auto scripted = SetUi(std::move(qt));
+    QGuiApplication::clipboard()->clear();
+    const std::int16_t answer = Report([](frmErrMnDialog& d) {
+        d.cmdCommands(3).PerformClick();
+        EXPECT_TRUE(d.Visible());
+        d.cmdCommands(2).PerformClick();
+    });
+    SetUi(std::move(scripted));
+    EXPECT_EQ(answer, vbIgnore);
+    EXPECT_EQ(FromQString(QGuiApplication::clipboard()->text()), form_.OutputText());
+}
+
+TEST_F(ReportDialog, AReportWhileTheDialogShowsReplacesItsTextAndReturnsAtOnce) {
+    std::int16_t nested = -1;
+    Text second;
+    form_.AddCall("modLedger![Sub Post]");
+    const std::int16_t answer = Report([&](frmErrMnDialog& d) {
+        Err().Set(VBError(5, "Invalid procedure call or argument"));
+        nested = form_.DysplayMessage("modLedger", "Sub Post");
+        second = d.txtOutput.GetText();
+        d.cmdCommands(1).PerformClick();
+    });
+    EXPECT_EQ(nested, 0); // the stored answer: none yet
+    EXPECT_NE(second.find("Procedure [Sub Post] in Module [modLedger]"), Text::npos);
+    EXPECT_EQ(answer, vbRetry);
+}
+
+TEST_F(ReportDialog, TheLogoOpensTheHomePage) {
+    Report([](frmErrMnDialog& d) {
+        d.imgPowered.Click();
+        d.cmdCommands(0).PerformClick();
+    });
+    EXPECT_EQ(ui_->Opened, std::vector<Text>{Text(kHomePage)});
+}
