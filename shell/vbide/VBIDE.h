@@ -104,6 +104,25 @@ public:
     // The procedure that holds the line ("" in the declarations); kind is output.
     virtual Text ProcOfLine(long line, vbext_ProcKind& kind) const = 0;
 
+    // Extension of this object model: the last line of a procedure's
+    // declaration. Normally the header's last physical line; when one
+    // procedure has alternative headers under #If/#Else (each followed by the
+    // same body), it is the line of the #End If after the last of them, and
+    // ProcBodyLine is the first header. Raises 35 like ProcBodyLine. The
+    // default follows " _" continuations from ProcBodyLine.
+    virtual long ProcDeclarationEndLine(const Text& procName, vbext_ProcKind kind) const {
+        long line = ProcBodyLine(procName, kind);
+        const long last = CountOfLines();
+        while (line < last) {
+            Text text = Lines(line, 1);
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+            if (text.size() < 2 || text.back() != '_' || (text[text.size() - 2] != ' ' && text[text.size() - 2] != '\t'))
+                break;
+            ++line;
+        }
+        return line;
+    }
+
     // Substring search over visible lines; on a hit the four positions are
     // overwritten with it (start column 1-based, end column one past the match).
     virtual bool Find(const Text& target, long& startLine, long& startColumn, long& endLine, long& endColumn,

@@ -1,0 +1,884 @@
+#include "host/ModuleText.h"
+
+#include "shell/runtime/Err.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+namespace tnwk::host {
+
+using vbide::vbext_ProcKind;
+
+struct ModuleText::Region {
+    std::vector<CodeLine> Lines;
+    std::string Name; // as spelled in the header; empty for the declarations
+    std::string Key;  // Name folded
+    vbext_ProcKind Kind = vbide::vbext_pk_Proc;
+    long Header = -1;         // index of the header's first line; -1 for the declarations
+    long DeclEnd = -1;        // index of the declaration's last line
+    long End = -1;            // index of the End statement's first line; -1 when there is none
+    bool Conditional = false; // an #If branch line stands above the header
+    size_t Pos = 0;           // index in regions_
+
+    bool IsProc() const { return Header >= 0; }
+};
+
+struct ModuleText::DeclScan {
+    struct Declare {
+        long Line;  // first line of the statement
+        long Count; // its physical lines
+    };
+    std::unordered_map<std::string, Declare> Declares; // by folded name; the first one wins
+    std::vector<MemberInfo> Members;
+    unsigned long long Version = 0;
+};
+
+namespace {
+
+// Where the declarations section ends (R2), in one place: the statements that
+// count as declarative. Comments, blank lines and directives do not.
+bool EndsDeclarations(StmtClass c) {
+    return c == StmtClass::Code || c == StmtClass::End;
+}
+
+std::string IndexKey(std::string_view foldedName, vbext_ProcKind kind) {
+    std::string k(foldedName);
+    k += '\x01';
+    k += static_cast<char>('0' + kind);
+    return k;
+}
+
+bool IsAttributeLine(std::string_view text) {
+    return text.size() > 10 && EqualsFolded(text.substr(0, 9), "attribute") &&
+           (text[9] == ' ' || text[9] == '\t');
+}
+
+// The code text of the statement that starts at `head` (continued lines
+// joined by a space); sets `next` to one past its last line.
+std::string StatementCode(const std::vector<CodeLine>& lines, size_t head, Carry in, size_t& next) {
+    std::string code;
+    bool atStart = true;
+    Carry carry = in;
+    size_t i = head;
+    do {
+        carry = ScanPhysicalLine(lines[i].Text, carry, atStart, &code);
+        if (carry == Carry::Code) code += ' ';
+        ++i;
+    } while (carry != Carry::None && i < lines.size());
+    next = i;
+    return code;
+}
+
+// Conditional-compilation lines decide whether two headers are one procedure.
+bool IsBranchDirective(const CodeLine& l) {
+    return l.Class == StmtClass::Directive && l.Directive != DirectiveKind::Other;
+}
+
+// Re-derives the lexical state of the statement that starts at `head`, given
+// what the line above carries into it; returns one past its last line. Sets
+// `structural` when a header, End or branch directive is involved, before or after.
+size_t ClassifyStatement(std::vector<CodeLine>& lines, size_t head, Carry in, bool& structural) {
+    std::string code;
+    bool atStart = true;
+    Carry carry = in;
+    size_t i = head;
+    do {
+        CodeLine& l = lines[i];
+        l.In = carry;
+        carry = ScanPhysicalLine(l.Text, carry, atStart, &code);
+        l.Out = carry;
+        if (carry == Carry::Code) code += ' ';
+        if (i != head) {
+            if (IsStructural(l.Class) || IsBranchDirective(l)) structural = true;
+            l.Class = StmtClass::Cont;
+            l.Directive = DirectiveKind::None;
+        }
+        ++i;
+    } while (carry != Carry::None && i < lines.size());
+    CodeLine& h = lines[head];
+    DirectiveKind d = DirectiveKind::None;
+    StmtClass c = ClassifyCode(code, &d, nullptr);
+    if (IsStructural(c) || IsStructural(h.Class) || IsBranchDirective(h)) structural = true;
+    h.Class = c;
+    h.Directive = d;
+    if (IsBranchDirective(h)) structural = true;
+    return i;
+}
+
+void ClassifyAll(std::vector<CodeLine>& lines, size_t from, Carry in) {
+    bool ignored = false;
+    size_t i = from;
+    while (i < lines.size()) {
+        size_t next = ClassifyStatement(lines, i, in, ignored);
+        in = lines[next - 1].Out;
+        i = next;
+    }
+}
+
+size_t NextHead(const std::vector<CodeLine>& lines, size_t head) {
+    size_t i = head + 1;
+    while (i < lines.size() && lines[i].Class == StmtClass::Cont)
+        ++i;
+    return i;
+}
+
+bool IsHeaderClass(StmtClass c) {
+    return c == StmtClass::Header || c == StmtClass::HeaderEnd;
+}
+
+HeaderInfo HeaderOf(const std::vector<CodeLine>& lines, size_t head) {
+    size_t next = 0;
+    std::string code = StatementCode(lines, head, lines[head].In, next);
+    HeaderInfo info;
+    ClassifyCode(code, nullptr, &info);
+    return info;
+}
+
+// The regions that a run of lines parses into (indices into the run).
+struct RegionPlan {
+    size_t Begin = 0, EndExcl = 0;
+    long Header = -1, DeclEnd = -1, End = -1; // relative to Begin
+    bool Conditional = false;
+    HeaderInfo Info;
+};
+
+struct WindowPlan {
+    std::vector<RegionPlan> Regions;
+    bool OpenEnd = false; // the last region's extent depends on lines after the run
+    bool HasProc = false;
+};
+
+// Parses a run of classified lines into regions (R2, R3). When `startsModule`
+// the first region is the declarations section.
+WindowPlan ParseWindow(const std::vector<CodeLine>& lines, bool startsModule) {
+    WindowPlan plan;
+    const size_t n = lines.size();
+    size_t i = 0;
+    if (startsModule) {
+        size_t declEnd = 0, s = 0;
+        for (; s < n; s = NextHead(lines, s)) {
+            if (IsHeaderClass(lines[s].Class)) break;
+            if (EndsDeclarations(lines[s].Class)) declEnd = NextHead(lines, s);
+        }
+        if (s == n) declEnd = n;
+        RegionPlan decl;
+        decl.EndExcl = declEnd;
+        plan.Regions.push_back(std::move(decl));
+        i = declEnd;
+        if (s == n) {
+            plan.OpenEnd = true;
+            return plan;
+        }
+    }
+    while (i < n) {
+        size_t s = i;
+        while (s < n && !IsHeaderClass(lines[s].Class))
+            s = NextHead(lines, s);
+        if (s == n) {
+            // Lines after the last End of the run: trailing lines of the last procedure.
+            if (plan.HasProc)
+                plan.Regions.back().EndExcl = n;
+            else {
+                RegionPlan rest;
+                rest.Begin = i;
+                rest.EndExcl = n;
+                plan.Regions.push_back(std::move(rest));
+            }
+            plan.OpenEnd = true;
+            return plan;
+        }
+        RegionPlan r;
+        r.Begin = i;
+        r.Header = static_cast<long>(s - i);
+        r.Info = HeaderOf(lines, s);
+        for (size_t k = i; k < s; ++k)
+            r.Conditional = r.Conditional || IsBranchDirective(lines[k]);
+        size_t e = NextHead(lines, s);
+        size_t declEnd = e - 1;
+        plan.HasProc = true;
+        if (lines[s].Class == StmtClass::HeaderEnd) {
+            r.End = r.Header;
+            r.DeclEnd = static_cast<long>(declEnd - i);
+            r.EndExcl = e;
+            plan.Regions.push_back(std::move(r));
+            i = e;
+            continue;
+        }
+        // Alternative headers of one procedure under #If/#Else share its body.
+        std::string key = FoldAscii(r.Info.Name);
+        bool sawElse = false, alternative = false;
+        size_t t = e;
+        for (;;) {
+            bool closed = false;
+            while (t < n && IsTrivia(lines[t].Class)) {
+                DirectiveKind d = lines[t].Directive;
+                if (d == DirectiveKind::Else || d == DirectiveKind::ElseIf) sawElse = true;
+                if (d == DirectiveKind::EndIf) {
+                    if (alternative) declEnd = NextHead(lines, t) - 1;
+                    closed = true;
+                    break;
+                }
+                t = NextHead(lines, t);
+            }
+            if (closed || t >= n || lines[t].Class != StmtClass::Header || !sawElse) break;
+            HeaderInfo other = HeaderOf(lines, t);
+            if (other.Kind != r.Info.Kind || FoldAscii(other.Name) != key) break;
+            alternative = true;
+            sawElse = false;
+            t = NextHead(lines, t);
+            declEnd = t - 1;
+        }
+        r.DeclEnd = static_cast<long>(declEnd - i);
+        size_t u = declEnd + 1, lastCodeEnd = declEnd + 1, regionEnd = n;
+        bool terminated = false;
+        while (u < n) {
+            StmtClass c = lines[u].Class;
+            if (c == StmtClass::End) {
+                r.End = static_cast<long>(u - i);
+                regionEnd = NextHead(lines, u);
+                terminated = true;
+                break;
+            }
+            if (IsHeaderClass(c)) {
+                regionEnd = lastCodeEnd;
+                break;
+            }
+            u = NextHead(lines, u);
+            if (!IsTrivia(c)) lastCodeEnd = u;
+        }
+        if (u >= n) plan.OpenEnd = true;
+        r.EndExcl = regionEnd;
+        plan.Regions.push_back(std::move(r));
+        i = regionEnd;
+        if (terminated && i == n) plan.OpenEnd = false;
+    }
+    return plan;
+}
+
+} // namespace
+
+ModuleText::ModuleText() {
+    regions_.push_back(std::make_unique<Region>());
+    counts_.Build({0});
+}
+ModuleText::~ModuleText() = default;
+ModuleText::ModuleText(ModuleText&&) noexcept = default;
+ModuleText& ModuleText::operator=(ModuleText&&) noexcept = default;
+
+ModuleText ModuleText::FromBody(std::vector<RawLine> body, Eol dominant) {
+    ModuleText m;
+    m.dominant_ = dominant;
+    std::vector<CodeLine>& lines = m.regions_[0]->Lines;
+    lines.reserve(body.size());
+    Carry carry = Carry::None;
+    bool atStart = true;
+    size_t head = 0;
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (carry == Carry::None && !lines.empty() && IsAttributeLine(body[i].Text)) {
+            // A hidden line (and the lines it continues onto) rides on the
+            // statement above it.
+            auto& hidden = lines[head].Hidden;
+            if (!hidden) hidden = std::make_unique<std::string>();
+            Carry hc = Carry::None;
+            bool hs = true;
+            for (;;) {
+                hc = ScanPhysicalLine(body[i].Text, hc, hs);
+                AppendLine(*hidden, body[i]);
+                if (hc == Carry::None || i + 1 >= body.size()) break;
+                ++i;
+            }
+            continue;
+        }
+        if (carry == Carry::None) head = lines.size();
+        carry = ScanPhysicalLine(body[i].Text, carry, atStart);
+        CodeLine l;
+        l.Text = std::move(body[i].Text);
+        l.Ending = body[i].Ending;
+        lines.push_back(std::move(l));
+    }
+    ClassifyAll(lines, 0, Carry::None);
+    m.counts_.Build({static_cast<long>(lines.size())});
+    m.Rebuild(0, 0);
+    return m;
+}
+
+ModuleText::Located ModuleText::At(long line) const {
+    long within = 0;
+    size_t r = counts_.Find(line - 1, within);
+    return Located{regions_[r].get(), static_cast<size_t>(within)};
+}
+
+long ModuleText::StartOf(const Region& r) const {
+    return counts_.PrefixSum(r.Pos) + 1;
+}
+
+Carry ModuleText::CarryBefore(size_t pos) const {
+    while (pos-- > 0)
+        if (!regions_[pos]->Lines.empty()) return regions_[pos]->Lines.back().Out;
+    return Carry::None;
+}
+
+const ModuleText::Region* ModuleText::Lookup(std::string_view key, vbext_ProcKind kind) const {
+    auto range = byName_.equal_range(IndexKey(key, kind));
+    const Region* best = nullptr;
+    for (auto it = range.first; it != range.second; ++it)
+        if (!best || it->second->Pos < best->Pos) best = it->second;
+    return best;
+}
+
+void ModuleText::IndexRegion(Region& r) {
+    if (r.IsProc()) byName_.emplace(IndexKey(r.Key, r.Kind), &r);
+}
+
+void ModuleText::UnindexRegion(const Region& r) {
+    if (!r.IsProc()) return;
+    auto range = byName_.equal_range(IndexKey(r.Key, r.Kind));
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == &r) {
+            byName_.erase(it);
+            return;
+        }
+}
+
+void ModuleText::RebuildPositions(size_t from) {
+    for (size_t p = from; p < regions_.size(); ++p)
+        regions_[p]->Pos = p;
+    std::vector<long> counts(regions_.size());
+    for (size_t p = 0; p < regions_.size(); ++p)
+        counts[p] = static_cast<long>(regions_[p]->Lines.size());
+    counts_.Build(counts);
+}
+
+long ModuleText::CountOfDeclarationLines() const {
+    return static_cast<long>(regions_[0]->Lines.size());
+}
+
+std::string_view ModuleText::Line(long line) const {
+    if (line < 1 || line > CountOfLines()) RaiseError(9);
+    Located at = At(line);
+    return at.region->Lines[at.index].Text;
+}
+
+std::string ModuleText::Lines(long start, long count) const {
+    const long total = CountOfLines();
+    if (start < 1 || start > total + 1 || count < 0) RaiseError(9);
+    long n = std::min(count, total - start + 1);
+    std::string out;
+    if (n <= 0) return out;
+    Located at = At(start);
+    size_t pos = at.region->Pos, idx = at.index;
+    for (long k = 0; k < n; ++k) {
+        while (idx >= regions_[pos]->Lines.size()) {
+            ++pos;
+            idx = 0;
+        }
+        if (k > 0) out += "\r\n";
+        out += regions_[pos]->Lines[idx].Text;
+        ++idx;
+    }
+    return out;
+}
+
+void ModuleText::InsertLines(long line, std::string_view text) {
+    if (line < 1 || line > CountOfLines() + 1) RaiseError(9);
+    Edit(line, 0, SplitInsertedText(text), false);
+}
+
+void ModuleText::DeleteLines(long start, long count) {
+    const long total = CountOfLines();
+    if (start < 1 || start > total || count < 0 || start + count - 1 > total) RaiseError(9);
+    if (count == 0) return;
+    Edit(start, count, {}, false);
+}
+
+void ModuleText::ReplaceLine(long line, std::string_view text) {
+    if (line < 1 || line > CountOfLines()) RaiseError(9);
+    Edit(line, 1, SplitInsertedText(text), true);
+}
+
+void ModuleText::Edit(long line, long deleteCount, std::vector<std::string> texts, bool replace) {
+    ++editVersion_;
+    const long total = CountOfLines();
+    const bool endedWithoutEol =
+        total > 0 && regions_[At(total).region->Pos]->Lines.back().Ending == Eol::None;
+    Region* r = nullptr;
+    size_t idx = 0;
+    if (line == total + 1) {
+        r = regions_.back().get();
+        idx = r->Lines.size();
+    } else {
+        Located at = At(line);
+        r = at.region;
+        idx = at.index;
+    }
+    const size_t del = static_cast<size_t>(deleteCount);
+    if (idx + del <= r->Lines.size()) {
+        if (!EditInRegion(*r, idx, del, texts, replace, endedWithoutEol)) Rebuild(r->Pos, r->Pos);
+    } else {
+        // A deletion across regions.
+        size_t first = r->Pos, p = first, i = idx, rest = del;
+        while (rest > 0) {
+            auto& ls = regions_[p]->Lines;
+            size_t take = std::min(rest, ls.size() - i);
+            ls.erase(ls.begin() + static_cast<long>(i), ls.begin() + static_cast<long>(i + take));
+            rest -= take;
+            ++p;
+            i = 0;
+        }
+        Rebuild(first, p - 1);
+    }
+    if (endedWithoutEol && CountOfLines() > 0) {
+        Located last = At(CountOfLines());
+        last.region->Lines[last.index].Ending = Eol::None;
+    }
+}
+
+bool ModuleText::EditInRegion(Region& r, size_t idx, size_t del, std::vector<std::string>& texts,
+                              bool replace, bool endedWithoutEol) {
+    bool structural = false;
+    const size_t n = texts.size();
+    const bool appendAtEnd = r.Pos + 1 == regions_.size() && idx == r.Lines.size();
+    const long a = static_cast<long>(idx), b = static_cast<long>(idx + del);
+    if (r.IsProc() &&
+        (del > 0 ? (a <= r.DeclEnd && b > r.Header) : (a > r.Header && a <= r.DeclEnd)))
+        structural = true; // the declaration itself changes
+    for (size_t k = idx; k < idx + del; ++k)
+        if (IsStructural(r.Lines[k].Class) || IsBranchDirective(r.Lines[k])) structural = true;
+    if (r.Conditional && !structural) {
+        // Under #If, the comment lines after the declaration decide how far
+        // alternative headers reach: an edit among them may move DeclEnd.
+        size_t k = static_cast<size_t>(r.DeclEnd) + 1;
+        while (k < r.Lines.size() &&
+               (r.Lines[k].Class == StmtClass::Cont || IsTrivia(r.Lines[k].Class)))
+            ++k;
+        if (idx <= k) structural = true;
+    }
+
+    std::vector<CodeLine> fresh(n);
+    for (size_t k = 0; k < n; ++k) {
+        fresh[k].Text = std::move(texts[k]);
+        fresh[k].Ending = dominant_;
+    }
+    if (replace) {
+        CodeLine& old = r.Lines[idx];
+        if (old.Ending == Eol::None)
+            fresh.back().Ending = Eol::None;
+        else
+            fresh.front().Ending = old.Ending;
+        fresh.front().Hidden = std::move(old.Hidden);
+    } else if (appendAtEnd && endedWithoutEol && idx > 0) {
+        r.Lines[idx - 1].Ending = dominant_;
+        fresh.back().Ending = Eol::None;
+    }
+    if (del == n) {
+        std::move(fresh.begin(), fresh.end(), r.Lines.begin() + a);
+    } else {
+        r.Lines.erase(r.Lines.begin() + a, r.Lines.begin() + b);
+        r.Lines.insert(r.Lines.begin() + a, std::make_move_iterator(fresh.begin()),
+                       std::make_move_iterator(fresh.end()));
+    }
+    const long delta = static_cast<long>(n) - static_cast<long>(del);
+    auto shift = [&](long& x) {
+        if (x >= b)
+            x += delta;
+        else if (x >= a && del > 0)
+            structural = true;
+    };
+    if (r.IsProc()) {
+        shift(r.Header);
+        shift(r.DeclEnd);
+    }
+    if (r.End >= 0) shift(r.End);
+
+    // Re-derive the lexical state from the head of the statement the edit
+    // starts in, until it agrees again with what the lines hold.
+    size_t s = idx;
+    while (s > 0 && r.Lines[s - 1].Out != Carry::None)
+        --s;
+    Carry carry = s == 0 ? CarryBefore(r.Pos) : r.Lines[s - 1].Out;
+    const size_t stop = idx + n;
+    // Code above the header belongs to the region above when that is the
+    // declarations (R2) or a procedure without an End (R3).
+    const bool leadingCodeMoves = r.Pos == 1 || (r.Pos > 1 && regions_[r.Pos - 1]->End < 0);
+    size_t i = s;
+    while (i < r.Lines.size()) {
+        const CodeLine& l = r.Lines[i];
+        if (i >= stop && l.Class != StmtClass::Cont && l.In == carry) break;
+        size_t next = ClassifyStatement(r.Lines, i, carry, structural);
+        if (leadingCodeMoves && static_cast<long>(i) < r.Header && !IsTrivia(r.Lines[i].Class))
+            structural = true;
+        carry = r.Lines[next - 1].Out;
+        i = next;
+    }
+    if (i >= r.Lines.size()) {
+        for (size_t p = r.Pos + 1; p < regions_.size(); ++p) {
+            if (regions_[p]->Lines.empty()) continue;
+            if (regions_[p]->Lines.front().In != carry) structural = true;
+            break;
+        }
+    }
+    if (r.Pos == 0 && regions_.size() > 1 && !r.Lines.empty()) {
+        size_t h = r.Lines.size() - 1;
+        while (h > 0 && r.Lines[h].Class == StmtClass::Cont)
+            --h;
+        if (!EndsDeclarations(r.Lines[h].Class) || r.Lines.back().Out != Carry::None)
+            structural = true; // the declarations would end on a comment
+    }
+    if (r.IsProc() && r.End < 0 && r.Pos + 1 < regions_.size()) {
+        // A procedure without an End ends on its last statement that is not a
+        // comment (R3); with no body at all, a header that follows may be an
+        // alternative of its own.
+        size_t h = r.Lines.size() - 1;
+        while (h > 0 && r.Lines[h].Class == StmtClass::Cont)
+            --h;
+        if (static_cast<long>(h) <= r.DeclEnd || IsTrivia(r.Lines[h].Class)) structural = true;
+    }
+    if (structural) return false;
+    counts_.Add(r.Pos, delta);
+    if (r.Pos == 0) ++declVersion_;
+    return true;
+}
+
+void ModuleText::Rebuild(size_t lo, size_t hi) {
+    lo = lo > 0 ? lo - 1 : 0;
+    hi = std::min(hi + 1, regions_.size() - 1);
+    if (lo == 1) lo = 0; // the declarations and the first procedure share a boundary (R2)
+    std::vector<CodeLine> lines;
+    auto take = [&](size_t p, std::vector<CodeLine>& into) {
+        auto& from = regions_[p]->Lines;
+        std::move(from.begin(), from.end(), std::back_inserter(into));
+        from.clear();
+    };
+    for (size_t p = lo; p <= hi; ++p)
+        take(p, lines);
+    ClassifyAll(lines, 0, CarryBefore(lo));
+    WindowPlan plan;
+    for (;;) {
+        plan = ParseWindow(lines, lo == 0);
+        bool tailCarry = !lines.empty() && lines.back().Out != Carry::None;
+        if ((plan.OpenEnd || tailCarry) && hi + 1 < regions_.size()) {
+            // The window's tail depends on what follows: take in the next region.
+            size_t from = lines.size();
+            take(++hi, lines);
+            if (from < lines.size())
+                ClassifyAll(lines, from, from == 0 ? CarryBefore(lo) : lines[from - 1].Out);
+            continue;
+        }
+        if (!plan.HasProc && lo > 0) {
+            // Headerless lines at the end of the module: they join the procedure above.
+            size_t oldLo = lo;
+            lo = lo - 1 == 1 ? 0 : lo - 1;
+            std::vector<CodeLine> before;
+            for (size_t p = lo; p < oldLo; ++p)
+                take(p, before);
+            std::move(lines.begin(), lines.end(), std::back_inserter(before));
+            lines = std::move(before);
+            ClassifyAll(lines, 0, CarryBefore(lo));
+            continue;
+        }
+        break;
+    }
+
+    // Commit: the window's regions are replaced by the plan's.
+    std::vector<long> oldCounts;
+    for (size_t p = lo; p <= hi; ++p) {
+        UnindexRegion(*regions_[p]);
+        oldCounts.push_back(counts_.PrefixSum(p + 1) - counts_.PrefixSum(p));
+    }
+    std::vector<std::unique_ptr<Region>> fresh;
+    for (RegionPlan& rp : plan.Regions) {
+        auto reg = std::make_unique<Region>();
+        reg->Lines.assign(std::make_move_iterator(lines.begin() + static_cast<long>(rp.Begin)),
+                          std::make_move_iterator(lines.begin() + static_cast<long>(rp.EndExcl)));
+        reg->Header = rp.Header;
+        reg->DeclEnd = rp.DeclEnd;
+        reg->End = rp.End;
+        reg->Conditional = rp.Conditional;
+        if (rp.Header >= 0) {
+            reg->Name = std::move(rp.Info.Name);
+            reg->Key = FoldAscii(reg->Name);
+            reg->Kind = rp.Info.Kind;
+        }
+        fresh.push_back(std::move(reg));
+    }
+    const size_t oldN = hi - lo + 1;
+    if (fresh.size() == oldN) {
+        for (size_t k = 0; k < oldN; ++k) {
+            fresh[k]->Pos = lo + k;
+            counts_.Add(lo + k, static_cast<long>(fresh[k]->Lines.size()) - oldCounts[k]);
+            regions_[lo + k] = std::move(fresh[k]);
+        }
+    } else {
+        regions_.erase(regions_.begin() + static_cast<long>(lo),
+                       regions_.begin() + static_cast<long>(hi + 1));
+        regions_.insert(regions_.begin() + static_cast<long>(lo),
+                        std::make_move_iterator(fresh.begin()),
+                        std::make_move_iterator(fresh.end()));
+        RebuildPositions(lo);
+    }
+    for (size_t p = lo; p < lo + plan.Regions.size(); ++p)
+        IndexRegion(*regions_[p]);
+    ++structureVersion_;
+    if (lo == 0) ++declVersion_;
+}
+
+std::optional<ProcRange> ModuleText::FindProc(std::string_view name, vbext_ProcKind kind) const {
+    std::string key = FoldAscii(name);
+    if (const Region* r = Lookup(key, kind)) {
+        long s = StartOf(*r);
+        return ProcRange{s, s + r->Header, static_cast<long>(r->Lines.size()), s + r->DeclEnd};
+    }
+    if (kind == vbide::vbext_pk_Proc) {
+        const DeclScan& d = Declarations();
+        auto it = d.Declares.find(key);
+        if (it != d.Declares.end())
+            return ProcRange{it->second.Line, it->second.Line, it->second.Count,
+                             it->second.Line + it->second.Count - 1};
+    }
+    return std::nullopt;
+}
+
+std::string ModuleText::ProcOfLine(long line, vbext_ProcKind& kind) const {
+    if (line < 1 || line > CountOfLines()) RaiseError(9);
+    const Region* r = At(line).region;
+    kind = r->Kind;
+    return r->IsProc() ? r->Name : std::string();
+}
+
+bool ModuleText::Find(std::string_view target, long& startLine, long& startColumn, long& endLine,
+                      long& endColumn, bool wholeWord, bool matchCase, bool patternSearch) const {
+    if (matchCase && patternSearch) RaiseError(5);
+    const long total = CountOfLines();
+    const long first = startLine <= 0 ? 1 : startLine;
+    const long last = (endLine <= 0 || endLine > total) ? total : endLine;
+    if (target.empty() || first > total || first > last) return false;
+    bool dbcs = std::any_of(lead_.begin(), lead_.end(), [](bool b) { return b; });
+    LineMatcher matcher(target, wholeWord, matchCase, patternSearch, dbcs ? &lead_ : nullptr);
+    Located at = At(first);
+    size_t pos = at.region->Pos, idx = at.index;
+    for (long line = first; line <= last; ++line, ++idx) {
+        while (idx >= regions_[pos]->Lines.size()) {
+            ++pos;
+            idx = 0;
+        }
+        std::string_view text = regions_[pos]->Lines[idx].Text;
+        size_t from = (line == first && startColumn > 0) ? static_cast<size_t>(startColumn - 1) : 0;
+        size_t limit = (line == last && endColumn > 0) ? static_cast<size_t>(endColumn)
+                                                       : std::string_view::npos;
+        size_t s = 0, e = 0;
+        if (matcher.Match(text, from, limit, s, e)) {
+            startLine = endLine = line;
+            startColumn = static_cast<long>(s) + 1;
+            endColumn = static_cast<long>(e) + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+bool IsWordToken(const Token& t, std::string_view w) {
+    return t.kind == Token::Word && EqualsFolded(t.text, w);
+}
+
+// The names of a declarator list ("a As Long, b(3) As String"): the first
+// word of each comma-separated part at bracket depth 0.
+void DeclaratorNames(const std::vector<Token>& s, size_t i, std::vector<std::string_view>& names) {
+    bool expectName = true;
+    int depth = 0;
+    for (; i < s.size(); ++i) {
+        const Token& t = s[i];
+        if (t.kind == Token::Punct) {
+            if (t.text == "(")
+                ++depth;
+            else if (t.text == ")")
+                --depth;
+            else if (t.text == "," && depth == 0)
+                expectName = true;
+            continue;
+        }
+        if (expectName && t.kind == Token::Word) {
+            if (IsWordToken(t, "withevents")) continue;
+            names.push_back(StripTypeSuffix(t.text));
+        }
+        expectName = false;
+    }
+}
+
+} // namespace
+
+const ModuleText::DeclScan& ModuleText::Declarations() const {
+    if (decl_ && decl_->Version == declVersion_) return *decl_;
+    auto scan = std::make_unique<DeclScan>();
+    scan->Version = declVersion_;
+    const std::vector<CodeLine>& lines = regions_[0]->Lines;
+    std::string block; // "enum" or "type" while inside such a block
+    for (size_t h = 0; h < lines.size();) {
+        size_t next = 0;
+        if (lines[h].Class != StmtClass::Code) {
+            h = NextHead(lines, h);
+            continue;
+        }
+        std::string code = StatementCode(lines, h, lines[h].In, next);
+        const long line = static_cast<long>(h) + 1;
+        for (const std::vector<Token>& s : SplitStatements(code)) {
+            if (s.empty()) continue;
+            if (!block.empty()) {
+                if (s.size() >= 2 && IsWordToken(s[0], "end") && IsWordToken(s[1], block))
+                    block.clear();
+                continue;
+            }
+            size_t i = 0;
+            bool scoped = false;
+            while (i < s.size() && (IsWordToken(s[i], "public") || IsWordToken(s[i], "private") ||
+                                    IsWordToken(s[i], "global") || IsWordToken(s[i], "dim") ||
+                                    IsWordToken(s[i], "static") || IsWordToken(s[i], "friend"))) {
+                scoped = true;
+                ++i;
+            }
+            if (i >= s.size()) continue;
+            auto add = [&](std::string_view name, vbide::vbext_MemberType type) {
+                scan->Members.push_back(
+                    MemberInfo{std::string(name), type, vbide::vbext_pk_Proc, line});
+            };
+            if (IsWordToken(s[i], "enum") || IsWordToken(s[i], "type")) {
+                if (i + 1 < s.size()) block = FoldAscii(s[i].text);
+            } else if (IsWordToken(s[i], "const")) {
+                std::vector<std::string_view> names;
+                DeclaratorNames(s, i + 1, names);
+                for (auto n : names)
+                    add(n, vbide::vbext_mt_Const);
+            } else if (IsWordToken(s[i], "declare")) {
+                ++i;
+                if (i < s.size() && IsWordToken(s[i], "ptrsafe")) ++i;
+                if (i + 1 < s.size() &&
+                    (IsWordToken(s[i], "sub") || IsWordToken(s[i], "function"))) {
+                    std::string_view name = StripTypeSuffix(s[i + 1].text);
+                    add(name, vbide::vbext_mt_Method);
+                    scan->Declares.emplace(FoldAscii(name),
+                                           DeclScan::Declare{line, static_cast<long>(next - h)});
+                }
+            } else if (IsWordToken(s[i], "event")) {
+                if (i + 1 < s.size()) add(StripTypeSuffix(s[i + 1].text), vbide::vbext_mt_Event);
+            } else if (scoped) {
+                std::vector<std::string_view> names;
+                DeclaratorNames(s, i, names);
+                for (auto n : names)
+                    add(n, vbide::vbext_mt_Variable);
+            }
+        }
+        h = next;
+    }
+    decl_ = std::move(scan);
+    return *decl_;
+}
+
+const std::vector<MemberInfo>& ModuleText::Members() const {
+    if (membersStructure_ == structureVersion_ && membersDecl_ == declVersion_) return members_;
+    members_.clear();
+    std::unordered_set<std::string> seen;
+    for (const MemberInfo& m : Declarations().Members)
+        if (seen.insert(FoldAscii(m.Name)).second) members_.push_back(m);
+    long start = 1 + static_cast<long>(regions_[0]->Lines.size());
+    for (size_t p = 1; p < regions_.size(); ++p) {
+        const Region& r = *regions_[p];
+        if (r.IsProc() && seen.insert(r.Key).second) {
+            auto type =
+                r.Kind == vbide::vbext_pk_Proc ? vbide::vbext_mt_Method : vbide::vbext_mt_Property;
+            members_.push_back(MemberInfo{r.Name, type, r.Kind, start + r.Header});
+        }
+        start += static_cast<long>(r.Lines.size());
+    }
+    membersStructure_ = structureVersion_;
+    membersDecl_ = declVersion_;
+    return members_;
+}
+
+long ModuleText::MemberLocation(const MemberInfo& m) const {
+    if (m.Type == vbide::vbext_mt_Method) {
+        if (auto p = FindProc(m.Name, vbide::vbext_pk_Proc)) return p->Body;
+    } else if (m.Type == vbide::vbext_mt_Property) {
+        long best = 0;
+        for (auto k : {vbide::vbext_pk_Let, vbide::vbext_pk_Set, vbide::vbext_pk_Get})
+            if (const Region* r = Lookup(FoldAscii(m.Name), k)) {
+                long body = StartOf(*r) + r->Header;
+                if (best == 0 || body < best) best = body;
+            }
+        if (best > 0) return best;
+    }
+    return m.Line;
+}
+
+void ModuleText::AppendTo(std::string& out) const {
+    std::vector<const std::string*> pending;
+    for (const auto& r : regions_) {
+        for (const CodeLine& l : r->Lines) {
+            out += l.Text;
+            out += EolBytes(l.Ending);
+            if (l.Hidden) pending.push_back(l.Hidden.get());
+            if (l.Out == Carry::None) {
+                for (const std::string* h : pending)
+                    out += *h;
+                pending.clear();
+            }
+        }
+    }
+    for (const std::string* h : pending)
+        out += *h;
+}
+
+void ModuleText::CheckInvariants() const {
+    auto fail = [](const std::string& what) { throw std::logic_error("ModuleText: " + what); };
+    if (regions_.empty() || regions_[0]->IsProc()) fail("region 0 is not the declarations");
+    long total = 0;
+    std::vector<CodeLine> all;
+    for (size_t p = 0; p < regions_.size(); ++p) {
+        const Region& r = *regions_[p];
+        if (r.Pos != p) fail("stale position at region " + std::to_string(p));
+        long inTree = counts_.PrefixSum(p + 1) - counts_.PrefixSum(p);
+        if (inTree != static_cast<long>(r.Lines.size()))
+            fail("line count tree disagrees at region " + std::to_string(p));
+        if (p > 0 && !r.IsProc()) fail("region without a header at " + std::to_string(p));
+        if (r.IsProc() && Lookup(r.Key, r.Kind) == nullptr) fail("region not indexed: " + r.Name);
+        total += static_cast<long>(r.Lines.size());
+        for (const CodeLine& l : r.Lines) {
+            CodeLine c;
+            c.Text = l.Text;
+            c.In = l.In;
+            c.Out = l.Out;
+            c.Class = l.Class;
+            all.push_back(std::move(c));
+        }
+    }
+    if (total != counts_.Total()) fail("total line count");
+    // The incremental state must equal a parse from scratch.
+    std::vector<CodeLine> fresh(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        fresh[i].Text = all[i].Text;
+    ClassifyAll(fresh, 0, Carry::None);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (fresh[i].Class != all[i].Class || fresh[i].In != all[i].In ||
+            fresh[i].Out != all[i].Out)
+            fail("stale lexical state at line " + std::to_string(i + 1));
+    WindowPlan plan = ParseWindow(fresh, true);
+    if (plan.Regions.size() != regions_.size())
+        fail("region count " + std::to_string(regions_.size()) + ", a fresh parse gives " +
+             std::to_string(plan.Regions.size()));
+    for (size_t p = 0; p < regions_.size(); ++p) {
+        const Region& r = *regions_[p];
+        const RegionPlan& q = plan.Regions[p];
+        if (static_cast<long>(q.EndExcl - q.Begin) != static_cast<long>(r.Lines.size()) ||
+            q.Header != r.Header || q.DeclEnd != r.DeclEnd || q.End != r.End ||
+            (r.IsProc() && (q.Info.Name != r.Name || q.Info.Kind != r.Kind)))
+            fail("region " + std::to_string(p) + " (" + r.Name +
+                 ") differs from a fresh parse: lines " + std::to_string(r.Lines.size()) + "/" +
+                 std::to_string(q.EndExcl - q.Begin) + " header " + std::to_string(r.Header) + "/" +
+                 std::to_string(q.Header) + " declEnd " + std::to_string(r.DeclEnd) + "/" +
+                 std::to_string(q.DeclEnd) + " end " + std::to_string(r.End) + "/" +
+                 std::to_string(q.End));
+    }
+}
+
+} // namespace tnwk::host

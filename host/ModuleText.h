@@ -1,0 +1,158 @@
+// The visible text of one code module and its procedure regions.
+//
+// A module is the body of a component file: the header (VERSION, designer
+// block, module attributes) is not part of it, and member Attribute lines are
+// hidden: each rides on the first line of the statement it followed in the
+// file and is written back right after that statement's last physical line.
+//
+// The lines live in regions: region 0 is the declarations section, every
+// other region is one procedure (one accessor of a property). Invariants,
+// restored after every edit:
+//   R1. The regions, in order, hold every visible line exactly once: no gaps,
+//       no overlaps. Region 0 always exists (it may be empty).
+//   R2. Region 0 ends on the last physical line of the last declarative
+//       statement before the first procedure header (all lines when there is
+//       no procedure): comment, blank and directive lines after it belong to
+//       the first procedure (see EndsDeclarations in ModuleText.cpp).
+//   R3. A procedure region runs from the line after the previous region's end
+//       through the last line of its End statement; the last region also holds
+//       the trailing lines of the module. A procedure without an End ends on
+//       its last non-comment statement before the next header.
+//   R4. Region boundaries fall on statement boundaries, and every line's
+//       lexical state (carry in/out, class) matches its text and the line above.
+//   R5. The line-count tree holds each region's line count at its position;
+//       each region's Pos is its index; byName_ maps each procedure's folded
+//       name and kind to its region.
+// An edit inside one procedure's body touches only that region (cost linear in
+// the region, O(log n) for the tree); an edit that changes structure (adds or
+// removes a header or End, or moves the end of the declarations) re-parses the
+// touched regions and their neighbours.
+#pragma once
+
+#include "host/LineCountTree.h"
+#include "host/Statement.h"
+#include "host/TextLines.h"
+#include "host/TextSearch.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tnwk::host {
+
+struct CodeLine {
+    std::string Text;
+    Eol Ending = Eol::CRLF;
+    Carry In = Carry::None;  // what the line above carried into this one
+    Carry Out = Carry::None; // what this line carries into the next one
+    StmtClass Class = StmtClass::Blank;
+    DirectiveKind Directive = DirectiveKind::None;
+    // Hidden Attribute lines, with their endings, that follow the statement
+    // starting on this line.
+    std::unique_ptr<std::string> Hidden;
+};
+
+struct ProcRange {
+    long Start = 0;          // first line of the region
+    long Body = 0;           // the header's first line
+    long Count = 0;          // lines in the region
+    long DeclarationEnd = 0; // last line of the declaration (the #End If of alternative headers)
+};
+
+struct MemberInfo {
+    std::string Name;
+    vbide::vbext_MemberType Type = vbide::vbext_mt_Method;
+    vbide::vbext_ProcKind Kind = vbide::vbext_pk_Proc; // first kind found, for procedures
+    long Line = 0; // where the declaration stood when the list was made
+};
+
+class ModuleText {
+public:
+    ModuleText();
+    ~ModuleText();
+    ModuleText(ModuleText&&) noexcept;
+    ModuleText& operator=(ModuleText&&) noexcept;
+
+    // Builds the module from the body lines of a component file; Attribute
+    // lines among them are hidden and anchored.
+    static ModuleText FromBody(std::vector<RawLine> body, Eol dominant);
+
+    void SetLeadBytes(const LeadByteTable& table) { lead_ = table; }
+    Eol DominantEnding() const { return dominant_; }
+
+    long CountOfLines() const { return counts_.Total(); }
+    long CountOfDeclarationLines() const;
+
+    // 1-based; the line must exist (1..CountOfLines).
+    std::string_view Line(long line) const;
+    // The lines joined by CR LF. Raises 9 for a start outside 1..CountOfLines+1
+    // or a negative count; a count past the end is clamped.
+    std::string Lines(long start, long count) const;
+
+    void InsertLines(long line, std::string_view text);
+    void DeleteLines(long start, long count);
+    void ReplaceLine(long line, std::string_view text);
+
+    // A procedure's region by name (ASCII case folded) and kind. For kind 0 a
+    // Declare statement answers with its own statement. nullopt when none.
+    std::optional<ProcRange> FindProc(std::string_view name, vbide::vbext_ProcKind kind) const;
+    // The procedure whose region holds the line; "" in the declarations.
+    std::string ProcOfLine(long line, vbide::vbext_ProcKind& kind) const;
+
+    // The object model's Find, with its argument conventions (0 and -1 bounds).
+    bool Find(std::string_view target, long& startLine, long& startColumn, long& endLine,
+              long& endColumn, bool wholeWord, bool matchCase, bool patternSearch) const;
+
+    // Members in the order of their declarations (cached until the next change).
+    const std::vector<MemberInfo>& Members() const;
+    // The declaration line of a member now (procedures follow edits).
+    long MemberLocation(const MemberInfo& m) const;
+
+    // The body as it goes into the file: visible lines, hidden lines in place.
+    void AppendTo(std::string& out) const;
+    // Every edit raises it.
+    unsigned long long Version() const { return editVersion_; }
+
+    // Verifies R1..R5 (for tests); raises std::logic_error on a violation.
+    void CheckInvariants() const;
+
+    struct Region;
+
+private:
+    struct Located {
+        Region* region;
+        size_t index;
+    };
+    Located At(long line) const;
+    long StartOf(const Region& r) const;
+    Carry CarryBefore(size_t pos) const;
+    const Region* Lookup(std::string_view key, vbide::vbext_ProcKind kind) const;
+
+    void Edit(long line, long deleteCount, std::vector<std::string> texts, bool replace);
+    bool EditInRegion(Region& r, size_t index, size_t deleteCount, std::vector<std::string>& texts,
+                      bool replace, bool endedWithoutEol);
+    void Rebuild(size_t lo, size_t hi);
+    void IndexRegion(Region& r);
+    void UnindexRegion(const Region& r);
+    void RebuildPositions(size_t from);
+
+    struct DeclScan;
+    const DeclScan& Declarations() const;
+
+    std::vector<std::unique_ptr<Region>> regions_;
+    LineCountTree counts_;
+    std::unordered_multimap<std::string, Region*> byName_;
+    Eol dominant_ = Eol::CRLF;
+    LeadByteTable lead_{};
+    unsigned long long editVersion_ = 0;
+    unsigned long long structureVersion_ = 0;
+    unsigned long long declVersion_ = 0;
+    mutable std::unique_ptr<DeclScan> decl_;
+    mutable std::vector<MemberInfo> members_;
+    mutable unsigned long long membersStructure_ = ~0ULL, membersDecl_ = ~0ULL;
+};
+
+} // namespace tnwk::host

@@ -1,0 +1,769 @@
+#include "host/Project.h"
+
+#include "host/AtomicFile.h"
+#include "host/PathResolver.h"
+#include "host/UnifiedDiff.h"
+#include "shell/runtime/Err.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace tnwk::host {
+
+namespace fs = std::filesystem;
+using vbide::vbext_ComponentType;
+
+namespace {
+
+// The item keys of a project file and what they hold.
+struct ItemKind {
+    std::string_view Key;
+    vbext_ComponentType Type;
+    bool NameFirst; // "Name; path" rather than a bare path
+    bool HasCode;
+};
+
+constexpr ItemKind kItemKinds[] = {
+    {"Form", vbide::vbext_ct_VBForm, false, true},
+    {"Module", vbide::vbext_ct_StdModule, true, true},
+    {"Class", vbide::vbext_ct_ClassModule, true, true},
+    {"UserControl", vbide::vbext_ct_UserControl, false, true},
+    {"PropertyPage", vbide::vbext_ct_PropPage, false, true},
+    {"UserDocument", vbide::vbext_ct_DocObject, false, true},
+    {"Designer", vbide::vbext_ct_ActiveXDesigner, false, true},
+    {"RelatedDoc", vbide::vbext_ct_RelatedDocument, false, false},
+    {"ResFile32", vbide::vbext_ct_ResFile, false, false},
+};
+
+const ItemKind* ItemKindOf(std::string_view key) {
+    for (const ItemKind& k : kItemKinds)
+        if (EqualsFolded(k.Key, key)) return &k;
+    return nullptr;
+}
+
+// Lines that carry components: a new component's line goes after the last of them.
+bool IsComponentLine(std::string_view key) {
+    const ItemKind* k = ItemKindOf(key);
+    return k && k->Type != vbide::vbext_ct_ResFile;
+}
+
+bool HasDesigner(vbext_ComponentType t) {
+    switch (t) {
+    case vbide::vbext_ct_MSForm:
+    case vbide::vbext_ct_VBForm:
+    case vbide::vbext_ct_VBMDIForm:
+    case vbide::vbext_ct_PropPage:
+    case vbide::vbext_ct_UserControl:
+    case vbide::vbext_ct_DocObject:
+    case vbide::vbext_ct_ActiveXDesigner:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string_view SidecarExtension(std::string_view ext) {
+    std::string e = FoldAscii(ext);
+    if (e == ".frm") return ".frx";
+    if (e == ".ctl") return ".ctx";
+    if (e == ".pag") return ".pgx";
+    if (e == ".dob") return ".dox";
+    if (e == ".dsr") return ".dsx";
+    return {};
+}
+
+const ItemKind* ItemKindOfExtension(std::string_view ext) {
+    std::string e = FoldAscii(ext);
+    if (e == ".frm") return ItemKindOf("Form");
+    if (e == ".bas") return ItemKindOf("Module");
+    if (e == ".cls") return ItemKindOf("Class");
+    if (e == ".ctl") return ItemKindOf("UserControl");
+    if (e == ".pag") return ItemKindOf("PropertyPage");
+    if (e == ".dob") return ItemKindOf("UserDocument");
+    if (e == ".dsr") return ItemKindOf("Designer");
+    return nullptr;
+}
+
+std::string Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::string Unquote(std::string_view s) {
+    std::string t = Trim(s);
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') return t.substr(1, t.size() - 2);
+    return t;
+}
+
+// The key and value of a "Key=Value" line before the first [section].
+bool SplitSetting(std::string_view line, std::string_view& key, std::string_view& value) {
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos || eq == 0) return false;
+    key = line.substr(0, eq);
+    value = line.substr(eq + 1);
+    return true;
+}
+
+// A sibling of `file` with the same stem and extension `ext`, any letter case.
+std::optional<fs::path> FindSibling(const fs::path& file, std::string_view ext) {
+    if (ext.empty()) return std::nullopt;
+    const std::string want = FoldFileName(file.stem().string() + std::string(ext));
+    std::error_code ec;
+    for (fs::directory_iterator d(file.parent_path(), ec), end; !ec && d != end; d.increment(ec))
+        if (FoldFileName(d->path().filename().string()) == want) return d->path();
+    return std::nullopt;
+}
+
+bool IsValidComponentName(std::string_view name) {
+    if (name.empty() || name.size() > 40) return false;
+    auto c0 = static_cast<unsigned char>(name[0]);
+    if (!((c0 >= 'A' && c0 <= 'Z') || (c0 >= 'a' && c0 <= 'z'))) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+               u == '_';
+    });
+}
+
+std::string ShellQuote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+std::string Display(const fs::path& p) {
+    return p.string();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- code pane
+
+HostCodePane::HostCodePane(std::weak_ptr<vbide::CodeModule> module, Text caption)
+    : module_(std::move(module)), window_(std::make_shared<HostWindow>(std::move(caption))) {}
+
+void HostCodePane::GetSelection(long& startLine, long& startColumn, long& endLine,
+                                long& endColumn) const {
+    startLine = sl_;
+    startColumn = sc_;
+    endLine = el_;
+    endColumn = ec_;
+}
+
+void HostCodePane::SetSelection(long startLine, long startColumn, long endLine, long endColumn) {
+    sl_ = startLine;
+    sc_ = startColumn;
+    el_ = endLine;
+    ec_ = endColumn;
+}
+
+// -------------------------------------------------------------- code module
+
+namespace {
+
+class HostMember : public vbide::Member {
+public:
+    HostMember(std::shared_ptr<const HostCodeModule> module, MemberInfo info)
+        : module_(std::move(module)), info_(std::move(info)) {}
+    Text Name() const override { return info_.Name; }
+    vbide::vbext_MemberType Type() const override { return info_.Type; }
+    long CodeLocation() const override { return module_->Text_().MemberLocation(info_); }
+
+private:
+    std::shared_ptr<const HostCodeModule> module_;
+    MemberInfo info_;
+};
+
+class HostMembers : public vbide::Members {
+public:
+    HostMembers(std::shared_ptr<const HostCodeModule> module, std::vector<MemberInfo> list)
+        : module_(std::move(module)), list_(std::move(list)) {}
+    long Count() const override { return static_cast<long>(list_.size()); }
+    std::shared_ptr<vbide::Member> Item(long index) const override {
+        if (index < 1 || index > Count()) RaiseError(9);
+        return std::make_shared<HostMember>(module_, list_[static_cast<size_t>(index - 1)]);
+    }
+
+private:
+    std::shared_ptr<const HostCodeModule> module_;
+    std::vector<MemberInfo> list_;
+};
+
+} // namespace
+
+HostCodeModule::HostCodeModule(SourceFile source, std::weak_ptr<Component> parent)
+    : source_(std::move(source)), parent_(std::move(parent)) {}
+
+Text HostCodeModule::Lines(long startLine, long count) const {
+    return source_.Code().Lines(startLine, count);
+}
+long HostCodeModule::CountOfLines() const {
+    return source_.Code().CountOfLines();
+}
+long HostCodeModule::CountOfDeclarationLines() const {
+    return source_.Code().CountOfDeclarationLines();
+}
+void HostCodeModule::InsertLines(long line, const Text& text) {
+    source_.Code().InsertLines(line, text);
+}
+void HostCodeModule::DeleteLines(long startLine, long count) {
+    source_.Code().DeleteLines(startLine, count);
+}
+void HostCodeModule::ReplaceLine(long line, const Text& text) {
+    source_.Code().ReplaceLine(line, text);
+}
+
+ProcRange HostCodeModule::Range(const Text& procName, vbide::vbext_ProcKind kind) const {
+    if (kind < vbide::vbext_pk_Proc || kind > vbide::vbext_pk_Get) RaiseError(5);
+    auto r = source_.Code().FindProc(procName, kind);
+    if (!r) RaiseError(35);
+    return *r;
+}
+
+long HostCodeModule::ProcStartLine(const Text& n, vbide::vbext_ProcKind k) const {
+    return Range(n, k).Start;
+}
+long HostCodeModule::ProcCountLines(const Text& n, vbide::vbext_ProcKind k) const {
+    return Range(n, k).Count;
+}
+long HostCodeModule::ProcBodyLine(const Text& n, vbide::vbext_ProcKind k) const {
+    return Range(n, k).Body;
+}
+long HostCodeModule::ProcDeclarationEndLine(const Text& n, vbide::vbext_ProcKind k) const {
+    return Range(n, k).DeclarationEnd;
+}
+Text HostCodeModule::ProcOfLine(long line, vbide::vbext_ProcKind& kind) const {
+    return source_.Code().ProcOfLine(line, kind);
+}
+bool HostCodeModule::Find(const Text& target, long& startLine, long& startColumn, long& endLine,
+                          long& endColumn, bool wholeWord, bool matchCase,
+                          bool patternSearch) const {
+    return source_.Code().Find(target, startLine, startColumn, endLine, endColumn, wholeWord,
+                               matchCase, patternSearch);
+}
+
+std::shared_ptr<vbide::CodePane> HostCodeModule::CodePane() {
+    if (!pane_) {
+        auto parent = parent_.lock();
+        pane_ = std::make_shared<HostCodePane>(weak_from_this(),
+                                               (parent ? parent->Name() : Text()) + " (Code)");
+    }
+    return pane_;
+}
+
+std::shared_ptr<vbide::VBComponent> HostCodeModule::Parent() const {
+    return parent_.lock();
+}
+
+std::shared_ptr<vbide::Members> HostCodeModule::Members() const {
+    return std::make_shared<HostMembers>(shared_from_this(), source_.Code().Members());
+}
+
+// ---------------------------------------------------------------- component
+
+std::shared_ptr<vbide::Window> Component::DesignerWindow() {
+    if (!HasDesigner(type_)) RaiseError(5);
+    if (!designer_) designer_ = std::make_shared<HostWindow>(name_ + " (Designer)");
+    return designer_;
+}
+
+void Component::SetName(const Text& name) {
+    if (name == name_) return;
+    if (!IsValidComponentName(name))
+        RaiseError(380, {},
+                   "Invalid property value: \"" + name + "\" is not a valid component name");
+    auto project = project_.lock();
+    if (project) {
+        auto other = project->ComponentByName(name);
+        if (other && other.get() != this)
+            RaiseError(5, {}, "A component named \"" + name + "\" already exists in the project");
+    }
+    const Text old = name_;
+    name_ = name;
+    if (module_) module_->Source().SetName(name);
+    if (!project) return;
+    const ItemKind* kind = ItemKindOf(vbpKey_);
+    if (kind && kind->NameFirst) {
+        std::string& line = project->lines_[vbpLine_].Text;
+        size_t eq = line.find('='), semi = line.find(';');
+        if (eq != std::string::npos && semi != std::string::npos && semi > eq)
+            line.replace(eq + 1, semi - eq - 1, name);
+    }
+    project->RenameInSettings(old, name);
+}
+
+// ------------------------------------------------------------------ project
+
+std::shared_ptr<Project> Project::Load(const fs::path& vbp,
+                                       std::shared_ptr<const CodePage> codePage,
+                                       std::vector<std::string>& warnings) {
+    auto bytes = ReadFileBytes(vbp);
+    if (!bytes) {
+        std::error_code ec;
+        RaiseError(
+            fs::exists(vbp, ec) ? 75 : 53, {},
+            (fs::exists(vbp, ec) ? "Cannot read the project file \"" : "File not found: \"") +
+                Display(vbp) + "\"");
+    }
+    auto p = std::make_shared<Project>();
+    p->file_ = fs::absolute(vbp);
+    p->codePage_ = std::move(codePage);
+    p->original_ = *bytes;
+    p->lines_ = SplitLines(*bytes);
+    PathResolver resolver(*p->codePage_);
+    const fs::path base = p->file_.parent_path();
+    const std::string where = Display(vbp);
+    for (size_t i = 0; i < p->lines_.size(); ++i) {
+        const std::string& text = p->lines_[i].Text;
+        if (!text.empty() && text[0] == '[') break; // settings of other tools from here on
+        std::string_view key, value;
+        if (!SplitSetting(text, key, value)) continue;
+        const ItemKind* kind = ItemKindOf(key);
+        if (!kind) continue;
+        std::string name, pathText;
+        if (kind->NameFirst) {
+            size_t semi = value.find(';');
+            if (semi == std::string_view::npos) {
+                warnings.push_back(where + "(" + std::to_string(i + 1) + "): \"" + text +
+                                   "\" has no \"Name; path\" form; the line is kept as it is");
+                continue;
+            }
+            name = Trim(value.substr(0, semi));
+            pathText = Unquote(value.substr(semi + 1));
+        } else {
+            pathText = Unquote(value);
+        }
+        auto file = resolver.Resolve(base, pathText);
+        auto c = std::make_shared<Component>();
+        c->project_ = p;
+        c->vbpKey_ = std::string(kind->Key);
+        c->vbpLine_ = i;
+        c->type_ = kind->Type;
+        if (!file) {
+            warnings.push_back(
+                where + "(" + std::to_string(i + 1) + "): \"" + pathText +
+                "\" was not found; the component is not loaded and its line is kept");
+            continue;
+        }
+        c->file_ = *file;
+        if (!kind->HasCode) {
+            c->name_ = file->filename().string();
+            p->components_.push_back(c);
+            p->otherFiles_.push_back(*file);
+            continue;
+        }
+        auto content = ReadFileBytes(*file);
+        if (!content) {
+            warnings.push_back(
+                where + "(" + std::to_string(i + 1) + "): \"" + pathText +
+                "\" cannot be read; the component is not loaded and its line is kept");
+            continue;
+        }
+        SourceFile source = SourceFile::Parse(*content, Display(*file));
+        source.Code().SetLeadBytes(p->codePage_->LeadBytes());
+        if (kind->Type == vbide::vbext_ct_VBForm) {
+            std::string cls = source.DesignerClass();
+            if (EqualsFolded(cls, "VB.MDIForm"))
+                c->type_ = vbide::vbext_ct_VBMDIForm;
+            else if (!cls.empty() && cls[0] == '{')
+                c->type_ = vbide::vbext_ct_MSForm;
+        }
+        c->name_ = source.AttributeName();
+        if (c->name_.empty()) c->name_ = !name.empty() ? name : source.DesignerName();
+        if (c->name_.empty()) c->name_ = file->stem().string();
+        c->original_ = std::move(*content);
+        c->sidecar_ = FindSibling(*file, SidecarExtension(file->extension().string()));
+        c->module_ = std::make_shared<HostCodeModule>(std::move(source), c);
+        p->components_.push_back(c);
+    }
+    return p;
+}
+
+Text Project::Name() const {
+    for (const RawLine& l : lines_) {
+        if (!l.Text.empty() && l.Text[0] == '[') break;
+        std::string_view key, value;
+        if (SplitSetting(l.Text, key, value) && EqualsFolded(Trim(key), "Name"))
+            return Unquote(value);
+    }
+    return "Project1";
+}
+
+std::shared_ptr<vbide::VBComponents> Project::VBComponents() {
+    if (!collection_) collection_ = std::make_shared<HostVBComponents>(weak_from_this());
+    return collection_;
+}
+
+std::shared_ptr<Component> Project::ComponentByName(std::string_view name) const {
+    for (const auto& c : components_)
+        if (EqualsFolded(c->Name(), name)) return c;
+    return nullptr;
+}
+
+void Project::RenameInSettings(std::string_view oldName, std::string_view newName) {
+    for (RawLine& l : lines_) {
+        if (!l.Text.empty() && l.Text[0] == '[') break;
+        std::string_view key, value;
+        if (!SplitSetting(l.Text, key, value)) continue;
+        if (!EqualsFolded(key, "Startup") && !EqualsFolded(key, "IconForm")) continue;
+        if (Unquote(value) != oldName) continue;
+        l.Text = std::string(key) + "=\"" + std::string(newName) + "\"";
+    }
+}
+
+std::shared_ptr<Component> Project::AddFile(const Text& path) {
+    PathResolver resolver(*codePage_);
+    auto source = resolver.ResolveNative(path);
+    if (!source) RaiseError(53, {}, "File not found: \"" + path + "\"");
+    const ItemKind* kind = ItemKindOfExtension(source->extension().string());
+    if (!kind) RaiseError(5, {}, "Cannot add \"" + path + "\": not a component file");
+    auto content = ReadFileBytes(*source);
+    if (!content) RaiseError(75, {}, "Cannot read \"" + source->string() + "\"");
+    SourceFile parsed = SourceFile::Parse(*content, Display(*source));
+    parsed.Code().SetLeadBytes(codePage_->LeadBytes());
+
+    auto c = std::make_shared<Component>();
+    c->project_ = weak_from_this();
+    c->vbpKey_ = std::string(kind->Key);
+    c->type_ = kind->Type;
+    if (kind->Type == vbide::vbext_ct_VBForm && EqualsFolded(parsed.DesignerClass(), "VB.MDIForm"))
+        c->type_ = vbide::vbext_ct_VBMDIForm;
+    c->name_ = parsed.AttributeName();
+    if (c->name_.empty()) c->name_ = parsed.DesignerName();
+    if (c->name_.empty()) c->name_ = source->stem().string();
+    if (ComponentByName(c->name_))
+        RaiseError(5, {}, "A component named \"" + c->name_ + "\" already exists in the project");
+
+    // A file name in the project's folder that holds no other file: the
+    // template's own name, or the first free one of name1, name2, ...
+    const fs::path folder = file_.parent_path();
+    const std::string stem = source->stem().string(), ext = source->extension().string();
+    const std::string_view sideExt = SidecarExtension(ext);
+    auto sidecarSource = FindSibling(*source, sideExt);
+    auto sameBytes = [](const fs::path& existing, const std::string& bytes) {
+        auto b = ReadFileBytes(existing);
+        return b && *b == bytes;
+    };
+    auto taken = [&](const std::string& fileName, const std::string& bytes) {
+        for (const auto& other : components_)
+            if (FoldFileName(other->file_.filename().string()) == FoldFileName(fileName) &&
+                FoldFileName(other->file_.parent_path().string()) == FoldFileName(folder.string()))
+                return true;
+        std::error_code ec;
+        for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec))
+            if (FoldFileName(d->path().filename().string()) == FoldFileName(fileName))
+                return !sameBytes(d->path(), bytes);
+        return false;
+    };
+    const std::string serialized = parsed.Serialize();
+    std::string newStem = stem;
+    std::optional<std::string> sidecarBytes;
+    if (sidecarSource) sidecarBytes = ReadFileBytes(*sidecarSource);
+    for (int n = 1;; ++n) {
+        bool free = !taken(newStem + ext, serialized) &&
+                    (!sidecarBytes || !taken(newStem + std::string(sideExt), *sidecarBytes));
+        if (free) break;
+        newStem = stem + std::to_string(n);
+    }
+    if (newStem != stem && sidecarSource)
+        parsed.RenameSidecarReferences(sidecarSource->filename().string(),
+                                       newStem + std::string(sideExt));
+    c->file_ = folder / (newStem + ext);
+    if (sidecarSource && sidecarBytes) {
+        c->sidecar_ = folder / (newStem + std::string(sideExt));
+        c->sidecarSource_ = sidecarSource;
+    }
+    c->isNew_ = true;
+    c->module_ = std::make_shared<HostCodeModule>(std::move(parsed), c);
+
+    // One item line after the last item line, shaped as the key wants it.
+    std::string fileName = c->file_.filename().string();
+    if (auto encoded = codePage_->FromUtf8(fileName)) fileName = *encoded;
+    std::string item =
+        std::string(kind->Key) + "=" + (kind->NameFirst ? c->name_ + "; " + fileName : fileName);
+    size_t at = 0;
+    bool found = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (!lines_[i].Text.empty() && lines_[i].Text[0] == '[') break;
+        std::string_view key, value;
+        if (SplitSetting(lines_[i].Text, key, value) &&
+            (IsComponentLine(key) ||
+             (!found && (EqualsFolded(key, "Reference") || EqualsFolded(key, "Object") ||
+                         EqualsFolded(key, "Type"))))) {
+            at = i + 1;
+            found = found || IsComponentLine(key);
+        }
+    }
+    const Eol eol = DominantEol(lines_);
+    if (at > 0 && lines_[at - 1].Ending == Eol::None) lines_[at - 1].Ending = eol;
+    lines_.insert(lines_.begin() + static_cast<long>(at), RawLine{item, eol});
+    for (auto& other : components_)
+        if (other->vbpLine_ >= at) ++other->vbpLine_;
+    c->vbpLine_ = at;
+    components_.push_back(c);
+    return c;
+}
+
+std::string Project::SerializeVbp() const {
+    std::string out;
+    for (const RawLine& l : lines_)
+        AppendLine(out, l);
+    return out;
+}
+
+std::vector<FileChange> Project::Changes() const {
+    std::vector<FileChange> out;
+    for (const auto& c : components_) {
+        if (!c->module_) continue;
+        std::string after = c->module_->Source().Serialize();
+        if (c->isNew_) {
+            auto existing = ReadFileBytes(c->file_);
+            if (!existing || *existing != after)
+                out.push_back(FileChange{c->file_, std::nullopt, std::move(after), false, true});
+            if (c->sidecarSource_ && c->sidecar_) {
+                auto bytes = ReadFileBytes(*c->sidecarSource_);
+                auto there = ReadFileBytes(*c->sidecar_);
+                if (bytes && (!there || *there != *bytes))
+                    out.push_back(FileChange{*c->sidecar_, std::nullopt, *bytes, true, true});
+            }
+        } else if (after != c->original_) {
+            out.push_back(FileChange{c->file_, c->original_, std::move(after)});
+        }
+    }
+    std::string vbp = SerializeVbp();
+    if (vbp != original_) out.push_back(FileChange{file_, original_, std::move(vbp)});
+    return out;
+}
+
+void Project::MarkSaved() {
+    for (const auto& c : components_) {
+        if (!c->module_) continue;
+        c->original_ = c->module_->Source().Serialize();
+        c->isNew_ = false;
+        c->sidecarSource_.reset();
+    }
+    original_ = SerializeVbp();
+}
+
+std::vector<fs::path> Project::Save() {
+    std::vector<fs::path> written;
+    for (const FileChange& ch : Changes()) {
+        WriteFileAtomically(ch.File, ch.After, ch.MustBeNew);
+        written.push_back(ch.File);
+    }
+    MarkSaved();
+    return written;
+}
+
+std::vector<std::pair<fs::path, std::string>> Project::Snapshot() const {
+    std::vector<std::pair<fs::path, std::string>> out;
+    out.emplace_back(file_, SerializeVbp());
+    for (const auto& c : components_) {
+        if (c->module_)
+            out.emplace_back(c->file_, c->module_->Source().Serialize());
+        else if (auto bytes = ReadFileBytes(c->file_))
+            out.emplace_back(c->file_, std::move(*bytes));
+        if (!c->sidecar_) continue;
+        auto bytes = ReadFileBytes(c->sidecarSource_ ? *c->sidecarSource_ : *c->sidecar_);
+        if (bytes) out.emplace_back(*c->sidecar_, std::move(*bytes));
+    }
+    return out;
+}
+
+void Project::MakeCompiledFile() {
+    std::string command;
+    if (buildCommand_)
+        command = *buildCommand_;
+    else if (const char* env = std::getenv("TNWK_BUILD_COMMAND"))
+        command = env;
+    if (command.empty())
+        RaiseError(5, {},
+                   "No build command is configured: set TNWK_BUILD_COMMAND to a command "
+                   "that builds {project} (for example a VB6 compiler under Wine)");
+    Save(); // the build reads the files from disk
+    const std::string quoted = ShellQuote(file_.string());
+    for (size_t at = 0; (at = command.find("{project}", at)) != std::string::npos;) {
+        command.replace(at, 9, quoted);
+        at += quoted.size();
+    }
+    std::string sh = "sh", dashC = "-c";
+    char* argv[] = {sh.data(), dashC.data(), command.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0)
+        RaiseError(5, {}, "The build command could not be started: " + command);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) RaiseError(5, {}, "The build command was lost: " + command);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        RaiseError(5, {},
+                   "The build command failed (" +
+                       (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                          : std::string("killed by a signal")) +
+                       "): " + command);
+}
+
+// ------------------------------------------------------------- components
+
+long HostVBComponents::Count() const {
+    auto p = project_.lock();
+    return p ? static_cast<long>(p->Components().size()) : 0;
+}
+
+std::shared_ptr<vbide::VBComponent> HostVBComponents::Item(long index) const {
+    auto p = project_.lock();
+    if (!p || index < 1 || index > Count()) RaiseError(9);
+    return p->Components()[static_cast<size_t>(index - 1)];
+}
+
+std::shared_ptr<vbide::VBComponent> HostVBComponents::AddFile(const Text& path) {
+    auto p = project_.lock();
+    if (!p) RaiseError(91);
+    return p->AddFile(path);
+}
+
+// ---------------------------------------------------------------- workspace
+
+std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& options) {
+    auto ws = std::make_unique<Workspace>();
+    ws->codePage_ = std::make_shared<const CodePage>(options.CodePage);
+    ws->vbe_ = std::make_shared<HostVBE>();
+    if (EqualsFolded(file.extension().string(), ".vbg")) {
+        ws->groupFile_ = fs::absolute(file);
+        auto bytes = ReadFileBytes(file);
+        if (!bytes) RaiseError(53, {}, "File not found: \"" + Display(file) + "\"");
+        auto lines = SplitLines(*bytes);
+        if (lines.empty() || !EqualsFolded(FirstWord(lines[0].Text), "VBGROUP"))
+            RaiseError(321, {}, Display(file) + "(1): not a project group file (no VBGROUP line)");
+        PathResolver resolver(*ws->codePage_);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            std::string_view key, value;
+            if (!SplitSetting(lines[i].Text, key, value)) continue;
+            bool startup = EqualsFolded(key, "StartupProject");
+            if (!startup && !EqualsFolded(key, "Project")) continue;
+            auto path = resolver.Resolve(ws->groupFile_.parent_path(), value);
+            std::string where = Display(file) + "(" + std::to_string(i + 1) + "): ";
+            if (!path) {
+                if (startup)
+                    RaiseError(53, {},
+                               where + "the startup project \"" + Trim(value) + "\" was not found");
+                ws->warnings_.push_back(where + "\"" + Trim(value) +
+                                        "\" was not found; the project is not loaded");
+                continue;
+            }
+            auto p = Project::Load(*path, ws->codePage_, ws->warnings_);
+            ws->projects_.push_back(p);
+            if (startup) ws->active_ = p;
+        }
+        if (ws->projects_.empty())
+            RaiseError(321, {}, Display(file) + ": the group holds no project");
+        if (!ws->active_) ws->active_ = ws->projects_.front();
+    } else {
+        ws->active_ = Project::Load(file, ws->codePage_, ws->warnings_);
+        ws->projects_.push_back(ws->active_);
+    }
+    ws->vbe_->SetActiveVBProject(ws->active_);
+    return ws;
+}
+
+std::vector<FileChange> Workspace::Changes() const {
+    std::vector<FileChange> out;
+    for (const auto& p : projects_) {
+        auto c = p->Changes();
+        std::move(c.begin(), c.end(), std::back_inserter(out));
+    }
+    return out;
+}
+
+std::vector<fs::path> Workspace::Save() {
+    std::vector<fs::path> written;
+    for (const auto& p : projects_) {
+        auto w = p->Save();
+        written.insert(written.end(), w.begin(), w.end());
+    }
+    return written;
+}
+
+namespace {
+
+// The deepest folder that holds every one of the files.
+fs::path CommonRoot(const std::vector<fs::path>& files) {
+    fs::path root = files.front().parent_path();
+    auto within = [](const fs::path& file, const fs::path& folder) {
+        auto rel = file.lexically_relative(folder);
+        return !rel.empty() && *rel.begin() != "..";
+    };
+    for (const fs::path& f : files)
+        while (!within(f, root) && root != root.root_path())
+            root = root.parent_path();
+    return root;
+}
+
+} // namespace
+
+std::string Workspace::Diff() const {
+    std::vector<fs::path> all;
+    for (const auto& p : projects_)
+        all.push_back(p->File());
+    if (!groupFile_.empty()) all.push_back(groupFile_);
+    const fs::path root = CommonRoot(all);
+    std::string out;
+    for (const FileChange& ch : Changes()) {
+        std::string rel = ch.File.lexically_normal().lexically_relative(root).generic_string();
+        if (ch.Binary) {
+            out += "Binary file b/" + rel + " is new\n";
+            continue;
+        }
+        out += UnifiedDiff("a/" + rel, "b/" + rel, ch.Before ? *ch.Before : std::string(), ch.After,
+                           !ch.Before);
+    }
+    return out;
+}
+
+// The copy mirrors the folders below the deepest folder that holds every file
+// of the workspace (the project's own folder unless it references files
+// outside it, e.g. "..\Shared\x.bas"), so every relative path in the project
+// and group files still holds inside DIR. Absolute paths in a project file
+// are written as they are and go on naming the original files.
+void Workspace::SaveTo(const fs::path& dir) const {
+    std::vector<std::pair<fs::path, std::string>> files;
+    if (!groupFile_.empty()) {
+        auto bytes = ReadFileBytes(groupFile_);
+        if (!bytes) RaiseError(75, {}, "Cannot read \"" + groupFile_.string() + "\"");
+        files.emplace_back(groupFile_, std::move(*bytes));
+    }
+    for (const auto& p : projects_) {
+        auto s = p->Snapshot();
+        std::move(s.begin(), s.end(), std::back_inserter(files));
+    }
+    std::vector<fs::path> paths;
+    for (auto& f : files) {
+        f.first = f.first.lexically_normal();
+        paths.push_back(f.first);
+    }
+    const fs::path root = CommonRoot(paths);
+    for (const auto& [file, bytes] : files) {
+        fs::path target = dir / file.lexically_relative(root);
+        std::error_code ec;
+        fs::create_directories(target.parent_path(), ec);
+        if (ec)
+            RaiseError(75, {},
+                       "Cannot create the folder \"" + target.parent_path().string() +
+                           "\": " + ec.message());
+        WriteFileAtomically(target, bytes);
+    }
+}
+
+} // namespace tnwk::host

@@ -1,0 +1,218 @@
+// VB projects on disk as the object model's projects, components and code
+// modules.
+//
+// A Workspace is what one run opens: a project (.vbp) or a group (.vbg) whose
+// startup project is the active one. Loading never changes a file; saving
+// writes only the files whose bytes changed, each atomically, and a load and
+// save without edits leaves every file byte-identical.
+#pragma once
+
+#include "host/CodePage.h"
+#include "host/Environment.h"
+#include "host/SourceFile.h"
+#include "host/TextLines.h"
+#include "shell/vbide/VBIDE.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tnwk::host {
+
+class Project;
+class Component;
+class Workspace;
+
+class HostCodePane : public vbide::CodePane {
+public:
+    HostCodePane(std::weak_ptr<vbide::CodeModule> module, Text caption);
+    std::shared_ptr<vbide::CodeModule> CodeModule() const override { return module_.lock(); }
+    std::shared_ptr<vbide::Window> Window() override { return window_; }
+    void GetSelection(long& startLine, long& startColumn, long& endLine,
+                      long& endColumn) const override;
+    void SetSelection(long startLine, long startColumn, long endLine, long endColumn) override;
+
+private:
+    std::weak_ptr<vbide::CodeModule> module_;
+    std::shared_ptr<HostWindow> window_;
+    long sl_ = 1, sc_ = 1, el_ = 1, ec_ = 1;
+};
+
+class HostCodeModule : public vbide::CodeModule,
+                       public std::enable_shared_from_this<HostCodeModule> {
+public:
+    HostCodeModule(SourceFile source, std::weak_ptr<Component> parent);
+
+    Text Lines(long startLine, long count) const override;
+    long CountOfLines() const override;
+    long CountOfDeclarationLines() const override;
+    void InsertLines(long line, const Text& text) override;
+    void DeleteLines(long startLine, long count = 1) override;
+    void ReplaceLine(long line, const Text& text) override;
+    long ProcStartLine(const Text& procName, vbide::vbext_ProcKind kind) const override;
+    long ProcCountLines(const Text& procName, vbide::vbext_ProcKind kind) const override;
+    long ProcBodyLine(const Text& procName, vbide::vbext_ProcKind kind) const override;
+    long ProcDeclarationEndLine(const Text& procName, vbide::vbext_ProcKind kind) const override;
+    Text ProcOfLine(long line, vbide::vbext_ProcKind& kind) const override;
+    bool Find(const Text& target, long& startLine, long& startColumn, long& endLine,
+              long& endColumn, bool wholeWord = false, bool matchCase = false,
+              bool patternSearch = false) const override;
+    std::shared_ptr<vbide::CodePane> CodePane() override;
+    std::shared_ptr<vbide::VBComponent> Parent() const override;
+    std::shared_ptr<vbide::Members> Members() const override;
+
+    SourceFile& Source() { return source_; }
+    const SourceFile& Source() const { return source_; }
+    const ModuleText& Text_() const { return source_.Code(); }
+
+private:
+    ProcRange Range(const Text& procName, vbide::vbext_ProcKind kind) const;
+
+    SourceFile source_;
+    std::weak_ptr<Component> parent_;
+    std::shared_ptr<HostCodePane> pane_;
+};
+
+class Component : public vbide::VBComponent, public std::enable_shared_from_this<Component> {
+public:
+    Text Name() const override { return name_; }
+    void SetName(const Text& name) override;
+    vbide::vbext_ComponentType Type() const override { return type_; }
+    std::shared_ptr<vbide::CodeModule> CodeModule() override { return module_; }
+    std::shared_ptr<vbide::Window> DesignerWindow() override;
+
+    // The file the component is read from and written to.
+    const std::filesystem::path& File() const { return file_; }
+    // The binary sidecar (.frx, .ctx ...) beside the file, if there is one.
+    const std::optional<std::filesystem::path>& Sidecar() const { return sidecar_; }
+    std::shared_ptr<HostCodeModule> Module() const { return module_; }
+    bool IsNew() const { return isNew_; }
+    std::shared_ptr<Project> OwnerProject() const { return project_.lock(); }
+
+private:
+    friend class Project;
+    Text name_;
+    vbide::vbext_ComponentType type_ = vbide::vbext_ct_StdModule;
+    std::string vbpKey_; // "Form", "Module", ...
+    size_t vbpLine_ = 0; // index of its item line in the project file
+    std::filesystem::path file_;
+    std::optional<std::filesystem::path> sidecar_;
+    std::optional<std::filesystem::path>
+        sidecarSource_;    // for a new component: where to copy it from
+    std::string original_; // the file's bytes as loaded (empty for a new component)
+    bool isNew_ = false;
+    std::shared_ptr<HostCodeModule> module_;
+    std::shared_ptr<HostWindow> designer_;
+    std::weak_ptr<Project> project_;
+};
+
+class HostVBComponents;
+
+// A file a save would write.
+struct FileChange {
+    std::filesystem::path File;
+    std::optional<std::string> Before; // none for a new file
+    std::string After;
+    bool Binary = false;    // a sidecar copied as it is
+    bool MustBeNew = false; // never replaces an existing file
+};
+
+class Project : public vbide::VBProject, public std::enable_shared_from_this<Project> {
+public:
+    // Loads a .vbp. Missing or unreadable component files are reported in
+    // `warnings` ("<file>(<line>): ..."); malformed ones raise VBError 321.
+    static std::shared_ptr<Project> Load(const std::filesystem::path& vbp,
+                                         std::shared_ptr<const CodePage> codePage,
+                                         std::vector<std::string>& warnings);
+
+    Text Name() const override;
+    std::shared_ptr<vbide::VBComponents> VBComponents() override;
+    // Saves the changed files, then runs the build command with the project
+    // file's path for {project}. Raises 5 when no command is configured or the
+    // command fails.
+    void MakeCompiledFile() override;
+
+    const std::filesystem::path& File() const { return file_; }
+    const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+    std::shared_ptr<Component> ComponentByName(std::string_view name) const;
+    std::shared_ptr<Component> AddFile(const Text& path);
+
+    // The build command; defaults to the environment variable TNWK_BUILD_COMMAND.
+    void SetBuildCommand(std::string command) { buildCommand_ = std::move(command); }
+
+    // The files whose bytes a save would change, and the save itself.
+    std::vector<FileChange> Changes() const;
+    std::vector<std::filesystem::path> Save();
+    // Every file the project references, with its bytes as a save would leave
+    // them (a copy of the project elsewhere writes these).
+    std::vector<std::pair<std::filesystem::path, std::string>> Snapshot() const;
+
+private:
+    friend class Component;
+    void MarkSaved();
+    void RenameInSettings(std::string_view oldName, std::string_view newName);
+    std::string SerializeVbp() const;
+
+    std::filesystem::path file_;
+    std::shared_ptr<const CodePage> codePage_;
+    std::vector<RawLine> lines_;
+    std::string original_;
+    std::vector<std::shared_ptr<Component>> components_;
+    std::vector<std::filesystem::path> otherFiles_; // resource files and related documents
+    std::optional<std::string> buildCommand_;
+    std::shared_ptr<HostVBComponents> collection_;
+};
+
+class HostVBComponents : public vbide::VBComponents {
+public:
+    explicit HostVBComponents(std::weak_ptr<Project> project) : project_(std::move(project)) {}
+    long Count() const override;
+    std::shared_ptr<vbide::VBComponent> Item(long index) const override;
+    std::shared_ptr<vbide::VBComponent> AddFile(const Text& path) override;
+
+private:
+    std::weak_ptr<Project> project_;
+};
+
+class Workspace {
+public:
+    struct Options {
+        std::string CodePage = "windows-1252";
+    };
+
+    // Opens a .vbp or a .vbg (its StartupProject becomes the active project).
+    // Raises VBError with a text naming the file (and line) when it cannot.
+    static std::unique_ptr<Workspace> Open(const std::filesystem::path& file,
+                                           const Options& options);
+    static std::unique_ptr<Workspace> Open(const std::filesystem::path& file) {
+        return Open(file, Options{});
+    }
+
+    const std::vector<std::string>& Warnings() const { return warnings_; }
+    const std::vector<std::shared_ptr<Project>>& Projects() const { return projects_; }
+    std::shared_ptr<Project> ActiveProject() const { return active_; }
+    std::shared_ptr<HostVBE> VBE() const { return vbe_; }
+    const CodePage& Page() const { return *codePage_; }
+
+    // What a save would write, over all projects.
+    std::vector<FileChange> Changes() const;
+    // Writes the changed files atomically; returns them. Raises VBError 75
+    // naming the file on failure (that file keeps its old contents).
+    std::vector<std::filesystem::path> Save();
+    // A unified diff of every file a save would change.
+    std::string Diff() const;
+    // Writes the whole workspace, as it is now, into `dir` (see SaveTo in Project.cpp).
+    void SaveTo(const std::filesystem::path& dir) const;
+
+private:
+    std::shared_ptr<const CodePage> codePage_;
+    std::filesystem::path groupFile_;
+    std::vector<std::string> warnings_;
+    std::vector<std::shared_ptr<Project>> projects_;
+    std::shared_ptr<Project> active_;
+    std::shared_ptr<HostVBE> vbe_;
+};
+
+} // namespace tnwk::host

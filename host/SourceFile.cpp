@@ -1,0 +1,168 @@
+#include "host/SourceFile.h"
+
+#include "shell/runtime/Err.h"
+
+namespace tnwk::host {
+
+std::string_view FirstWord(std::string_view line) {
+    size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    size_t j = i;
+    while (j < line.size() && IsIdentChar(static_cast<unsigned char>(line[j])))
+        ++j;
+    return line.substr(i, j - i);
+}
+
+namespace {
+
+bool StartsWithWord(std::string_view line, std::string_view word) {
+    return EqualsFolded(FirstWord(line), word);
+}
+
+bool IsHeaderAttribute(std::string_view line) {
+    return line.size() > 10 && EqualsFolded(line.substr(0, 10), "attribute ");
+}
+
+// Splits "Begin VB.Form frmMain " into its class and name words.
+bool BeginLineParts(std::string_view line, size_t& classAt, size_t& classLen, size_t& nameAt,
+                    size_t& nameLen) {
+    auto skip = [&](size_t i) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        return i;
+    };
+    auto word = [&](size_t i) {
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        return i;
+    };
+    size_t b = skip(0), e = word(b);
+    classAt = skip(e);
+    size_t ce = word(classAt);
+    classLen = ce - classAt;
+    nameAt = skip(ce);
+    nameLen = word(nameAt) - nameAt;
+    return classLen > 0 && nameLen > 0;
+}
+
+} // namespace
+
+SourceFile SourceFile::Parse(std::string_view bytes, const std::string& displayName) {
+    std::vector<RawLine> lines = SplitLines(bytes);
+    const Eol dominant = DominantEol(lines);
+    SourceFile f;
+    size_t i = 0;
+    const size_t n = lines.size();
+    if (i < n && StartsWithWord(lines[i].Text, "version")) {
+        ++i;
+        while (i < n && StartsWithWord(lines[i].Text, "object"))
+            ++i;
+        if (i < n && StartsWithWord(lines[i].Text, "begin")) {
+            const size_t begin = i;
+            f.designerBegin_ = static_cast<long>(i);
+            long depth = 0;
+            for (; i < n; ++i) {
+                std::string_view w = FirstWord(lines[i].Text);
+                if (EqualsFolded(w, "begin") || EqualsFolded(w, "beginproperty"))
+                    ++depth;
+                else if (EqualsFolded(w, "end") || EqualsFolded(w, "endproperty"))
+                    --depth;
+                if (depth == 0) break;
+            }
+            if (i >= n)
+                RaiseError(321, {},
+                           displayName + "(" + std::to_string(begin + 1) + "): the block \"" +
+                               lines[begin].Text + "\" has no matching End");
+            ++i;
+        }
+    }
+    while (i < n && IsHeaderAttribute(lines[i].Text)) {
+        bool atStart = true;
+        Carry c = ScanPhysicalLine(lines[i].Text, Carry::None, atStart);
+        ++i;
+        while (c != Carry::None && i < n)
+            c = ScanPhysicalLine(lines[i++].Text, c, atStart);
+    }
+    f.header_.assign(std::make_move_iterator(lines.begin()),
+                     std::make_move_iterator(lines.begin() + static_cast<long>(i)));
+    lines.erase(lines.begin(), lines.begin() + static_cast<long>(i));
+    f.code_ = ModuleText::FromBody(std::move(lines), dominant);
+    return f;
+}
+
+std::string SourceFile::Serialize() const {
+    std::string out;
+    for (size_t i = 0; i < header_.size(); ++i) {
+        out += header_[i].Text;
+        Eol e = header_[i].Ending;
+        if (e == Eol::None && i + 1 == header_.size() && code_.CountOfLines() > 0)
+            e = code_.DominantEnding(); // code was added after a header that ended the file
+        out += EolBytes(e);
+    }
+    code_.AppendTo(out);
+    return out;
+}
+
+std::string SourceFile::AttributeName() const {
+    for (const RawLine& l : header_) {
+        std::string_view t = l.Text;
+        if (!IsHeaderAttribute(t)) continue;
+        std::string_view rest = t.substr(10);
+        size_t k = rest.find_first_not_of(" \t");
+        if (k == std::string_view::npos || !EqualsFolded(FirstWord(rest.substr(k)), "vb_name"))
+            continue;
+        size_t q1 = t.find('"'), q2 = t.rfind('"');
+        if (q1 != std::string_view::npos && q2 > q1)
+            return std::string(t.substr(q1 + 1, q2 - q1 - 1));
+    }
+    return {};
+}
+
+std::string SourceFile::DesignerClass() const {
+    if (designerBegin_ < 0) return {};
+    size_t ca, cl, na, nl;
+    const std::string& t = header_[static_cast<size_t>(designerBegin_)].Text;
+    return BeginLineParts(t, ca, cl, na, nl) ? t.substr(ca, cl) : std::string();
+}
+
+std::string SourceFile::DesignerName() const {
+    if (designerBegin_ < 0) return {};
+    size_t ca, cl, na, nl;
+    const std::string& t = header_[static_cast<size_t>(designerBegin_)].Text;
+    return BeginLineParts(t, ca, cl, na, nl) ? t.substr(na, nl) : std::string();
+}
+
+void SourceFile::SetName(std::string_view name) {
+    for (RawLine& l : header_) {
+        std::string& t = l.Text;
+        if (!IsHeaderAttribute(t)) continue;
+        std::string_view rest = std::string_view(t).substr(10);
+        size_t k = rest.find_first_not_of(" \t");
+        if (k == std::string_view::npos || !EqualsFolded(FirstWord(rest.substr(k)), "vb_name"))
+            continue;
+        size_t q1 = t.find('"'), q2 = t.rfind('"');
+        if (q1 != std::string::npos && q2 > q1) t.replace(q1 + 1, q2 - q1 - 1, name);
+    }
+    if (designerBegin_ >= 0) {
+        std::string& t = header_[static_cast<size_t>(designerBegin_)].Text;
+        size_t ca, cl, na, nl;
+        if (BeginLineParts(t, ca, cl, na, nl)) t.replace(na, nl, name);
+    }
+}
+
+void SourceFile::RenameSidecarReferences(std::string_view oldName, std::string_view newName) {
+    if (designerBegin_ < 0) return;
+    const std::string quoted = "\"" + FoldAscii(oldName) + "\"";
+    for (RawLine& l : header_) {
+        std::string folded = FoldAscii(l.Text);
+        size_t at = 0;
+        while ((at = folded.find(quoted, at)) != std::string::npos) {
+            l.Text.replace(at + 1, oldName.size(), newName);
+            folded = FoldAscii(l.Text);
+            at += newName.size() + 2;
+        }
+    }
+}
+
+} // namespace tnwk::host

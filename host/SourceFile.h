@@ -1,0 +1,46 @@
+// One component source file (.bas .cls .frm .ctl .pag .dob .dsr) split into
+// its hidden header (VERSION, Object= lines, the designer Begin...End tree or
+// the class's BEGIN...END block, module Attribute lines) and its code module.
+#pragma once
+
+#include "host/ModuleText.h"
+#include "host/TextLines.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tnwk::host {
+
+class SourceFile {
+public:
+    // Raises VBError 321 naming `displayName` and the line when the header is
+    // malformed (a designer block without its End).
+    static SourceFile Parse(std::string_view bytes, const std::string& displayName);
+
+    std::string Serialize() const;
+
+    ModuleText& Code() { return code_; }
+    const ModuleText& Code() const { return code_; }
+
+    // The value of "Attribute VB_Name", "" when there is none.
+    std::string AttributeName() const;
+    // The designer's class and name from its Begin line ("VB.Form", "frmMain");
+    // empty when the file has no designer block.
+    std::string DesignerClass() const;
+    std::string DesignerName() const;
+    // Renames: the VB_Name attribute and the designer Begin line.
+    void SetName(std::string_view name);
+    // Replaces a sidecar file name referenced by the designer block ("a.frx" -> "b.frx").
+    void RenameSidecarReferences(std::string_view oldName, std::string_view newName);
+
+private:
+    std::vector<RawLine> header_;
+    long designerBegin_ = -1; // index of the designer Begin line in header_
+    ModuleText code_;
+};
+
+// The first word of a line (identifier characters after leading blanks).
+std::string_view FirstWord(std::string_view line);
+
+} // namespace tnwk::host

@@ -1,0 +1,260 @@
+#include "host/Statement.h"
+
+namespace tnwk::host {
+
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string FoldAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = FoldAscii(c);
+    return out;
+}
+
+bool EqualsFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    return true;
+}
+
+bool IsIdentChar(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c >= 0x80;
+}
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool IsTypeSuffix(char c) {
+    return c == '%' || c == '&' || c == '!' || c == '#' || c == '@' || c == '$';
+}
+
+// True when `text` ends in white space, "_" and optional trailing white space:
+// the continuation marker. Sets `markerPos` to the position of the "_".
+bool EndsWithContinuation(std::string_view text, size_t& markerPos) {
+    size_t end = text.size();
+    while (end > 0 && IsBlank(text[end - 1]))
+        --end;
+    if (end < 2 || text[end - 1] != '_' || !IsBlank(text[end - 2])) return false;
+    markerPos = end - 1;
+    return true;
+}
+
+bool StartsWordAt(std::string_view s, size_t i, std::string_view word) {
+    if (s.size() - i < word.size()) return false;
+    if (!EqualsFolded(s.substr(i, word.size()), word)) return false;
+    return i + word.size() == s.size() ||
+           !IsIdentChar(static_cast<unsigned char>(s[i + word.size()]));
+}
+
+} // namespace
+
+Carry ScanPhysicalLine(std::string_view line, Carry in, bool& atStatementStart, std::string* code) {
+    size_t marker = 0;
+    if (in == Carry::Comment) {
+        atStatementStart = true;
+        return EndsWithContinuation(line, marker) ? Carry::Comment : Carry::None;
+    }
+    const bool startIn = atStatementStart;
+    bool inString = false;
+    size_t commentAt = std::string_view::npos;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (inString) {
+            if (c == '"') {
+                if (i + 1 < line.size() && line[i + 1] == '"')
+                    ++i;
+                else
+                    inString = false;
+            }
+            continue;
+        }
+        if (IsBlank(c)) continue;
+        if (c == '\'') {
+            commentAt = i;
+            break;
+        }
+        if (atStatementStart && (c == 'R' || c == 'r') && StartsWordAt(line, i, "rem")) {
+            commentAt = i;
+            break;
+        }
+        if (c == '"') {
+            inString = true;
+            atStatementStart = false;
+        } else {
+            atStatementStart = (c == ':');
+        }
+    }
+    if (commentAt != std::string_view::npos) {
+        if (code) code->append(line.substr(0, commentAt));
+        bool continued = EndsWithContinuation(line.substr(commentAt), marker);
+        atStatementStart = true;
+        return continued ? Carry::Comment : Carry::None;
+    }
+    if (!inString && EndsWithContinuation(line, marker)) {
+        if (code) code->append(line.substr(0, marker));
+        size_t last = marker;
+        while (last > 0 && IsBlank(line[last - 1]))
+            --last;
+        atStatementStart = last == 0 ? startIn : line[last - 1] == ':';
+        return Carry::Code;
+    }
+    if (code) code->append(line);
+    atStatementStart = true;
+    return Carry::None;
+}
+
+std::vector<std::vector<Token>> SplitStatements(std::string_view code) {
+    std::vector<std::vector<Token>> out(1);
+    size_t i = 0;
+    const size_t n = code.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(code[i]);
+        if (IsBlank(static_cast<char>(c))) {
+            ++i;
+            continue;
+        }
+        size_t start = i;
+        Token::Kind kind;
+        if (c == '"') {
+            ++i;
+            while (i < n) {
+                if (code[i] == '"') {
+                    if (i + 1 < n && code[i + 1] == '"') {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            kind = Token::String;
+        } else if (c >= '0' && c <= '9') {
+            while (i < n && (IsIdentChar(static_cast<unsigned char>(code[i])) || code[i] == '.'))
+                ++i;
+            if (i < n && IsTypeSuffix(code[i])) ++i;
+            kind = Token::Number;
+        } else if (c == '[') {
+            while (i < n && code[i] != ']')
+                ++i;
+            if (i < n) ++i;
+            kind = Token::Word;
+        } else if (IsIdentChar(c)) {
+            while (i < n && IsIdentChar(static_cast<unsigned char>(code[i])))
+                ++i;
+            if (i < n && IsTypeSuffix(code[i]) &&
+                (i + 1 == n || !IsIdentChar(static_cast<unsigned char>(code[i + 1]))))
+                ++i;
+            kind = Token::Word;
+        } else {
+            ++i;
+            if (c == ':') {
+                out.emplace_back();
+                continue;
+            }
+            kind = Token::Punct;
+        }
+        out.back().push_back(Token{kind, code.substr(start, i - start)});
+    }
+    return out;
+}
+
+std::string_view StripTypeSuffix(std::string_view word) {
+    if (!word.empty() && IsTypeSuffix(word.back())) word.remove_suffix(1);
+    return word;
+}
+
+namespace {
+
+bool IsWord(const Token& t, std::string_view w) {
+    return t.kind == Token::Word && EqualsFolded(t.text, w);
+}
+
+bool IsProcEnd(const std::vector<Token>& s, size_t at) {
+    return s.size() >= at + 2 && IsWord(s[at], "end") &&
+           (IsWord(s[at + 1], "sub") || IsWord(s[at + 1], "function") ||
+            IsWord(s[at + 1], "property"));
+}
+
+bool ParseHeader(const std::vector<Token>& s, size_t at, HeaderInfo* header) {
+    size_t i = at;
+    while (i < s.size() && (IsWord(s[i], "public") || IsWord(s[i], "private") ||
+                            IsWord(s[i], "friend") || IsWord(s[i], "static")))
+        ++i;
+    if (i >= s.size()) return false;
+    vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+    if (IsWord(s[i], "sub") || IsWord(s[i], "function")) {
+        ++i;
+    } else if (IsWord(s[i], "property") && i + 1 < s.size()) {
+        if (IsWord(s[i + 1], "get"))
+            kind = vbide::vbext_pk_Get;
+        else if (IsWord(s[i + 1], "let"))
+            kind = vbide::vbext_pk_Let;
+        else if (IsWord(s[i + 1], "set"))
+            kind = vbide::vbext_pk_Set;
+        else
+            return false;
+        i += 2;
+    } else {
+        return false;
+    }
+    if (i >= s.size() || s[i].kind != Token::Word) return false;
+    if (header) {
+        std::string_view name = StripTypeSuffix(s[i].text);
+        if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
+            name = name.substr(1, name.size() - 2);
+        header->Name.assign(name);
+        header->Kind = kind;
+    }
+    return true;
+}
+
+} // namespace
+
+StmtClass ClassifyCode(std::string_view code, DirectiveKind* directive, HeaderInfo* header) {
+    if (directive) *directive = DirectiveKind::None;
+    size_t first = 0;
+    while (first < code.size() && IsBlank(code[first]))
+        ++first;
+    if (first == code.size()) return StmtClass::Blank;
+    if (code[first] == '#') {
+        if (directive) {
+            auto toks = SplitStatements(code.substr(first + 1));
+            const auto& t = toks.front();
+            DirectiveKind k = DirectiveKind::Other;
+            if (!t.empty()) {
+                if (IsWord(t[0], "if"))
+                    k = DirectiveKind::If;
+                else if (IsWord(t[0], "elseif"))
+                    k = DirectiveKind::ElseIf;
+                else if (IsWord(t[0], "else"))
+                    k = (t.size() > 1 && IsWord(t[1], "if")) ? DirectiveKind::ElseIf
+                                                             : DirectiveKind::Else;
+                else if (IsWord(t[0], "endif") ||
+                         (IsWord(t[0], "end") && t.size() > 1 && IsWord(t[1], "if")))
+                    k = DirectiveKind::EndIf;
+            }
+            *directive = k;
+        }
+        return StmtClass::Directive;
+    }
+    auto stmts = SplitStatements(code);
+    // A line number at the head of the line precedes the first statement.
+    size_t at = (!stmts.front().empty() && stmts.front().front().kind == Token::Number) ? 1 : 0;
+    bool isHeader = ParseHeader(stmts.front(), at, header);
+    bool hasEnd = false;
+    for (size_t k = isHeader ? 1 : 0; k < stmts.size() && !hasEnd; ++k)
+        hasEnd = IsProcEnd(stmts[k], k == 0 ? at : 0);
+    if (isHeader) return hasEnd ? StmtClass::HeaderEnd : StmtClass::Header;
+    if (hasEnd) return StmtClass::End;
+    return StmtClass::Code;
+}
+
+} // namespace tnwk::host

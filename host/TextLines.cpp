@@ -1,0 +1,62 @@
+#include "host/TextLines.h"
+
+namespace tnwk::host {
+
+std::string_view EolBytes(Eol eol) {
+    switch (eol) {
+    case Eol::LF:
+        return "\n";
+    case Eol::CRLF:
+        return "\r\n";
+    case Eol::None:
+        break;
+    }
+    return {};
+}
+
+std::vector<RawLine> SplitLines(std::string_view bytes) {
+    std::vector<RawLine> lines;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t lf = bytes.find('\n', pos);
+        if (lf == std::string_view::npos) {
+            lines.push_back(RawLine{std::string(bytes.substr(pos)), Eol::None});
+            break;
+        }
+        bool crlf = lf > pos && bytes[lf - 1] == '\r';
+        size_t textEnd = crlf ? lf - 1 : lf;
+        lines.push_back(
+            RawLine{std::string(bytes.substr(pos, textEnd - pos)), crlf ? Eol::CRLF : Eol::LF});
+        pos = lf + 1;
+    }
+    return lines;
+}
+
+Eol DominantEol(const std::vector<RawLine>& lines) {
+    size_t lf = 0, crlf = 0;
+    for (const RawLine& l : lines) {
+        if (l.Ending == Eol::LF) ++lf;
+        if (l.Ending == Eol::CRLF) ++crlf;
+    }
+    return lf > crlf ? Eol::LF : Eol::CRLF;
+}
+
+std::vector<std::string> SplitInsertedText(std::string_view text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        out.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    out.emplace_back(text.substr(start));
+    return out;
+}
+
+void AppendLine(std::string& out, const RawLine& line) {
+    out += line.Text;
+    out += EolBytes(line.Ending);
+}
+
+} // namespace tnwk::host

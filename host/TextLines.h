@@ -1,0 +1,40 @@
+// Physical lines of a text file as bytes, each with the line ending it had,
+// so that a file can be written back byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tnwk::host {
+
+enum class Eol : std::uint8_t {
+    None, // the file's last line, without a line ending
+    LF,
+    CRLF,
+};
+
+std::string_view EolBytes(Eol eol);
+
+struct RawLine {
+    std::string Text;
+    Eol Ending = Eol::CRLF;
+};
+
+// Splits at LF; a CR directly before the LF belongs to the ending. A CR
+// elsewhere is ordinary text. An empty input has no lines; an input that ends
+// in a line ending has no empty last line.
+std::vector<RawLine> SplitLines(std::string_view bytes);
+
+// The ending most lines use (CR LF on a tie or when there is none).
+Eol DominantEol(const std::vector<RawLine>& lines);
+
+// Splits text handed to InsertLines/ReplaceLine: CR LF, LF and a lone CR all
+// separate lines. "" is one empty line, and a trailing separator leaves an
+// empty last line.
+std::vector<std::string> SplitInsertedText(std::string_view text);
+
+void AppendLine(std::string& out, const RawLine& line);
+
+} // namespace tnwk::host
