@@ -87,6 +87,14 @@ std::shared_ptr<Object> Registry::CreateObject(const Text& progId) {
     return object;
 }
 
+void Registry::UnloadAll() {
+    for (std::size_t s = servers_.size(); s-- > 0;) {
+        if (!started_[s]) continue;
+        started_[s] = false;
+        if (servers_[s].Unload) servers_[s].Unload();
+    }
+}
+
 bool Registry::Started(const Text& fileName) const {
     for (std::size_t s = 0; s < servers_.size(); ++s)
         if (EqualsNoCase(servers_[s].FileName, fileName)) return started_[s];

@@ -36,6 +36,10 @@ struct Server {
     long Locale = 0;  // 1033
     Text Description; // "Tarnwick Add-In"
     std::function<void()> Startup;
+    // Runs when the process lets the server go (the environment closes):
+    // the server releases the objects its globals hold, while the toolkit
+    // they may show in still exists.
+    std::function<void()> Unload;
     std::vector<CoClass> Classes;
 };
 
@@ -63,6 +67,10 @@ public:
         if (!p) RaiseTypeMismatch(progId);
         return p;
     }
+
+    // Runs the Unload of every started server, last registered first; each
+    // server is then as if never started.
+    void UnloadAll();
 
     // Whether the server's start-up has run in this process.
     bool Started(const Text& fileName) const;

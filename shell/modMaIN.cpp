@@ -79,6 +79,30 @@ void AddToINI() {
     trap([] { WriteProfileString("Add-Ins32", "tnwk.Connect", "0", AddInListFile()); });
 }
 
+std::vector<std::pair<Text, Text>> ReadProfileSection(const Text& section, const Text& file) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<Text, Text>> entries;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (fs::exists(file)) RaiseError(75, {}, "Cannot read " + file);
+        return entries;
+    }
+    bool inSection = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string_view name;
+        if (SectionName(line, name)) {
+            inSection = EqualsNoCase(name, section);
+            continue;
+        }
+        std::string_view key;
+        if (!inSection || !KeyName(line, key)) continue;
+        const std::string_view rest = std::string_view(line).substr(line.find('=') + 1);
+        entries.emplace_back(Text(key), Text(Trim(rest)));
+    }
+    return entries;
+}
+
 void WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& file) {
     namespace fs = std::filesystem;
     const fs::path path = file;

@@ -10,6 +10,8 @@
 #include "shell/vbide/VBIDE.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace tnwk {
 
@@ -37,5 +39,11 @@ Text AddInListFile();
 // file is replaced atomically (a temporary file in the same folder, then a
 // rename); the folder is created when missing. Raises error 75 on failure.
 void WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& file);
+
+// The key=value entries of [section] of an INI file, in file order, as the
+// Windows profile functions read them (section names without regard to
+// letter case; comment lines and lines without "=" skipped). A missing file
+// has no entries; one that exists but cannot be read raises error 75.
+std::vector<std::pair<Text, Text>> ReadProfileSection(const Text& section, const Text& file);
 
 } // namespace tnwk

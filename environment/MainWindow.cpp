@@ -1,0 +1,661 @@
+#include "environment/MainWindow.h"
+
+#include "environment/AddInManager.h"
+#include "environment/EnvironmentUi.h"
+#include "forms/QtBridge.h"
+#include "host/Project.h"
+#include "shell/runtime/AsciiCase.h"
+#include "shell/runtime/Err.h"
+#include "shell/runtime/UiServices.h"
+#include "support_form/ErrorTrap.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <cstdlib>
+
+namespace tnwk::ide {
+
+namespace {
+
+constexpr const char* kTitle = "tnwk-ide";
+constexpr int kComponentRole = Qt::UserRole + 1;
+
+// The explorer's folders, in the order the environment shows them.
+struct Folder {
+    const char* Name;
+    std::initializer_list<vbide::vbext_ComponentType> Types;
+};
+const Folder kFolders[] = {
+    {"Forms", {vbide::vbext_ct_VBForm, vbide::vbext_ct_VBMDIForm, vbide::vbext_ct_MSForm}},
+    {"Modules", {vbide::vbext_ct_StdModule}},
+    {"Class Modules", {vbide::vbext_ct_ClassModule}},
+    {"User Controls", {vbide::vbext_ct_UserControl}},
+    {"Property Pages", {vbide::vbext_ct_PropPage}},
+    {"User Documents", {vbide::vbext_ct_DocObject}},
+    {"Designers", {vbide::vbext_ct_ActiveXDesigner}},
+    {"Related Documents", {vbide::vbext_ct_RelatedDocument, vbide::vbext_ct_ResFile}},
+};
+
+QString Q(const Text& t) {
+    return forms::ToQString(t);
+}
+
+std::shared_ptr<host::Component> HostComponent(const IdeComponent& c) {
+    return std::dynamic_pointer_cast<host::Component>(c.Host());
+}
+
+// The designer block of a component file: everything before its first
+// Attribute line (the code module starts after those).
+QString DesignerText(const host::Component& c, const host::CodePage& page) {
+    const auto module = c.Module();
+    if (!module) return {};
+    const std::string all = module->Source().Serialize();
+    std::string header;
+    for (size_t at = 0; at < all.size();) {
+        size_t nl = all.find('\n', at);
+        const size_t end = nl == std::string::npos ? all.size() : nl + 1;
+        const std::string_view line(all.data() + at, end - at);
+        if (line.size() >= 10 && EqualsNoCase(line.substr(0, 10), "Attribute ")) break;
+        header.append(line);
+        at = end;
+    }
+    if (auto utf8 = page.ToUtf8(header))
+        return QString::fromUtf8(utf8->data(), qsizetype(utf8->size()));
+    return QString::fromLatin1(header.data(), qsizetype(header.size()));
+}
+
+} // namespace
+
+// A code or designer window as the object model shows it: Visible and Close
+// act on the real window, which is made again when it is shown after a close.
+class MdiWindow : public vbide::Window {
+public:
+    MdiWindow(Text caption, std::function<QMdiSubWindow*()> open)
+        : caption_(std::move(caption)), open_(std::move(open)) {}
+    Text Caption() const override { return caption_; }
+    bool Visible() const override { return sub_ && !sub_->isHidden(); }
+    void SetVisible(bool visible) override {
+        if (visible)
+            open_();
+        else if (sub_)
+            sub_->close();
+    }
+    void Close() override { SetVisible(false); }
+    void Attach(QMdiSubWindow* sub) { sub_ = sub; }
+    QMdiSubWindow* Sub() const { return sub_; }
+
+private:
+    Text caption_;
+    std::function<QMdiSubWindow*()> open_;
+    QPointer<QMdiSubWindow> sub_;
+};
+
+// ------------------------------------------------------------ construction
+
+void MainWindow::Guard(const char* title, const std::function<void()>& step) {
+    try {
+        ErrorTrap trap(kTitle, title);
+        trap(step);
+    } catch (...) {
+        // The report itself failed: nothing may cross the event loop.
+    }
+}
+
+MainWindow::MainWindow(com::Registry& registry) : registry_(registry) {
+    setObjectName("MainWindow");
+    setDockOptions(QMainWindow::AnimatedDocks); // tool windows dock side by side, never as tabs
+    mdi_ = new QMdiArea(this);
+    mdi_->setViewMode(QMdiArea::TabbedView);
+    mdi_->setTabsClosable(true);
+    mdi_->setDocumentMode(true);
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::SubWindowActivated);
+
+    BuildMenus();
+    BuildExplorer();
+
+    bars_ = std::make_shared<QtCommandBars>(viewMenu_, standard_);
+    events_ = std::make_shared<QtEvents>(&MainWindow::Guard);
+    windows_ = std::make_shared<IdeWindows>(*this, registry_, &MainWindow::Guard);
+    addins_ =
+        std::make_shared<IdeAddins>(registry_, &MainWindow::Guard, [this](const vbide::AddIn& a) {
+            windows_->DropToolWindowsOf(a);
+        });
+    vbe_ = std::make_shared<IdeVBE>(bars_, events_, addins_, windows_);
+    addins_->SetVBE(vbe_);
+
+    statusBar()->showMessage("Ready");
+    resize(1100, 720);
+    UpdateTitle();
+}
+
+MainWindow::~MainWindow() {
+    // The code windows die with the window's children, after these members:
+    // they must not report their closing any more.
+    // (Closed ones wait for their deletion among the children.)
+    for (QMdiSubWindow* sub : mdi_->findChildren<QMdiSubWindow*>())
+        sub->disconnect(this);
+    ShutDownAddIns();
+    for (const auto& p : projects_)
+        p->Detach();
+}
+
+void MainWindow::BuildMenus() {
+    QStyle* st = style();
+    QMenu* file = menuBar()->addMenu("&File");
+    QAction* open =
+        file->addAction(st->standardIcon(QStyle::SP_DialogOpenButton), "&Open Project...");
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, [this] {
+        if (RefuseWhileBusy()) return;
+        const QString path = QFileDialog::getOpenFileName(this, "Open Project", {},
+                                                          "Visual Basic projects (*.vbp *.vbg)");
+        if (!path.isEmpty()) OpenProject(path);
+    });
+    QAction* save = file->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), "&Save Project");
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, [this] { SaveProject(); });
+    QAction* close = file->addAction("&Close Project");
+    connect(close, &QAction::triggered, this, [this] { CloseProject(); });
+    file->addSeparator();
+    makeAction_ = file->addAction(st->standardIcon(QStyle::SP_MediaPlay), "Ma&ke...");
+    connect(makeAction_, &QAction::triggered, this, [this] { MakeProject(); });
+    file->addSeparator();
+    QAction* exit = file->addAction("E&xit");
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    struct EditCommand {
+        const char* Name;
+        QKeySequence::StandardKey Key;
+        void (QPlainTextEdit::*Slot)();
+    };
+    const EditCommand editCommands[] = {
+        {"&Undo", QKeySequence::Undo, &QPlainTextEdit::undo},
+        {"&Redo", QKeySequence::Redo, &QPlainTextEdit::redo},
+        {"Cu&t", QKeySequence::Cut, &QPlainTextEdit::cut},
+        {"&Copy", QKeySequence::Copy, &QPlainTextEdit::copy},
+        {"&Paste", QKeySequence::Paste, &QPlainTextEdit::paste},
+        {"Select &All", QKeySequence::SelectAll, &QPlainTextEdit::selectAll},
+    };
+    for (const EditCommand& command : editCommands) {
+        QAction* a = edit->addAction(command.Name);
+        // The editors take these keys themselves; the entries serve the mouse
+        // and show the keys.
+        a->setShortcut(command.Key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, [slot = command.Slot] {
+            if (auto* e = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) (e->*slot)();
+        });
+    }
+
+    viewMenu_ = menuBar()->addMenu("&View");
+    QAction* code = viewMenu_->addAction("&Code");
+    code->setShortcut(Qt::Key_F7);
+    connect(code, &QAction::triggered, this, [this] {
+        if (auto c = SelectedComponent()) OpenCodeWindow(*c);
+    });
+    QAction* object = viewMenu_->addAction("O&bject");
+    object->setShortcut(Qt::SHIFT | Qt::Key_F7);
+    connect(object, &QAction::triggered, this, [this] {
+        if (auto c = SelectedComponent())
+            Guard("Sub ViewObject", [&] { c->DesignerWindow()->SetVisible(true); });
+    });
+    QAction* explorer = viewMenu_->addAction("Project E&xplorer");
+    explorer->setShortcut(Qt::CTRL | Qt::Key_R);
+    connect(explorer, &QAction::triggered, this, [this] {
+        if (auto* d = findChild<QDockWidget*>("ProjectExplorer")) {
+            d->show();
+            d->raise();
+        }
+    });
+    QAction* toolbar = viewMenu_->addAction("&Toolbar");
+    connect(toolbar, &QAction::triggered, this,
+            [this] { standard_->setVisible(!standard_->isVisible()); });
+    // Add-ins append their entries after this line.
+    viewMenu_->addSeparator();
+
+    QMenu* addins = menuBar()->addMenu("&Add-Ins");
+    QAction* manager = addins->addAction("&Add-In Manager...");
+    connect(manager, &QAction::triggered, this, [this] { ShowAddInManager(); });
+
+    QMenu* help = menuBar()->addMenu("&Help");
+    QAction* about = help->addAction("&About tnwk-ide");
+    connect(about, &QAction::triggered, this, [this] {
+        QMessageBox::about(this, "About tnwk-ide",
+                           "tnwk-ide: a development environment for Visual Basic 5 and 6 projects, "
+                           "with the Tarnwick Add-In.");
+    });
+
+    standard_ = addToolBar("Standard");
+    standard_->setObjectName("Standard");
+    standard_->setIconSize(QSize(20, 20));
+    standard_->addAction(open);
+    standard_->addAction(save);
+    standard_->addSeparator();
+    standard_->addAction(makeAction_);
+    standard_->addSeparator();
+}
+
+void MainWindow::BuildExplorer() {
+    auto* dock = new QDockWidget("Project", this);
+    dock->setObjectName("ProjectExplorer");
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    explorer_ = new QTreeWidget(dock);
+    explorer_->setHeaderHidden(true);
+    explorer_->setMinimumWidth(220);
+    dock->setWidget(explorer_);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    connect(explorer_, &QTreeWidget::itemSelectionChanged, this,
+            &MainWindow::ExplorerSelectionChanged);
+    connect(explorer_, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item, int) { ExplorerActivated(item); });
+}
+
+// ------------------------------------------------------------------- state
+
+bool MainWindow::Modified() const {
+    for (const auto& p : projects_)
+        if (p->Modified()) return true;
+    return false;
+}
+
+void MainWindow::UpdateTitle() {
+    QString name = "(no project)";
+    if (auto p = vbe_ ? vbe_->ActiveProject() : nullptr) name = Q(p->Name());
+    setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, kTitle));
+    setWindowModified(Modified());
+    if (makeAction_) {
+        makeAction_->setEnabled(HasProject());
+        makeAction_->setText(HasProject() ? QStringLiteral("Ma&ke %1...").arg(name) : "Ma&ke...");
+    }
+}
+
+bool MainWindow::RefuseWhileBusy() {
+    if (!InsideDoEvents()) return false;
+    MsgBox("An add-in is running a task on the project. Let it finish or cancel it first.",
+           vbOKOnly | vbExclamation, kTitle);
+    return true;
+}
+
+// -------------------------------------------------------------------- file
+
+bool MainWindow::OpenProject(const QString& path) {
+    if (RefuseWhileBusy() || !CloseProject()) return false;
+    std::unique_ptr<host::Workspace> ws;
+    Guard("Sub OpenProject", [&] { ws = host::Workspace::Open(path.toStdString()); });
+    if (!ws) return false;
+    workspace_ = std::move(ws);
+    for (const auto& p : workspace_->Projects()) {
+        auto ide = std::make_shared<IdeProject>(p, this);
+        projects_.push_back(ide);
+        if (p == workspace_->ActiveProject()) vbe_->SetActiveProject(ide);
+    }
+    FillExplorer();
+    UpdateTitle();
+    statusBar()->showMessage("Opened " + path);
+    if (!workspace_->Warnings().empty()) {
+        Text all = "The project was opened with these problems:";
+        for (const auto& w : workspace_->Warnings())
+            all += "\r\n" + w;
+        MsgBox(all, vbOKOnly | vbExclamation, kTitle);
+    }
+    return true;
+}
+
+bool MainWindow::SaveProject() {
+    if (!workspace_) return false;
+    bool saved = false;
+    size_t files = 0;
+    Guard("Sub SaveProject", [&] {
+        files = workspace_->Save().size();
+        saved = true;
+    });
+    if (!saved) return false;
+    for (const auto& p : projects_)
+        p->SetModified(false);
+    UpdateTitle();
+    statusBar()->showMessage(files ? QStringLiteral("Saved %1 file(s)").arg(files)
+                                   : "Nothing to save");
+    return true;
+}
+
+bool MainWindow::CloseProject() {
+    if (!workspace_) return true;
+    if (RefuseWhileBusy()) return false;
+    if (Modified()) {
+        const int answer =
+            MsgBox("Save changes to the project \"" + vbe_->ActiveProject()->Name() + "\"?",
+                   vbYesNoCancel | vbExclamation, kTitle);
+        if (answer == vbCancel) return false;
+        if (answer == vbYes && !SaveProject()) return false;
+    }
+    for (auto& [c, w] : codeWindows_)
+        w->Close();
+    for (auto& [c, w] : designerWindows_)
+        w->Close();
+    codeWindows_.clear();
+    designerWindows_.clear();
+    editors_.clear();
+    for (const auto& p : projects_)
+        p->Detach();
+    vbe_->SetActiveCodePane(nullptr);
+    vbe_->SetSelectedComponent(nullptr);
+    vbe_->SetActiveProject(nullptr);
+    items_.clear();
+    explorer_->clear();
+    projects_.clear();
+    workspace_.reset();
+    UpdateTitle();
+    return true;
+}
+
+void MainWindow::MakeProject() {
+    auto project = vbe_->ActiveProject();
+    if (!project) return Beep();
+    if (RefuseWhileBusy()) return;
+    const char* command = std::getenv("TNWK_BUILD_COMMAND");
+    if (!command || !*command) {
+        MsgBox("No build command is configured, so the project cannot be made.\r\n"
+               "Set TNWK_BUILD_COMMAND to a command that builds {project} (for example a VB6 "
+               "compiler under Wine) and start tnwk-ide again.",
+               vbOKOnly | vbInformation, kTitle);
+        return;
+    }
+    statusBar()->showMessage("Building " + Q(project->Name()) + "...");
+    bool built = false;
+    Guard("Sub MakeProject", [&] {
+        project->MakeCompiledFile();
+        built = true;
+    });
+    statusBar()->showMessage(built ? "Built " + Q(project->Name()) : "The build failed");
+}
+
+void MainWindow::ShowAddInManager() {
+    if (RefuseWhileBusy()) return;
+    Guard("Sub AddInManager", [&] { addins_->ReadList(); });
+    AddInManager dialog(*addins_, this);
+    if (dialog.exec() == QDialog::Accepted) dialog.Apply();
+}
+
+void MainWindow::ConnectAddInsAtStartup() {
+    Guard("Sub ReadAddInList", [&] { addins_->ReadList(); });
+    addins_->ConnectAtStartup();
+}
+
+void MainWindow::ShutDownAddIns() {
+    if (!addins_) return;
+    addins_->DisconnectAll();
+    windows_->DropAll();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (RefuseWhileBusy() || !CloseProject()) return event->ignore();
+    ShutDownAddIns();
+    event->accept();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (event->modifiers() == Qt::AltModifier && key >= Qt::Key_A && key <= Qt::Key_Z) {
+        const QChar letter = QChar(key).toLower();
+        for (QAction* a : menuBar()->actions()) {
+            const QString text = a->text();
+            const qsizetype amp = text.indexOf('&');
+            if (amp >= 0 && amp + 1 < text.size() && text.at(amp + 1).toLower() == letter) {
+                menuBar()->setActiveAction(a);
+                return event->accept();
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- explorer
+
+void MainWindow::FillExplorer() {
+    const QSignalBlocker block(explorer_);
+    explorer_->clear();
+    items_.clear();
+    for (const auto& p : projects_) {
+        auto host = std::dynamic_pointer_cast<host::Project>(p->Host());
+        auto* root = new QTreeWidgetItem(explorer_);
+        root->setText(
+            0, QStringLiteral("%1 (%2)").arg(
+                   Q(p->Name()),
+                   host ? QString::fromStdString(host->File().filename().string()) : QString()));
+        QFont bold = root->font(0);
+        bold.setBold(p == vbe_->ActiveProject());
+        root->setFont(0, bold);
+        auto components = p->VBComponents();
+        const long n = components->Count();
+        for (const Folder& f : kFolders) {
+            QTreeWidgetItem* folder = nullptr;
+            for (long i = 1; i <= n; ++i) {
+                auto c = p->Wrap(components->Item(i));
+                if (std::find(f.Types.begin(), f.Types.end(), c->Type()) == f.Types.end()) continue;
+                if (!folder) {
+                    folder = new QTreeWidgetItem(root);
+                    folder->setText(0, f.Name);
+                }
+                auto* item = new QTreeWidgetItem(folder);
+                auto hc = HostComponent(*c);
+                item->setText(
+                    0, QStringLiteral("%1 (%2)").arg(
+                           Q(c->Name()), hc ? QString::fromStdString(hc->File().filename().string())
+                                            : QString()));
+                item->setData(0, kComponentRole, QVariant::fromValue<quintptr>(quintptr(c.get())));
+                items_[c.get()] = item;
+            }
+        }
+    }
+    explorer_->expandAll();
+    if (auto s = vbe_->Selected(); s && items_.count(s.get())) items_[s.get()]->setSelected(true);
+}
+
+std::vector<std::shared_ptr<IdeComponent>> MainWindow::Components() const {
+    std::vector<std::shared_ptr<IdeComponent>> out;
+    for (const auto& p : projects_) {
+        auto components = p->VBComponents();
+        for (long i = 1, n = components->Count(); i <= n; ++i)
+            out.push_back(p->Wrap(components->Item(i)));
+    }
+    return out;
+}
+
+std::shared_ptr<IdeComponent> MainWindow::SelectedComponent() const {
+    return vbe_->Selected();
+}
+
+void MainWindow::ExplorerSelectionChanged() {
+    const auto selected = explorer_->selectedItems();
+    if (selected.isEmpty()) return;
+    const quintptr raw = selected.first()->data(0, kComponentRole).value<quintptr>();
+    for (const auto& c : Components())
+        if (quintptr(c.get()) == raw) vbe_->SetSelectedComponent(c);
+}
+
+void MainWindow::ExplorerActivated(QTreeWidgetItem* item) {
+    const quintptr raw = item->data(0, kComponentRole).value<quintptr>();
+    for (const auto& c : Components())
+        if (quintptr(c.get()) == raw) {
+            if (c->Module())
+                OpenCodeWindow(*c);
+            else
+                Beep();
+        }
+}
+
+void MainWindow::SelectComponent(IdeComponent& component) {
+    auto it = items_.find(&component);
+    if (it == items_.end()) return;
+    explorer_->setCurrentItem(it->second);
+}
+
+// ------------------------------------------------------------------ windows
+
+QString MainWindow::WindowTitle(IdeComponent& component, const char* kind) const {
+    auto p = component.OwnerProject();
+    return QStringLiteral("%1 - %2 (%3)")
+        .arg(p ? Q(p->Name()) : QString(), Q(component.Name()), kind);
+}
+
+std::shared_ptr<vbide::Window> MainWindow::CodeWindow(IdeComponent& component) {
+    auto& w = codeWindows_[&component];
+    if (!w) {
+        IdeComponent* c = &component;
+        w = std::make_shared<MdiWindow>(component.Name() + " (Code)", [this, c] {
+            OpenCodeWindow(*c);
+            return codeWindows_[c]->Sub();
+        });
+    }
+    return w;
+}
+
+std::shared_ptr<vbide::Window> MainWindow::DesignerWindow(IdeComponent& component) {
+    auto& w = designerWindows_[&component];
+    if (!w) {
+        IdeComponent* c = &component;
+        w = std::make_shared<MdiWindow>(component.Name() + " (Form)",
+                                        [this, c] { return OpenDesignerWindow(*c); });
+    }
+    return w;
+}
+
+CodeEditor* MainWindow::OpenCodeWindow(IdeComponent& component) {
+    auto module = component.Module();
+    if (!module || !workspace_) return nullptr;
+    auto window = std::static_pointer_cast<MdiWindow>(CodeWindow(component));
+    if (QMdiSubWindow* sub = window->Sub()) {
+        sub->show();
+        mdi_->setActiveSubWindow(sub);
+        return EditorOf(*module);
+    }
+    auto* editor = new CodeEditor(module, workspace_->Page());
+    editor->OnRefused = [this](const QString& why) { statusBar()->showMessage(why, 5000); };
+    editor->OnEdited = [this] { UpdateTitle(); };
+    QMdiSubWindow* sub = mdi_->addSubWindow(editor);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(WindowTitle(component, "Code"));
+    const IdeCodeModule* key = module.get();
+    connect(sub, &QObject::destroyed, this, [this, key] { CodeWindowClosed(key); });
+    editors_[key] = editor;
+    window->Attach(sub);
+    sub->showMaximized();
+    mdi_->setActiveSubWindow(sub);
+    // Also while the main window is not the active one (no activation comes).
+    vbe_->SetActiveCodePane(module->Pane());
+    SelectComponent(component);
+    return editor;
+}
+
+QMdiSubWindow* MainWindow::OpenDesignerWindow(IdeComponent& component) {
+    auto window = std::static_pointer_cast<MdiWindow>(DesignerWindow(component));
+    if (QMdiSubWindow* sub = window->Sub()) {
+        sub->show();
+        mdi_->setActiveSubWindow(sub);
+        return sub;
+    }
+    auto hc = HostComponent(component);
+    if (!hc || !workspace_) return nullptr;
+    auto* view = new QPlainTextEdit;
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view->setPlainText(DesignerText(*hc, workspace_->Page()));
+    QMdiSubWindow* sub = mdi_->addSubWindow(view);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(WindowTitle(component, "Form"));
+    window->Attach(sub);
+    sub->showMaximized();
+    mdi_->setActiveSubWindow(sub);
+    return sub;
+}
+
+CodeEditor* MainWindow::EditorOf(const IdeCodeModule& module) const {
+    auto it = editors_.find(&module);
+    return it == editors_.end() ? nullptr : it->second.data();
+}
+
+void MainWindow::CodeWindowClosed(const IdeCodeModule* module) {
+    editors_.erase(module);
+    if (auto pane = vbe_->ActivePane(); pane && pane->Module().get() == module) {
+        // The pane of the code window that is active now, if any.
+        vbe_->SetActiveCodePane(nullptr);
+        if (QMdiSubWindow* sub = mdi_->activeSubWindow())
+            if (auto* e = dynamic_cast<CodeEditor*>(sub->widget()))
+                vbe_->SetActiveCodePane(e->Module()->Pane());
+    }
+}
+
+void MainWindow::SubWindowActivated(QMdiSubWindow* sub) {
+    if (!sub) return;
+    if (auto* editor = dynamic_cast<CodeEditor*>(sub->widget())) {
+        vbe_->SetActiveCodePane(editor->Module()->Pane());
+        // The component of the active code window is the selected one, so
+        // that a command on "the current procedure" names the right component.
+        if (auto c = editor->Module()->Component()) SelectComponent(*c);
+        return;
+    }
+    for (auto& [c, w] : designerWindows_)
+        if (w->Sub() == sub) {
+            SelectComponent(*const_cast<IdeComponent*>(c));
+            return;
+        }
+}
+
+// ----------------------------------------------------------------- desktop
+
+void MainWindow::LinesReplaced(IdeCodeModule& module, long start, long oldCount, long newCount) {
+    if (CodeEditor* e = EditorOf(module)) e->LinesReplaced(start, oldCount, newCount);
+    if (!isWindowModified()) UpdateTitle();
+}
+
+void MainWindow::ComponentAdded(IdeComponent&) {
+    FillExplorer();
+    UpdateTitle();
+}
+
+void MainWindow::ComponentRenamed(IdeComponent& component) {
+    FillExplorer();
+    if (auto it = codeWindows_.find(&component); it != codeWindows_.end() && it->second->Sub())
+        it->second->Sub()->setWindowTitle(WindowTitle(component, "Code"));
+    if (auto it = designerWindows_.find(&component);
+        it != designerWindows_.end() && it->second->Sub())
+        it->second->Sub()->setWindowTitle(WindowTitle(component, "Form"));
+    UpdateTitle();
+}
+
+void MainWindow::ProjectSaved(IdeProject& project) {
+    // The host saved every changed file of this project before it built.
+    if (auto host = std::dynamic_pointer_cast<host::Project>(project.Host());
+        host && host->Changes().empty())
+        project.SetModified(false);
+    UpdateTitle();
+}
+
+void MainWindow::SelectionSet(IdeCodePane& pane) {
+    auto module = pane.Module();
+    if (CodeEditor* e = module ? EditorOf(*module) : nullptr) {
+        long sl = 1, sc = 1, el = 1, ec = 1;
+        pane.GetSelection(sl, sc, el, ec);
+        e->MoveCursorTo(sl, sc, el, ec);
+    }
+}
+
+} // namespace tnwk::ide

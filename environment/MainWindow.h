@@ -1,0 +1,131 @@
+// The main window of tnwk-ide: menus, the standard toolbar, the Project
+// Explorer, code and designer windows in the middle, docks for add-ins' tool
+// windows. It owns the open project (a host workspace) and the object model
+// that add-ins see, and it is that model's Desktop.
+//
+// The open project is never dropped with unsaved changes without asking, and
+// never while an add-in's command is running (inside DoEvents).
+#pragma once
+
+#include "environment/AddIns.h"
+#include "environment/CodeEditor.h"
+#include "environment/CommandBars.h"
+#include "environment/IdeVBE.h"
+#include "environment/ToolWindows.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QAction;
+
+namespace tnwk::host {
+class Workspace;
+}
+
+namespace tnwk::ide {
+
+class MdiWindow;
+
+class MainWindow : public QMainWindow, public Desktop {
+public:
+    explicit MainWindow(com::Registry& registry);
+    ~MainWindow() override;
+
+    // File commands. Each returns whether it did what it was asked.
+    bool OpenProject(const QString& path);
+    bool SaveProject();
+    // Asks about unsaved changes (Yes saves, No drops them, Cancel keeps the
+    // project open).
+    bool CloseProject();
+    void MakeProject();
+    void ShowAddInManager();
+
+    // Reads the add-in list and connects the listed add-ins.
+    void ConnectAddInsAtStartup();
+    // Unloads every add-in and removes their tool windows (before closing).
+    void ShutDownAddIns();
+
+    const std::shared_ptr<IdeVBE>& VBE() const { return vbe_; }
+    IdeAddins& AddIns() { return *addins_; }
+    IdeWindows& ToolWindowList() { return *windows_; }
+    QMenu* ViewMenu() const { return viewMenu_; }
+    QToolBar* StandardToolBar() const { return standard_; }
+    QTreeWidget* Explorer() const { return explorer_; }
+    QMdiArea* Mdi() const { return mdi_; }
+    bool HasProject() const { return workspace_ != nullptr; }
+    bool Modified() const;
+
+    // Opens (or brings forward) the code window of a component; null for a
+    // component without code.
+    CodeEditor* OpenCodeWindow(IdeComponent& component);
+    QMdiSubWindow* OpenDesignerWindow(IdeComponent& component);
+    // The open code window of a module, or null.
+    CodeEditor* EditorOf(const IdeCodeModule& module) const;
+    // Selects a component in the Project Explorer.
+    void SelectComponent(IdeComponent& component);
+    // The wrappers of the open projects' components, in explorer order.
+    std::vector<std::shared_ptr<IdeComponent>> Components() const;
+
+    // Desktop.
+    void LinesReplaced(IdeCodeModule& module, long start, long oldCount, long newCount) override;
+    void ComponentAdded(IdeComponent& component) override;
+    void ComponentRenamed(IdeComponent& component) override;
+    void ProjectSaved(IdeProject& project) override;
+    std::shared_ptr<vbide::Window> CodeWindow(IdeComponent& component) override;
+    std::shared_ptr<vbide::Window> DesignerWindow(IdeComponent& component) override;
+    void SelectionSet(IdeCodePane& pane) override;
+
+    // Runs a step of the environment itself: errors are reported through the
+    // Run-Time Error dialog (Retry runs the step again).
+    static void Guard(const char* title, const std::function<void()>& step);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Alt+letter opens the menu with that letter, also when a tool window
+    // forwarded the key.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildExplorer();
+    void FillExplorer();
+    void UpdateTitle();
+    bool RefuseWhileBusy();
+    void ExplorerSelectionChanged();
+    void ExplorerActivated(QTreeWidgetItem* item);
+    void SubWindowActivated(QMdiSubWindow* sub);
+    void CodeWindowClosed(const IdeCodeModule* module);
+    std::shared_ptr<IdeComponent> SelectedComponent() const;
+    QString WindowTitle(IdeComponent& component, const char* kind) const;
+
+    com::Registry& registry_;
+    QMenu* viewMenu_ = nullptr;
+    QToolBar* standard_ = nullptr;
+    QAction* makeAction_ = nullptr;
+    QTreeWidget* explorer_ = nullptr;
+    QMdiArea* mdi_ = nullptr;
+
+    std::shared_ptr<QtCommandBars> bars_;
+    std::shared_ptr<QtEvents> events_;
+    std::shared_ptr<IdeAddins> addins_;
+    std::shared_ptr<IdeWindows> windows_;
+    std::shared_ptr<IdeVBE> vbe_;
+
+    std::unique_ptr<host::Workspace> workspace_;
+    std::vector<std::shared_ptr<IdeProject>> projects_;
+    std::map<const IdeComponent*, QTreeWidgetItem*> items_;
+    std::map<const IdeComponent*, std::shared_ptr<MdiWindow>> codeWindows_, designerWindows_;
+    std::map<const IdeCodeModule*, QPointer<CodeEditor>> editors_;
+};
+
+} // namespace tnwk::ide
