@@ -50,8 +50,8 @@ public:
     virtual long ChangedFileCount() = 0;
     // A unified diff of every change, relative to the project's folder.
     virtual Text UnifiedDiff() = 0;
-    // Writes the changed files, each atomically.
-    virtual void SaveChanged() = 0;
+    // Writes the changed files, each atomically; returns how many.
+    virtual long SaveChanged() = 0;
     // Writes the complete project, changes applied, into dir.
     virtual void SaveAllTo(const Text& dir) = 0;
 };

@@ -122,24 +122,29 @@ int RunGeneration(const GenerationRequest& r) {
         return kRunFailed;
     }
 
-    const long files = session->ChangedFileCount();
-    const Text counts = std::to_string(procedures) +
-                        (procedures == 1 ? " procedure" : " procedures") + " in " +
-                        std::to_string(files) + (files == 1 ? " file" : " files");
+    // How many procedures and files changed; serializing the project to
+    // count its files is done once, by whatever writes (or shows) them.
+    const auto summary = [&](long files) {
+        return std::to_string(procedures) + (procedures == 1 ? " procedure" : " procedures") +
+               " in " + std::to_string(files) + (files == 1 ? " file" : " files");
+    };
     if (r.DryRun) {
+        const long files = session->ChangedFileCount();
         std::cout << session->UnifiedDiff();
         std::cout.flush();
-        std::cerr << r.Name << " (dry run): " << counts << " would change; nothing was written.\n";
+        std::cerr << r.Name << " (dry run): " << summary(files)
+                  << " would change; nothing was written.\n";
         return 0;
     }
     if (!r.OutDir.empty()) {
+        const long files = session->ChangedFileCount();
         session->SaveAllTo(r.OutDir);
-        std::cout << r.Name << ": " << counts << " changed; the project was written to " << r.OutDir
-                  << ".\n";
+        std::cout << r.Name << ": " << summary(files) << " changed; the project was written to "
+                  << r.OutDir << ".\n";
         return 0;
     }
-    session->SaveChanged();
-    std::cout << r.Name << ": " << counts << " changed.\n";
+    const long files = session->SaveChanged();
+    std::cout << r.Name << ": " << summary(files) << " changed.\n";
     return 0;
 }
 

@@ -95,7 +95,7 @@ public:
 
     long ChangedFileCount() override { return static_cast<long>(ws_->Changes().size()); }
     Text UnifiedDiff() override { return ws_->Diff(); }
-    void SaveChanged() override { ws_->Save(); }
+    long SaveChanged() override { return static_cast<long>(ws_->Save().size()); }
     void SaveAllTo(const Text& dir) override { ws_->SaveTo(dir); }
 
 private:

@@ -15,7 +15,10 @@ int main(int argc, char** argv) {
                  "tnwk"};
     app.require_subcommand(0, 1);
     tnwk::RegisterVersionCommands(app);
+    tnwk::RegisterGenerationCommands(app);
+    tnwk::RegisterInfoCommand(app);
     tnwk::RegisterOptionsCommand(app);
+    tnwk::RegisterShowErrFormCommand(app);
     tnwk::RegisterAboutHelpCommands(app);
 
     tnwk::Main(); // the add-in's start-up routine

@@ -1,0 +1,267 @@
+// The project commands of `tnwk`, run as the program on project files in a
+// temporary folder; and a cancelled run, in-process, through the terminal's
+// own interrupt delivery.
+#include "cli/GenerationCommands.h"
+
+#include "shell/runtime/UiServices.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tnwk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Crlf(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+struct Outcome {
+    int Status = -1;
+    std::string Out; // standard output
+    std::string Err; // standard error
+};
+
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tnwk-cli-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        unsetenv("TNWK_BUILD_COMMAND");
+        WriteFile(P("Module1.bas"), Crlf(kModule));
+        WriteFile(P("Project1.vbp"),
+                  Crlf("Type=Exe\nModule=Module1; Module1.bas\nName=\"Project1\"\n"));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path P(const std::string& name) const { return dir_ / "p" / name; }
+
+    Outcome Run(const std::string& args) const {
+        const std::string out = (dir_ / "out.txt").string(), err = (dir_ / "err.txt").string();
+        const std::string command =
+            std::string(TNWK_PROGRAM) + " " + args + " >" + out + " 2>" + err + " </dev/null";
+        const int status = std::system(command.c_str());
+        Outcome o;
+        o.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        o.Out = ReadFile(out);
+        o.Err = ReadFile(err);
+        return o;
+    }
+    std::string Vbp() const { return P("Project1.vbp").string(); }
+
+    static constexpr const char* kModule = "Attribute VB_Name = \"Module1\"\n"
+                                           "Option Explicit\n"
+                                           "\n"
+                                           "Public Sub A(ByVal n As Long)\n"
+                                           "    Beep\n"
+                                           "End Sub\n"
+                                           "\n"
+                                           "Public Sub B()\n"
+                                           "    Beep\n"
+                                           "End Sub\n";
+    fs::path dir_;
+};
+
+TEST_F(CommandsTest, InsertDryRunOutAndRemove) {
+    const std::string original = ReadFile(P("Module1.bas"));
+    const std::string vbp = ReadFile(P("Project1.vbp"));
+
+    Outcome o = Run("insert-all " + Vbp() + " --dry-run");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(o.Out.find("+'<<BEGIN_ONERROR_INS_LOC>>"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("+Form=frmErrMn.frm"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Err.find("2 procedures in 3 files would change"), std::string::npos) << o.Err;
+    EXPECT_EQ(ReadFile(P("Module1.bas")), original);
+    EXPECT_FALSE(fs::exists(P("frmErrMn.frm")));
+
+    o = Run("insert-all " + Vbp() + " --out " + (dir_ / "copy").string());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(ReadFile(P("Module1.bas")), original);
+    EXPECT_EQ(ReadFile(P("Project1.vbp")), vbp);
+    EXPECT_NE(ReadFile(dir_ / "copy" / "Module1.bas").find("ErrorHandlerEx:"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir_ / "copy" / "frmErrMn.frm"));
+
+    o = Run("insert-all " + Vbp());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Out, "insert-all: 2 procedures in 3 files changed.\n");
+    EXPECT_EQ(ReadFile(P("Module1.bas")), ReadFile(dir_ / "copy" / "Module1.bas"));
+    EXPECT_EQ(Run("show-err-form " + Vbp()).Status, 0);
+
+    o = Run("remove-all " + Vbp());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Out, "remove-all: 2 procedures in 1 file changed.\n");
+    EXPECT_EQ(ReadFile(P("Module1.bas")), original);
+}
+
+TEST_F(CommandsTest, CurrentProcedureAtAFileLine) {
+    struct Case {
+        const char* At;
+        int Status;
+        const char* Sub;     // the Sub that gets the blocks, "" for none
+        const char* Message; // on standard error
+    };
+    const std::vector<Case> cases = {
+        {"Module1.bas:5", 0, "Sub A", ""}, // file line 5 is code line 4, inside A
+        {"Module1.bas:9", 0, "Sub B", ""},
+        {"Module1.bas:1", 0, "", ""}, // the hidden header: the declarations
+        {"Module1.bas:6", 0, "", ""}, // A's End line
+        {"Other.bas:5", 1, "", "Other.bas: no component"},
+        {"Module1.bas:99", 1, "", "Module1.bas(99)"},
+        {"Module1.bas", 2, "", "FILE:LINE"},
+    };
+    const std::string original = ReadFile(P("Module1.bas"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.At);
+        WriteFile(P("Module1.bas"), original);
+        const Outcome o = Run("insert-one " + Vbp() + " --at " + c.At);
+        EXPECT_EQ(o.Status, c.Status) << o.Err;
+        EXPECT_NE(o.Err.find(c.Message), std::string::npos) << o.Err;
+        const std::string now = ReadFile(P("Module1.bas"));
+        for (const char* sub : {"Sub A", "Sub B"})
+            EXPECT_EQ(now.find(std::string("\"") + sub + "\")") != std::string::npos,
+                      std::string(sub) == c.Sub)
+                << sub;
+    }
+}
+
+TEST_F(CommandsTest, InfoOptionsAboutHelp) {
+    Outcome o = Run("info " + Vbp());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Out, "Procedures:                 2\n"
+                     "Variables In Procedures:    0\n"
+                     "Lines:                      9\n"
+                     "Blank Lines:                2\n"
+                     "Commented Lines:            0\n"
+                     "Code Lines:                 7\n"
+                     "Proc. Tarnwick Err. Hdlr.:  0\n"
+                     "Proc. User Error Handler:   0\n"
+                     "Unprotected Proc.:          2\n");
+    o = Run("info " + Vbp() + " --json");
+    EXPECT_EQ(o.Out,
+              "{\"procedures\": 2, \"variablesInProcedures\": 0, \"lines\": 9, \"blankLines\": 2, "
+              "\"commentedLines\": 0, \"codeLines\": 7, \"tarnwickHandlerProcs\": 0, "
+              "\"userHandlerProcs\": 0, \"unprotectedProcs\": 2}\n");
+
+    EXPECT_EQ(Run("options").Out,
+              "DumpArgument  1\nDumpVariable  1\nUseLineNo     1\nShowProgress  1\n"
+              "UseCallStack  0\nMakeEXE       0\nCommentOut    0\n");
+    EXPECT_EQ(Run("options makeexe 1").Status, 0);
+    EXPECT_EQ(Run("options MAKEEXE").Out, "1\n");
+    EXPECT_EQ(Run("options NoSuchOption").Status, 2);
+    EXPECT_EQ(Run("options UseLineNo 2").Status, 2);
+    EXPECT_EQ(Run("options UseLineNo 0 1").Status, 2);
+
+    o = Run("about");
+    EXPECT_EQ(o.Status, 0);
+    EXPECT_NE(o.Out.find("Tarnwick Add-In "), std::string::npos);
+    EXPECT_NE(o.Out.find("https://tarnwick.example.org"), std::string::npos);
+    o = Run("help");
+    EXPECT_EQ(o.Status, 0);
+    EXPECT_NE(o.Out.find("tnwk insert-all PROJECT"), std::string::npos);
+}
+
+TEST_F(CommandsTest, ErrorsNameTheFile) {
+    EXPECT_EQ(Run("show-err-form " + Vbp()).Status, 1);
+    Outcome o = Run("insert-all " + (dir_ / "missing.vbp").string());
+    EXPECT_EQ(o.Status, 1);
+    EXPECT_NE(o.Err.find("missing.vbp"), std::string::npos) << o.Err;
+    EXPECT_EQ(Run("insert-all").Status, 2);
+    EXPECT_EQ(Run("info " + Vbp() + " --codepage no-such-page").Status, 1);
+
+    // A designer block without its End: the file and the line are named, and
+    // nothing is written.
+    WriteFile(P("Form1.frm"), Crlf("VERSION 5.00\nBegin VB.Form Form1\n   Caption = \"x\"\n"));
+    WriteFile(P("Project1.vbp"), Crlf("Type=Exe\nModule=Module1; Module1.bas\nForm=Form1.frm\n"));
+    const std::string module = ReadFile(P("Module1.bas"));
+    o = Run("insert-all " + Vbp());
+    EXPECT_EQ(o.Status, 1);
+    EXPECT_NE(o.Err.find("Form1.frm"), std::string::npos) << o.Err;
+    EXPECT_EQ(ReadFile(P("Module1.bas")), module);
+}
+
+TEST_F(CommandsTest, CodePageRoundTrip) {
+    // Windows-1251 text in a comment and a string.
+    const std::string cyrillic = "\xcf\xf0\xe8\xe2\xe5\xf2"; // "Privet"
+    const std::string original =
+        Crlf("Attribute VB_Name = \"Module1\"\n' " + cyrillic + "\nPublic Sub A()\n    MsgBox \"" +
+             cyrillic + "\"\nEnd Sub\n");
+    WriteFile(P("Module1.bas"), original);
+    EXPECT_EQ(Run("insert-all " + Vbp() + " --codepage cp1251").Status, 0);
+    EXPECT_NE(ReadFile(P("Module1.bas")).find("1:    MsgBox \"" + cyrillic + "\""),
+              std::string::npos);
+    EXPECT_EQ(Run("remove-all " + Vbp() + " --codepage cp1251").Status, 0);
+    EXPECT_EQ(ReadFile(P("Module1.bas")), original);
+}
+
+// The terminal's run time, except that the N-th DoEvents finds a Ctrl+C that
+// arrived just before it, as a real one would.
+class InterruptingUi : public ScriptedUi {
+public:
+    explicit InterruptingUi(int at) : at_(at) { Answers.push_back(vbYes); }
+    void DoEvents() override {
+        ScriptedUi::DoEvents();
+        if (DoEventsCalls == at_) std::raise(SIGINT);
+        terminal_.DoEvents();
+    }
+
+private:
+    int at_;
+    TerminalUi terminal_;
+};
+
+TEST_F(CommandsTest, CtrlCCancelsAndNothingIsWritten) {
+    std::string code = "Attribute VB_Name = \"Module1\"\n";
+    for (int i = 0; i < 20; ++i)
+        code += "Public Sub S" + std::to_string(i) + "()\n    Beep\nEnd Sub\n";
+    WriteFile(P("Module1.bas"), Crlf(code));
+    const std::string before = ReadFile(P("Module1.bas"));
+    const std::string vbp = ReadFile(P("Project1.vbp"));
+    auto old = SetUi(std::make_unique<InterruptingUi>(5));
+    GenerationRequest r;
+    r.Name = "insert-all";
+    r.Project = Vbp();
+    const int status = RunGeneration(r);
+    SetUi(std::move(old));
+    EXPECT_EQ(status, 130);
+    EXPECT_EQ(ReadFile(P("Module1.bas")), before);
+    EXPECT_EQ(ReadFile(P("Project1.vbp")), vbp);
+    EXPECT_FALSE(fs::exists(P("frmErrMn.frm")));
+    // The handler is gone again: the default action is back.
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+} // namespace
+} // namespace tnwk
