@@ -7,12 +7,14 @@
 #include "shell/runtime/Err.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace tnwk::forms {
 
@@ -123,6 +125,36 @@ CheckBox::CheckBox() {
     QObject::connect(c, &QCheckBox::clicked, [this] {
         if (Click) GuardedCall([&] { Click(); });
     });
+}
+
+void CheckBox::SetCaption(const Text& caption) {
+    Control::SetCaption(caption);
+    Wrap();
+}
+
+void CheckBox::SetFont(const StdFont& f) {
+    Control::SetFont(f);
+    Wrap();
+}
+
+void CheckBox::Wrap() {
+    auto* c = static_cast<QCheckBox*>(Access::Widget(*this));
+    const QStyle* st = c->style();
+    const int room = static_cast<int>(PixelsFromTwips(Width())) -
+                     st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, c) -
+                     st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, c) - 4;
+    const QFontMetrics fm(c->font());
+    QString wrapped, line;
+    for (const QString& word : ToQString(Caption()).split(' ')) {
+        const QString longer = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && fm.horizontalAdvance(longer) > room) {
+            wrapped += line + '\n';
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    c->setText(wrapped + line);
 }
 
 int CheckBox::Value() const {

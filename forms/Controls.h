@@ -57,6 +57,16 @@ public:
     // vbUnchecked, vbChecked or vbGrayed; other values raise error 380.
     int Value() const;
     void SetValue(int v);
+    // The caption wraps at word breaks to the box's width, as a check box
+    // taller than one line shows it.
+    void SetCaption(const Text& caption) override;
+    void SetFont(const StdFont& f) override;
+
+protected:
+    void Resized() override { Wrap(); }
+
+private:
+    void Wrap();
 };
 
 class TextBox : public Control {

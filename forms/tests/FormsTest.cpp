@@ -5,6 +5,7 @@
 
 #include "shell/runtime/Err.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -251,4 +252,17 @@ TEST(PropertyBags, DefaultsAreNotWrittenAndNamesIgnoreCase) {
     EXPECT_EQ(bag.ReadProperty("Style", Variant(2L)).ToLong(), 2);
     bag.WriteProperty("Max", Variant(0L), Variant(0L)); // back to the default: gone
     EXPECT_FALSE(bag.Contains("Max"));
+}
+
+TEST(Controls, CheckBoxCaptionsWrapToTheBoxButReadBackAsGiven) {
+    Form f;
+    CheckBox& c = f.Add<CheckBox>("chkCommentOut", nullptr, 120, 2520, 3855, 495);
+    const Text caption = "Comment Out Existing 'Resume Next' and 'Goto 0' handlers";
+    c.SetCaption(caption);
+    EXPECT_EQ(c.Caption(), caption);
+    auto* box = static_cast<QAbstractButton*>(WidgetOf(c));
+    EXPECT_TRUE(box->text().contains('\n'));
+    EXPECT_EQ(box->text().replace('\n', ' '), ToQString(caption));
+    c.SetWidth(60000); // wide enough: one line
+    EXPECT_FALSE(box->text().contains('\n'));
 }
