@@ -48,8 +48,9 @@ long KindBasicOf(std::string_view t) {
 } // namespace
 
 bool IsContinuedLine(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line.size() >= 2 && line[line.size() - 1] == '_' && line[line.size() - 2] == ' ';
+    while (!line.empty() && (IsBlank(line.back()) || line.back() == '\r'))
+        line.remove_suffix(1);
+    return line.size() >= 2 && line.back() == '_' && IsBlank(line[line.size() - 2]);
 }
 
 bool IsBlankOrCommentLine(std::string_view line) {
@@ -89,36 +90,6 @@ DeclarationKeyword ClassifyDeclaration(clsParser& parser, std::string_view state
     }
     result.KindBasic = KindBasicOf(t);
     return result;
-}
-
-std::optional<ProcedureHeader> HeaderOfStatement(clsParser& parser, std::string_view statement) {
-    parser.SetRemoveComments(true);
-    parser.SetDontSeeUnderscore(true);
-    parser.SetData(statement);
-    std::string_view t = parser.NextToken();
-    while (IsModifier(t))
-        t = parser.NextToken();
-    ProcedureHeader header;
-    if (t == "Property") {
-        t = parser.NextToken();
-        if (t == "Let")
-            header.Kind = 1;
-        else if (t == "Set")
-            header.Kind = 2;
-        else if (t == "Get")
-            header.Kind = 3;
-        else
-            return std::nullopt;
-    } else if (t != "Sub" && t != "Function") {
-        return std::nullopt;
-    }
-    header.Name = parser.NextToken();
-    // A type character ends the name: Function Name$(...).
-    if (!header.Name.empty() &&
-        std::string_view("%&!#@$").find(header.Name.back()) != std::string_view::npos)
-        header.Name.remove_suffix(1);
-    if (header.Name.empty()) return std::nullopt;
-    return header;
 }
 
 } // namespace tnwk

@@ -7,15 +7,15 @@
 // are skipped, and the first other token decides.
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 namespace tnwk {
 
 class clsParser;
 
-// A line continues on the next one when it ends in a space and an underscore;
-// a trailing CR is ignored. A comment that ends so continues too.
+// A line continues on the next one when it ends in a blank (space or tab) and
+// an underscore; blanks and a CR after it are ignored. A comment that ends so
+// continues too.
 bool IsContinuedLine(std::string_view line);
 
 // Blank (spaces and tabs only) or an apostrophe comment line.
@@ -36,14 +36,5 @@ struct DeclarationKeyword {
 // Classifies the statement that starts `statement` (comments removed first).
 // `parser` is a scratch tokenizer; its options are set here.
 DeclarationKeyword ClassifyDeclaration(clsParser& parser, std::string_view statement);
-
-struct ProcedureHeader {
-    std::string_view Name; // without its type character; a view into the parser's Data
-    long Kind = 0;         // the host's procedure kind: 0 Sub/Function, 1 Let, 2 Set, 3 Get
-};
-
-// When `statement` is a Sub, Function or Property declaration, its name and
-// kind.
-std::optional<ProcedureHeader> HeaderOfStatement(clsParser& parser, std::string_view statement);
 
 } // namespace tnwk

@@ -3,7 +3,6 @@
 #include "analysis/Declaration.h"
 #include "analysis/NameScanner.h"
 #include "analysis/clsParser.h"
-#include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "support_form/ErrorTrap.h"
 #include "util/modUtil.h"
@@ -70,62 +69,16 @@ long clsProc::ProcStartLine() const {
     return result;
 }
 
-long clsProc::StatementEnd(long p, long countOfLines) const {
-    for (long i = p; i <= countOfLines; ++i) {
-        if (!IsContinuedLine(Code->Lines(i, 1))) return i;
-    }
-    return 0;
-}
-
-long clsProc::ConditionalHeaderEnd(long end, long countOfLines) const {
-    // Alternative headers of one procedure: after #Else or #ElseIf comes a
-    // header of the same name and kind, and so on up to the #End If, with
-    // nothing but directives, comments and blank lines in between. The
-    // declaration then ends on that #End If.
-    clsParser parser;
-    const Text name = this_->Name();
-    long result = end;
-    bool sawElse = false;
-    bool alternative = false;
-    Text line;
-    for (long i = end + 1; i <= countOfLines; ++i) {
-        line = Code->Lines(i, 1);
-        const Directive d = DirectiveOfLine(line);
-        if (d == Directive::EndIf) {
-            if (alternative) result = i;
-            break;
-        }
-        if (d == Directive::Else || d == Directive::ElseIf) {
-            sawElse = true;
-        } else if (d != Directive::None) {
-            // #If, #Const: no say in where the declaration ends
-        } else if (IsBlankOrCommentLine(line)) {
-            // A comment may continue onto the next lines with " _".
-            while (IsContinuedLine(line) && i < countOfLines)
-                line = Code->Lines(++i, 1);
-        } else {
-            if (!sawElse) break;
-            const long last = StatementEnd(i, countOfLines);
-            if (last == 0) break;
-            const auto header = HeaderOfStatement(parser, Code->Lines(i, last - i + 1));
-            if (!header || header->Kind != procKind_ || !EqualsNoCase(header->Name, name)) break;
-            alternative = true;
-            sawElse = false;
-            i = last;
-            result = last;
-        }
-    }
-    return result;
-}
-
 long clsProc::BeginLine() const {
     ErrorTrap trap(kModule, "Property Get BeginLine");
     long result = 0;
     trap([&] {
-        const long p = PrototypeLine();
-        const long count = Code->CountOfLines();
-        const long end = StatementEnd(p, count);
-        result = end == 0 ? 0 : ConditionalHeaderEnd(end, count);
+        // The host knows where the declaration ends: after its " _"
+        // continuations, and for alternative headers under #If/#Else on the
+        // #End If, so that code put after it runs in every variant.
+        result = Code->ProcDeclarationEndLine(this_->Name(), AsKind(procKind_));
+        // A declaration still continued on the module's last line never ends.
+        if (result == Code->CountOfLines() && IsContinuedLine(Code->Lines(result, 1))) result = 0;
     });
     return result;
 }

@@ -79,12 +79,6 @@ public:
 private:
     bool IsValidProcKindBasic(long kindBasic) const;
     void UpdateStatic();
-    // The last line of the declaration statement that starts at line p.
-    long StatementEnd(long p, long countOfLines) const;
-    // The "#End If" that closes alternative headers of this procedure (one
-    // per branch of a conditional block, sharing one body); else end, the
-    // header's own last line.
-    long ConditionalHeaderEnd(long end, long countOfLines) const;
 
     std::shared_ptr<vbide::Member> this_;
     Collection arguments_;

@@ -25,5 +25,7 @@ void RegisterOptionsCommand(CLI::App& app);
 void RegisterShowErrFormCommand(CLI::App& app);
 // about and help (AboutHelpCommands.cpp).
 void RegisterAboutHelpCommands(CLI::App& app);
+// list (ListCommand.cpp).
+void RegisterListCommand(CLI::App& app);
 
 } // namespace tnwk

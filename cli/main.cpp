@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     tnwk::RegisterOptionsCommand(app);
     tnwk::RegisterShowErrFormCommand(app);
     tnwk::RegisterAboutHelpCommands(app);
+    tnwk::RegisterListCommand(app);
 
     tnwk::Main(); // the add-in's start-up routine
     try {

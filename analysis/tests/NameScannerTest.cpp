@@ -2,6 +2,7 @@
 #include "analysis/NameScanner.h"
 #include "analysis/Declaration.h"
 #include "analysis/clsParser.h"
+#include "analysis/tests/NameList.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,8 @@
 namespace tnwk {
 namespace {
 
-using Names = std::vector<std::string>;
-
-Names ToNames(const Collection& c) {
-    Names out;
-    for (const Variant& v : c)
-        out.push_back(v.ToText());
-    return out;
-}
+using testing::Names;
+using testing::ToNames;
 
 Names Arguments(const std::string& prototype, bool unknownTypes) {
     Collection c;
@@ -39,13 +34,13 @@ struct NamesCase {
     Names allTypes; // bUnknowTypes true
 };
 
-std::string CaseName(const testing::TestParamInfo<NamesCase>& i) {
+std::string CaseName(const ::testing::TestParamInfo<NamesCase>& i) {
     return i.param.name;
 }
 
 const std::string Q = "\"";
 
-class ArgumentsOf : public testing::TestWithParam<NamesCase> {};
+class ArgumentsOf : public ::testing::TestWithParam<NamesCase> {};
 
 TEST_P(ArgumentsOf, Declaration) {
     const NamesCase& c = GetParam();
@@ -55,7 +50,7 @@ TEST_P(ArgumentsOf, Declaration) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scanner, ArgumentsOf,
-    testing::Values(
+    ::testing::Values(
         NamesCase{"NoList", "Public Sub A", {}, {}},
         NamesCase{"EmptyList", "Public Sub A()", {}, {}},
         NamesCase{
@@ -93,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a"}}),
     CaseName);
 
-class VariablesOf : public testing::TestWithParam<NamesCase> {};
+class VariablesOf : public ::testing::TestWithParam<NamesCase> {};
 
 TEST_P(VariablesOf, Body) {
     const NamesCase& c = GetParam();
@@ -103,7 +98,7 @@ TEST_P(VariablesOf, Body) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scanner, VariablesOf,
-    testing::Values(
+    ::testing::Values(
         NamesCase{"ListAndFixedString",
                   "    Dim a, b As Long\r\n    Dim c As String * 10",
                   {"a", "b", "c"},
@@ -165,6 +160,7 @@ TEST(Declaration, LineFacts) {
         {"' note _", true, true, Directive::None},
         {"x_", false, false, Directive::None},
         {"_", false, false, Directive::None},
+        {"Sub A(a,\t_  ", true, false, Directive::None},
         {"    ", false, true, Directive::None},
         {"#If Win32 Then", false, false, Directive::If},
         {"  #ElseIf X Then", false, false, Directive::ElseIf},
@@ -202,32 +198,6 @@ TEST(Declaration, KeywordOfTheStatement) {
         const DeclarationKeyword k = ClassifyDeclaration(parser, c.statement);
         EXPECT_EQ(k.KindBasic, c.kindBasic) << c.statement;
         EXPECT_EQ(k.Bodiless, c.bodiless) << c.statement;
-    }
-}
-
-TEST(Declaration, HeaderNameAndKind) {
-    clsParser parser;
-    const struct {
-        std::string statement;
-        std::string name; // "" when not a header
-        long kind;
-    } cases[] = {
-        {"Public Function Total$(ByVal a As Long)", "Total", 0},
-        {"Property Let Value(ByVal v As Long)", "Value", 1},
-        {"Private Property Set Item(o As Object)", "Item", 2},
-        {"Property Get Value() As Long", "Value", 3},
-        {"Declare Sub Sleep Lib \"k\" (ByVal ms As Long)", "", 0},
-        {"Dim x As Long", "", 0},
-    };
-    for (const auto& c : cases) {
-        const auto h = HeaderOfStatement(parser, c.statement);
-        if (c.name.empty()) {
-            EXPECT_FALSE(h) << c.statement;
-            continue;
-        }
-        ASSERT_TRUE(h) << c.statement;
-        EXPECT_EQ(h->Name, c.name);
-        EXPECT_EQ(h->Kind, c.kind);
     }
 }
 

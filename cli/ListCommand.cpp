@@ -1,0 +1,114 @@
+// tnwk list PROJECT [--json] [--codepage NAME]: what the procedure model sees
+// in every procedure of a project, without changing anything.
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+
+#include "analysis/ProcedureList.h"
+#include "host/CodePage.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <memory>
+
+namespace tnwk {
+
+namespace {
+
+struct ListOptions {
+    Text Project;
+    Text CodePage;
+    bool Json = false;
+};
+
+// Names are bytes of the project's code page; the terminal and JSON want UTF-8.
+class Utf8 {
+public:
+    explicit Utf8(const Text& codePage) : page_(codePage.empty() ? "windows-1252" : codePage) {}
+    Text operator()(const Text& bytes) const { return page_.ToUtf8(bytes).value_or(bytes); }
+
+private:
+    host::CodePage page_;
+};
+
+const char* YesNo(bool b) {
+    return b ? "yes" : "no";
+}
+
+Text Joined(const std::vector<Text>& names, const Utf8& utf8) {
+    Text out;
+    for (const Text& n : names) {
+        if (!out.empty()) out += ',';
+        out += utf8(n);
+    }
+    return out;
+}
+
+void PrintTable(const std::vector<ProcedureRow>& rows, const Utf8& utf8) {
+    std::cout << "component\tmember\tprocedure\tprototype\tbegin\tend\tboded\texpanded\t"
+                 "gotohell\thandler\thidden\targuments\tvariables\n";
+    for (const ProcedureRow& r : rows) {
+        std::cout << utf8(r.Component) << '\t' << utf8(r.Member) << '\t' << utf8(r.FormatedName)
+                  << '\t' << r.PrototypeLine << '\t' << r.BeginLine << '\t' << r.EndProcLine << '\t'
+                  << YesNo(r.IsBodedProc) << '\t' << YesNo(r.IsExpandedProc) << '\t'
+                  << YesNo(r.HasGotoHell) << '\t' << YesNo(r.HasErrorHandler) << '\t'
+                  << YesNo(r.HasHiddenErrorHandler) << '\t' << Joined(r.Arguments, utf8) << '\t'
+                  << Joined(r.Variables, utf8) << '\n';
+    }
+}
+
+void PrintJson(const std::vector<ProcedureRow>& rows, const Utf8& utf8) {
+    auto names = [&](const std::vector<Text>& list) {
+        nlohmann::json a = nlohmann::json::array();
+        for (const Text& n : list)
+            a.push_back(utf8(n));
+        return a;
+    };
+    nlohmann::json out = nlohmann::json::array();
+    for (const ProcedureRow& r : rows) {
+        out.push_back({
+            {"component", utf8(r.Component)},
+            {"member", utf8(r.Member)},
+            {"formatedName", utf8(r.FormatedName)},
+            {"prototypeLine", r.PrototypeLine},
+            {"beginLine", r.BeginLine},
+            {"endProcLine", r.EndProcLine},
+            {"isBodedProc", r.IsBodedProc},
+            {"isExpandedProc", r.IsExpandedProc},
+            {"hasGotoHell", r.HasGotoHell},
+            {"hasErrorHandler", r.HasErrorHandler},
+            {"hasHiddenErrorHandler", r.HasHiddenErrorHandler},
+            {"arguments", names(r.Arguments)},
+            {"variables", names(r.Variables)},
+        });
+    }
+    // Bytes that are not UTF-8 even after decoding (none in practice) become U+FFFD.
+    std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+} // namespace
+
+void RegisterListCommand(CLI::App& app) {
+    auto options = std::make_shared<ListOptions>();
+    CLI::App* list = app.add_subcommand(
+        "list", "List every procedure with its lines, flags, arguments and variables");
+    list->add_option("PROJECT", options->Project, "The project (.vbp) or group (.vbg)")->required();
+    list->add_flag("--json", options->Json, "Print a JSON array instead of a table");
+    AddCodePageOption(*list, options->CodePage);
+    list->callback([options] {
+        RunCommand([&] {
+            const auto session = ProjectSession::Open(options->Project, options->CodePage);
+            const auto project = session->Environment()->ActiveVBProject();
+            const std::vector<ProcedureRow> rows = ListProcedures(*project);
+            const Utf8 utf8(options->CodePage);
+            if (options->Json)
+                PrintJson(rows, utf8);
+            else
+                PrintTable(rows, utf8);
+            return 0;
+        });
+    });
+}
+
+} // namespace tnwk

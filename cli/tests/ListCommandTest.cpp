@@ -1,0 +1,123 @@
+// tnwk list, run as the user runs it, on small projects written to a temporary folder.
+#include "shell/runtime/tests/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace tnwk {
+namespace {
+
+struct Outcome {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+Outcome RunTnwk(const std::string& args, const testing::TempDir& dir) {
+    Outcome o;
+    const std::string errFile = dir / "stderr.txt";
+    const std::string command =
+        std::string(TNWK_PROGRAM) + " " + args + " 2>'" + errFile + "' </dev/null";
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return o;
+    char buf[4096];
+    while (const std::size_t n = std::fread(buf, 1, sizeof buf, p))
+        o.Out.append(buf, n);
+    const int status = ::pclose(p);
+    o.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.Err = testing::ReadFile(errFile);
+    return o;
+}
+
+class ListCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::WriteFile(
+            dir_ / "Module1.bas",
+            "Attribute VB_Name = \"Module1\"\r\n"
+            "Option Explicit\r\n"
+            "Public Sub Main(ByVal n As Long, o As Object)\r\n"
+            "    Dim total As Double\r\n"
+            "    On Error Resume Next\r\n"
+            "End Sub\r\n"
+            "Private Function Twice(x As Integer) As Integer: Twice = 2 * x: End Function\r\n");
+        testing::WriteFile(dir_ / "Demo.vbp", "Type=Exe\r\nModule=Module1; Module1.bas\r\n"
+                                              "Name=\"Demo\"\r\n");
+    }
+    std::string Project() const { return "'" + (dir_ / "Demo.vbp") + "'"; }
+
+    testing::TempDir dir_;
+};
+
+TEST_F(ListCommandTest, TableHasAHeaderAndOneRowPerProcedure) {
+    const Outcome o = RunTnwk("list " + Project(), dir_);
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Out,
+              "component\tmember\tprocedure\tprototype\tbegin\tend\tboded\texpanded\tgotohell\t"
+              "handler\thidden\targuments\tvariables\n"
+              "Module1\tMain\tSub Main\t2\t2\t5\tyes\tyes\tno\tyes\tyes\tn\ttotal\n"
+              "Module1\tTwice\tFunction Twice\t6\t6\t6\tyes\tno\tno\tno\tno\tx\t\n");
+}
+
+TEST_F(ListCommandTest, Json) {
+    const Outcome o = RunTnwk("list --json " + Project(), dir_);
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    const nlohmann::json rows = nlohmann::json::parse(o.Out);
+    ASSERT_EQ(rows.size(), 2u);
+    const nlohmann::json& main = rows[0];
+    EXPECT_EQ(main["component"], "Module1");
+    EXPECT_EQ(main["member"], "Main");
+    EXPECT_EQ(main["formatedName"], "Sub Main");
+    EXPECT_EQ(main["prototypeLine"], 2);
+    EXPECT_EQ(main["beginLine"], 2);
+    EXPECT_EQ(main["endProcLine"], 5);
+    EXPECT_EQ(main["isBodedProc"], true);
+    EXPECT_EQ(main["isExpandedProc"], true);
+    EXPECT_EQ(main["hasGotoHell"], false);
+    EXPECT_EQ(main["hasErrorHandler"], true);
+    EXPECT_EQ(main["hasHiddenErrorHandler"], true);
+    EXPECT_EQ(main["arguments"], nlohmann::json::array({"n"}));
+    EXPECT_EQ(main["variables"], nlohmann::json::array({"total"}));
+    EXPECT_EQ(rows[1]["isExpandedProc"], false);
+}
+
+TEST_F(ListCommandTest, NamesInTheProjectsCodePageComeOutAsUtf8) {
+    // "Сумма" in Windows-1251.
+    const std::string name = "\xd1\xf3\xec\xec\xe0";
+    testing::WriteFile(dir_ / "Module1.bas", "Attribute VB_Name = \"Module1\"\r\nSub " + name +
+                                                 "(ByVal " + name + "1 As Long)\r\nEnd Sub\r\n");
+    const Outcome o = RunTnwk("list --json --codepage cp1251 " + Project(), dir_);
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    const nlohmann::json rows = nlohmann::json::parse(o.Out);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["member"], "\xd0\xa1\xd1\x83\xd0\xbc\xd0\xbc\xd0\xb0");
+    EXPECT_EQ(rows[0]["arguments"][0], "\xd0\xa1\xd1\x83\xd0\xbc\xd0\xbc\xd0\xb0"
+                                       "1");
+}
+
+TEST_F(ListCommandTest, Failures) {
+    const struct {
+        std::string args;
+        int status;
+        std::string inError; // "" when only the status matters
+    } cases[] = {
+        {"list", 2, ""},
+        {"list --no-such-flag " + Project(), 2, "--no-such-flag"},
+        {"list " + Project() + " extra", 2, ""},
+        {"list '" + (dir_ / "Missing.vbp") + "'", 1, "Missing.vbp"},
+        {"list --codepage no-such-page " + Project(), 1, "no-such-page"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = RunTnwk(c.args, dir_);
+        EXPECT_EQ(o.Status, c.status) << c.args << "\n" << o.Err;
+        EXPECT_TRUE(o.Out.empty() || c.status == 2) << c.args << "\n" << o.Out;
+        EXPECT_NE(o.Err.find(c.inError), std::string::npos) << c.args << "\n" << o.Err;
+    }
+}
+
+} // namespace
+} // namespace tnwk
