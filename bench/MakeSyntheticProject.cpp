@@ -14,14 +14,21 @@ namespace {
 
 constexpr long kLinesPerModule = 2000;
 
+// Appends CR LF-terminated lines to a module's text and counts them.
+struct Writer {
+    std::string& Out;
+    long& Lines;
+    void operator()(const std::string& text) const {
+        Out += text;
+        Out += "\r\n";
+        ++Lines;
+    }
+};
+
 // One procedure of about 24 lines; `seed` picks its shape.
 void Procedure(std::string& out, long& lines, long seed) {
     const std::string n = std::to_string(seed);
-    const auto line = [&](const std::string& text) {
-        out += text;
-        out += "\r\n";
-        ++lines;
-    };
+    const Writer line{out, lines};
     line("' Computes step " + n + " of the ledger run.");
     switch (seed % 4) {
     case 0:
@@ -68,11 +75,7 @@ void Procedure(std::string& out, long& lines, long seed) {
 
 void Property(std::string& out, long& lines, long seed) {
     const std::string n = std::to_string(seed);
-    const auto line = [&](const std::string& text) {
-        out += text;
-        out += "\r\n";
-        ++lines;
-    };
+    const Writer line{out, lines};
     line("Public Property Get Value" + n + "() As Long");
     line("    Value" + n + " = m_Value");
     line("End Property");

@@ -3,6 +3,8 @@
 // own interrupt delivery.
 #include "cli/GenerationCommands.h"
 
+#include "GeneratorFixture.h"
+
 #include "shell/runtime/UiServices.h"
 
 #include <gtest/gtest.h>
@@ -21,26 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Crlf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using testing::Crlf;
+using testing::ReadFile;
+using testing::WriteFile;
 
 struct Outcome {
     int Status = -1;
