@@ -33,7 +33,10 @@ namespace {
 
 void WriteFileAtomically(const fs::path& file, std::string_view bytes, bool mustBeNew) {
     fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    std::string tmpl = (dir / ("." + file.filename().string() + ".tnwk-XXXXXX")).string();
+    std::string name = ".";
+    name += file.filename().string();
+    name += ".tnwk-XXXXXX";
+    std::string tmpl = (dir / name).string();
     int fd = mkstemp(tmpl.data());
     if (fd < 0) Fail(file, "cannot create a temporary file", errno);
     auto cleanup = [&](const std::string& what, int err) {

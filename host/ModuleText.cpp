@@ -18,7 +18,7 @@ struct ModuleText::Region {
     long Header = -1;         // index of the header's first line; -1 for the declarations
     long DeclEnd = -1;        // index of the declaration's last line
     long End = -1;            // index of the End statement's first line; -1 when there is none
-    bool Conditional = false; // an #If branch line stands above the header
+    bool Conditional = false; // an #If branch line stands above the header, or alternatives
     size_t Pos = 0;           // index in regions_
 
     bool IsProc() const { return Header >= 0; }
@@ -230,6 +230,7 @@ WindowPlan ParseWindow(const std::vector<CodeLine>& lines, bool startsModule) {
             declEnd = t - 1;
         }
         r.DeclEnd = static_cast<long>(declEnd - i);
+        r.Conditional = r.Conditional || alternative;
         size_t u = declEnd + 1, lastCodeEnd = declEnd + 1, regionEnd = n;
         bool terminated = false;
         while (u < n) {

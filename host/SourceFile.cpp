@@ -153,7 +153,9 @@ void SourceFile::SetName(std::string_view name) {
 
 void SourceFile::RenameSidecarReferences(std::string_view oldName, std::string_view newName) {
     if (designerBegin_ < 0) return;
-    const std::string quoted = "\"" + FoldAscii(oldName) + "\"";
+    std::string quoted = "\"";
+    quoted += FoldAscii(oldName);
+    quoted += '"';
     for (RawLine& l : header_) {
         std::string folded = FoldAscii(l.Text);
         size_t at = 0;

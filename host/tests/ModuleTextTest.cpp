@@ -471,6 +471,71 @@ TEST(ModuleEdits, RandomEditsMatchAFreshParse) {
     }
 }
 
+// Edits whose effect reaches past the region they touch.
+TEST(ModuleEdits, EditsThatMoveStructure) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> lines;
+        long line;
+        const char* op; // "insert", "delete" or "replace"
+        std::string text;
+        const char* regions;
+    } cases[] = {
+        {"CodeTurnedCommentExtendsAlternativeHeaders",
+         {"Property Let C(v)", "#Else", "Property Let C(v)", "", "Dim x", "#End If", "  x = 1"},
+         5,
+         "replace",
+         "Rem x",
+         "C/1:1-7@1"},
+        {"DeclarationBelowTheFirstCommentMovesTheBoundary",
+         {"Option Explicit", "' about A", "Sub A()", "End Sub"},
+         3,
+         "insert",
+         "Dim y",
+         "D:1-3 A/0:4-5@4"},
+        {"LastDeclarationTurnedComment",
+         {"Option Explicit", "Dim y", "Sub A()", "End Sub"},
+         2,
+         "replace",
+         "' y",
+         "D:1-1 A/0:2-4@3"},
+        {"DeletedEndJoinsTheNextHeadersComments",
+         {"Sub A()", "  x = 1", "End Sub", "' about B", "Sub B()", "End Sub"},
+         3,
+         "delete",
+         "",
+         "A/0:1-2@1 B/0:3-5@4"},
+        {"NewHeaderSplitsARegion",
+         {"Sub A()", "  x = 1", "End Sub"},
+         2,
+         "insert",
+         "End Sub\r\nSub B()",
+         "A/0:1-2@1 B/0:3-5@3"},
+        {"ContinuationAtTheEndOfARegion",
+         {"Sub A()", "End Sub", "Sub B()", "End Sub"},
+         2,
+         "replace",
+         "End _",
+         "A/0:1-4@1"},
+    };
+    for (const Case& c : cases) {
+        std::string text = "Attribute VB_Name = \"M\"\r\n";
+        for (auto l : c.lines)
+            text += std::string(l) + "\r\n";
+        SourceFile f = Parse(text);
+        ModuleText& m = f.Code();
+        std::string op = c.op;
+        if (op == "insert")
+            m.InsertLines(c.line, c.text);
+        else if (op == "delete")
+            m.DeleteLines(c.line, 1);
+        else
+            m.ReplaceLine(c.line, c.text);
+        EXPECT_NO_THROW(m.CheckInvariants()) << c.name;
+        EXPECT_EQ(Regions(m), c.regions) << c.name;
+    }
+}
+
 TEST(ModuleEdits, HiddenAttributeStaysUnderAContinuedHeader) {
     SourceFile f = Parse(Crlf({"VERSION 1.0 CLASS", "BEGIN", "  MultiUse = -1  'True", "END",
                                "Attribute VB_Name = \"C\"", "Option Explicit",
