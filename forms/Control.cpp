@@ -60,6 +60,8 @@ EventBridge& Bridge() {
 
 void Access::Adopt(Control& c, QWidget* w) {
     c.native_->widget = w;
+    // What the widget shows is what the font property says, from the start.
+    w->setFont(ToQFont(c.font_));
     w->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(&c)));
     w->installEventFilter(&Bridge());
 }

@@ -129,7 +129,7 @@ long FindHwndMenu(long hWnd) {
     return top;
 }
 
-void ForwardAltKey(const Control& document, std::int16_t& keyCode, std::int16_t shift) {
+void ForwardAltKey(const Control& document, int& keyCode, int shift) {
     QuietTrap q;
     if (shift != vbAltMask || keyCode < 65 || keyCode > 90) return;
     long top = 0;

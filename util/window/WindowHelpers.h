@@ -39,7 +39,7 @@ long FindHwndMenu(long hWnd);
 // Alt (alone) with a letter: hands the key to the top-level window that
 // contains the document, sets keyCode to 0 and gives that window the focus.
 // Every other key is left alone; errors are ignored.
-void ForwardAltKey(const forms::Control& document, std::int16_t& keyCode, std::int16_t shift);
+void ForwardAltKey(const forms::Control& document, int& keyCode, int shift);
 
 // Lets pending events run, then shows the busy pointer: the hourglass when
 // withArrow is missing, the arrow with hourglass when it is true, nothing new

@@ -160,7 +160,7 @@ TEST_F(WindowHelpers, EdgeAroundTheWholeWindow) {
 
 TEST_F(WindowHelpers, OnlyAltWithALetterGoesToTheTopLevelWindow) {
     struct Case {
-        std::int16_t shift, key;
+        int shift, key;
         bool forwarded;
     };
     const std::vector<Case> cases = {
@@ -185,7 +185,7 @@ TEST_F(WindowHelpers, OnlyAltWithALetterGoesToTheTopLevelWindow) {
         Window w;
         Catch catcher;
         WidgetOf(w)->installEventFilter(&catcher);
-        std::int16_t key = c.key;
+        int key = c.key;
         ForwardAltKey(w.lvwMain, key, c.shift);
         QCoreApplication::processEvents();
         EXPECT_EQ(key, c.forwarded ? 0 : c.key) << c.shift << " " << c.key;
