@@ -22,70 +22,58 @@ double Round(double v) {
 
 } // namespace
 
+// A property's Let: store, repaint (at once, or through the paint event) and
+// mark the property changed, each step under the trap.
+template <class Store>
+void ctlProgress::Let(const char* title, const char* name, bool paintNow, Store store) {
+    ErrorTrap trap(kModule, title);
+    trap(store);
+    trap([&] {
+        if (paintNow)
+            Paint();
+        else
+            Refresh();
+    });
+    trap([&] { PropertyChanged(name); });
+}
+
 void ctlProgress::SetValue(long v) {
-    ErrorTrap trap(kModule, "Property Let Value");
-    trap([&] { value_ = v; });
-    trap([&] { Paint(); });
-    trap([&] { PropertyChanged("Value"); });
+    Let("Property Let Value", "Value", true, [&] { value_ = v; });
 }
 
 void ctlProgress::SetMax(long v) {
-    ErrorTrap trap(kModule, "Property Let Max");
-    trap([&] {
+    Let("Property Let Max", "Max", true, [&] {
         max_ = v;
         value_ = 0;
     });
-    trap([&] { Paint(); });
-    trap([&] { PropertyChanged("Max"); });
 }
 
 void ctlProgress::SetStyle(int s) {
-    ErrorTrap trap(kModule, "Property Let Style");
-    trap([&] { style_ = s; });
-    trap([&] { Paint(); });
-    trap([&] { PropertyChanged("Style"); });
+    Let("Property Let Style", "Style", true, [&] { style_ = s; });
 }
 
 void ctlProgress::SetCaption(const Text& c) {
-    ErrorTrap trap(kModule, "Property Let Caption");
-    trap([&] { caption_ = c; });
-    trap([&] { Paint(); });
-    trap([&] { PropertyChanged("Caption"); });
+    Let("Property Let Caption", "Caption", true, [&] { caption_ = c; });
 }
 
 void ctlProgress::SetOrientation(int o) {
-    ErrorTrap trap(kModule, "Property Let Orientation");
-    trap([&] { orientation_ = o; });
-    trap([&] { Refresh(); });
-    trap([&] { PropertyChanged("Orientation"); });
+    Let("Property Let Orientation", "Orientation", false, [&] { orientation_ = o; });
 }
 
 void ctlProgress::SetBorder(int b) {
-    ErrorTrap trap(kModule, "Property Let Border");
-    trap([&] { border_ = b; });
-    trap([&] { Refresh(); });
-    trap([&] { PropertyChanged("Border"); });
+    Let("Property Let Border", "Border", false, [&] { border_ = b; });
 }
 
 void ctlProgress::SetCaptionColor(Colour c) {
-    ErrorTrap trap(kModule, "Property Let CaptionColor");
-    trap([&] { captionColour_ = c; });
-    trap([&] { Refresh(); });
-    trap([&] { PropertyChanged("CaptionColor"); });
+    Let("Property Let CaptionColor", "CaptionColor", false, [&] { captionColour_ = c; });
 }
 
 void ctlProgress::SetBackColor(Colour c) {
-    ErrorTrap trap(kModule, "Property Let BackColor");
-    trap([&] { UserControl::SetBackColor(c); });
-    trap([&] { Refresh(); });
-    trap([&] { PropertyChanged("BackColor"); });
+    Let("Property Let BackColor", "BackColor", false, [&] { UserControl::SetBackColor(c); });
 }
 
 void ctlProgress::SetForeColor(Colour c) {
-    ErrorTrap trap(kModule, "Property Let ForeColor");
-    trap([&] { UserControl::SetForeColor(c); });
-    trap([&] { Refresh(); });
-    trap([&] { PropertyChanged("ForeColor"); });
+    Let("Property Let ForeColor", "ForeColor", false, [&] { UserControl::SetForeColor(c); });
 }
 
 void ctlProgress::SetFont(const StdFont& f) {

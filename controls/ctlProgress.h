@@ -49,6 +49,8 @@ public:
     void UserControl_WriteProperties(forms::PropertyBag& bag) override;
 
 private:
+    template <class Store>
+    void Let(const char* title, const char* name, bool paintNow, Store store);
     void PaintProgress();
     void DrawLine(double x1, double y1, double x2, double y2, forms::Colour colour);
     void PaintCaption();

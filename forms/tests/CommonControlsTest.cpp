@@ -5,6 +5,7 @@
 #include "forms/QtBridge.h"
 
 #include "shell/runtime/Err.h"
+#include "shell/runtime/tests/ErrorOf.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 
 using namespace tnwk;
 using namespace tnwk::forms;
+using tnwk::testing::ErrorOf;
 
 namespace {
 
@@ -23,15 +25,6 @@ struct ToolWindow : Form {
     ImageList& imlMain = Add<ImageList>("imlMain");
     Toolbar& tbrMain = Add<Toolbar>("tbrMain", nullptr, 0, 0, 4185, 405);
 };
-
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VBError& e) {
-        return e.Number;
-    }
-    return 0;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "forms/QtBridge.h"
 
 #include "shell/runtime/Err.h"
+#include "shell/runtime/tests/ErrorOf.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -111,12 +112,7 @@ TEST(Controls, PlacesAreTwipsAndNegativeSizesAreRefused) {
     l.SetLeft(7); // not a whole pixel: the twips stay as given
     EXPECT_EQ(l.Left(), 7);
     EXPECT_EQ(WidgetOf(l)->x(), 0);
-    try {
-        l.SetHeight(-20);
-        FAIL() << "a negative height was accepted";
-    } catch (const VBError& e) {
-        EXPECT_EQ(e.Number, 380);
-    }
+    EXPECT_EQ(tnwk::testing::ErrorOf([&] { l.SetHeight(-20); }), 380);
     EXPECT_EQ(l.Height(), 270);
 }
 
@@ -139,12 +135,7 @@ TEST(Controls, LabelsAndButtonsWithoutACaptionOrToolTipSayNotSupported) {
     l.SetCaption("Text");
     EXPECT_EQ(l.Caption(), "Text");
     EXPECT_FALSE(t.HasCaption());
-    try {
-        t.SetToolTipText("tip");
-        FAIL();
-    } catch (const VBError& e) {
-        EXPECT_EQ(e.Number, 438);
-    }
+    EXPECT_EQ(tnwk::testing::ErrorOf([&] { t.SetToolTipText("tip"); }), 438);
 }
 
 TEST(Controls, ControlArrayHasOneHandlerThatGetsTheIndex) {
@@ -152,12 +143,7 @@ TEST(Controls, ControlArrayHasOneHandlerThatGetsTheIndex) {
     d.cmdButtons(1).PerformClick();
     d.cmdButtons(0).PerformClick();
     EXPECT_EQ(d.pressed, (std::vector<int>{1, 0}));
-    try {
-        d.cmdButtons(7);
-        FAIL();
-    } catch (const VBError& e) {
-        EXPECT_EQ(e.Number, 340);
-    }
+    EXPECT_EQ(tnwk::testing::ErrorOf([&] { d.cmdButtons(7); }), 340);
     EXPECT_EQ(d.Controls().size(), 3u);
     EXPECT_EQ(d.FindControl("cmdButtons", 1), &d.cmdButtons(1));
 }

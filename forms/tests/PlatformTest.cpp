@@ -7,6 +7,7 @@
 #include "forms/QtUi.h"
 
 #include "shell/runtime/Err.h"
+#include "shell/runtime/tests/ErrorOf.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -138,12 +139,10 @@ TEST(Shell, OnlyWebAndMailAddressesAreOpened) {
         QDesktopServices::unsetUrlHandler(scheme);
 
     // The shell call refuses with a run-time error rather than in silence.
-    try {
-        api::ShellExecute(0, "open", "file:///etc/passwd", {}, {}, api::SW_SHOWNORMAL);
-        FAIL();
-    } catch (const VBError& e) {
-        EXPECT_EQ(e.Number, 5);
-    }
+    EXPECT_EQ(tnwk::testing::ErrorOf([] {
+                  api::ShellExecute(0, "open", "file:///etc/passwd", {}, {}, api::SW_SHOWNORMAL);
+              }),
+              5);
 }
 
 TEST(QtUiServices, ClipboardMousePointerAndHelpViewer) {
@@ -207,12 +206,7 @@ TEST(Resources, SoundsAndPicturesAreCompiledIn) {
     EXPECT_GT(credits.size(), about.size());
     for (const char* name : {"COPY", "LOGO", "NOTIFY", "InsertAll", "Refresh", "Help"})
         EXPECT_FALSE(PixmapOf(Picture{name}).isNull()) << name;
-    try {
-        LoadResData("NOPE", "WAVE");
-        FAIL();
-    } catch (const VBError& e) {
-        EXPECT_EQ(e.Number, 326);
-    }
+    EXPECT_EQ(tnwk::testing::ErrorOf([] { LoadResData("NOPE", "WAVE"); }), 326);
 }
 
 TEST(Texts, BytesReadAsUtf8OrWindows1252) {
