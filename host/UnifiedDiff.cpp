@@ -44,6 +44,16 @@ public:
 
     std::vector<std::pair<Op, size_t>> Run() {
         Diff(0, a_.size(), 0, b_.size());
+        // Within each run of changes, removed lines come before added ones.
+        for (size_t i = 0; i < ops_.size();) {
+            size_t j = i;
+            while (j < ops_.size() && ops_[j].first != Op::Equal)
+                ++j;
+            std::stable_partition(ops_.begin() + static_cast<long>(i),
+                                  ops_.begin() + static_cast<long>(j),
+                                  [](const auto& op) { return op.first == Op::Delete; });
+            i = j == i ? i + 1 : j;
+        }
         return ops_;
     }
 

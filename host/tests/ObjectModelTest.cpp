@@ -1,0 +1,331 @@
+#include "host/Project.h"
+#include "host/tests/TestUtil.h"
+#include "shell/runtime/Err.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace tnwk::host {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Crlf;
+using test::TempDir;
+
+long ErrorOf(const std::function<void()>& f, std::string* description = nullptr) {
+    try {
+        f();
+    } catch (const VBError& e) {
+        if (description) *description = e.Description;
+        return e.Number;
+    }
+    return 0;
+}
+
+const std::string kTemplate = Crlf({
+    "VERSION 5.00",
+    "Begin VB.Form frmErrMn ",
+    "   Icon            =   \"frmErrMn.frx\":0000",
+    "End",
+    "Attribute VB_Name = \"frmErrMn\"",
+    "Option Explicit",
+    "Public Sub AddCall(ByVal s As String)",
+    "End Sub",
+});
+
+const std::string kModule = Crlf({
+    "Attribute VB_Name = \"modMain\"",
+    "Option Explicit",
+    "Private m As Long",
+    "Public Sub Main()",
+    "    m = 1",
+    "End Sub",
+});
+
+const std::string kClass = Crlf({
+    "VERSION 1.0 CLASS",
+    "BEGIN",
+    "  MultiUse = -1  'True",
+    "END",
+    "Attribute VB_Name = \"clsA\"",
+    "Public Event Changed()",
+    "Public Property Get P() As Long",
+    "End Property",
+});
+
+const std::string kForm = Crlf({
+    "VERSION 5.00",
+    "Begin VB.Form frmMain ",
+    "   Caption         =   \"Main\"",
+    "End",
+    "Attribute VB_Name = \"frmMain\"",
+    "Private Sub Form_Load()",
+    "End Sub",
+});
+
+const std::string kVbp = Crlf({
+    "Type=Exe",
+    "Module=modMain; modMain.bas",
+    "Class=clsA; clsA.cls",
+    "Form=frmMain.frm",
+    "ResFile32=\"App.res\"",
+    "Startup=\"frmMain\"",
+    "Name=\"Demo\"",
+});
+
+struct Fixture {
+    TempDir dir;
+    fs::path vbp;
+    std::unique_ptr<Workspace> ws;
+
+    Fixture() {
+        dir.Write("P/modMain.bas", kModule);
+        dir.Write("P/clsA.cls", kClass);
+        dir.Write("P/frmMain.frm", kForm);
+        dir.Write("P/App.res", "RES");
+        dir.Write("tpl/frmErrMn.frm", kTemplate);
+        dir.Write("tpl/frmErrMn.frx", std::string("\0\1\2", 3));
+        vbp = dir.Write("P/Demo.vbp", kVbp);
+        ws = Workspace::Open(vbp);
+    }
+    std::shared_ptr<Project> P() const { return ws->ActiveProject(); }
+    std::shared_ptr<vbide::VBComponent> Item(long i) const { return P()->VBComponents()->Item(i); }
+};
+
+TEST(AddFile, ChoosesAFreeNameAndAddsOneItemLine) {
+    Fixture fx;
+    fx.dir.Write("P/frmErrMn.frm", "someone else's form"); // never overwritten
+    auto c = fx.P()->VBComponents()->AddFile((fx.dir.Path() / "tpl").string() + "\\frmErrMn.frm");
+    EXPECT_EQ(c->Name(), "frmErrMn");
+    EXPECT_EQ(c->Type(), vbide::vbext_ct_VBForm);
+    EXPECT_EQ(fx.P()->VBComponents()->Count(), 5);
+    c->SetName("frmErrMn"); // the support form's installer sets the same name again
+    std::string diff = fx.ws->Diff();
+    EXPECT_NE(diff.find("--- /dev/null\n+++ b/frmErrMn1.frm\n@@ -0,0 +1,8 @@\n+VERSION 5.00\n"),
+              std::string::npos)
+        << diff;
+    EXPECT_NE(diff.find("Binary file b/frmErrMn1.frx is new"), std::string::npos);
+    EXPECT_NE(diff.find(" Form=frmMain.frm\n+Form=frmErrMn1.frm\n"), std::string::npos);
+    fx.ws->Save();
+    EXPECT_EQ(fx.dir.Read("P/frmErrMn.frm"), "someone else's form");
+    std::string saved = fx.dir.Read("P/frmErrMn1.frm");
+    EXPECT_NE(saved.find("\"frmErrMn1.frx\":0000"), std::string::npos) << saved;
+    EXPECT_EQ(fx.dir.Read("P/frmErrMn1.frx"), std::string("\0\1\2", 3));
+    EXPECT_EQ(fx.dir.Read("P/Demo.vbp"),
+              Crlf({"Type=Exe", "Module=modMain; modMain.bas", "Class=clsA; clsA.cls",
+                    "Form=frmMain.frm", "Form=frmErrMn1.frm", "ResFile32=\"App.res\"",
+                    "Startup=\"frmMain\"", "Name=\"Demo\""}));
+    EXPECT_EQ(fx.dir.Read("tpl/frmErrMn.frm"), kTemplate);
+    // Loaded again, the project holds the form and nothing is left to save.
+    auto again = Workspace::Open(fx.vbp);
+    EXPECT_TRUE(again->Warnings().empty());
+    EXPECT_TRUE(again->ActiveProject()->ComponentByName("frmErrMn"));
+    EXPECT_TRUE(again->Changes().empty());
+}
+
+TEST(AddFile, ModuleLineShapeAndNameConflict) {
+    Fixture fx;
+    fx.dir.Write("tpl/modExtra.bas",
+                 Crlf({"Attribute VB_Name = \"modExtra\"", "Sub X()", "End Sub"}));
+    fx.P()->AddFile((fx.dir.Path() / "tpl/modExtra.bas").string());
+    std::string vbp;
+    for (const auto& ch : fx.ws->Changes())
+        if (ch.File.filename() == "Demo.vbp") vbp = ch.After;
+    EXPECT_NE(vbp.find("Form=frmMain.frm\r\nModule=modExtra; modExtra.bas\r\n"), std::string::npos);
+    EXPECT_EQ(ErrorOf([&] { fx.P()->AddFile((fx.dir.Path() / "tpl/modExtra.bas").string()); }), 5);
+    EXPECT_EQ(ErrorOf([&] { fx.P()->AddFile((fx.dir.Path() / "tpl/none.bas").string()); }), 53);
+}
+
+TEST(Rename, UpdatesAttributeDesignerLineAndProjectFile) {
+    Fixture fx;
+    fx.Item(2)->SetName("clsB");
+    fx.Item(3)->SetName("frmStart");
+    EXPECT_EQ(ErrorOf([&] { fx.Item(1)->SetName("1bad"); }), 380);
+    EXPECT_EQ(ErrorOf([&] { fx.Item(1)->SetName("FRMSTART"); }), 5);
+    fx.ws->Save();
+    EXPECT_NE(fx.dir.Read("P/clsA.cls").find("Attribute VB_Name = \"clsB\"\r\n"),
+              std::string::npos);
+    std::string form = fx.dir.Read("P/frmMain.frm");
+    EXPECT_NE(form.find("Begin VB.Form frmStart \r\n"), std::string::npos);
+    EXPECT_NE(form.find("Attribute VB_Name = \"frmStart\"\r\n"), std::string::npos);
+    std::string vbp = fx.dir.Read("P/Demo.vbp");
+    EXPECT_NE(vbp.find("Class=clsB; clsA.cls\r\n"), std::string::npos);
+    EXPECT_NE(vbp.find("Startup=\"frmStart\"\r\n"), std::string::npos);
+    EXPECT_EQ(fx.dir.Read("P/modMain.bas"), kModule);
+}
+
+TEST(Save, WritesOnlyChangedFilesAndDiffShowsTheEdit) {
+    Fixture fx;
+    auto code = fx.Item(1)->CodeModule();
+    long body = code->ProcBodyLine("Main", vbide::vbext_pk_Proc);
+    code->InsertLines(body + 1, "    On Error GoTo ErrorHandler");
+    code->ReplaceLine(body + 2, "1:     m = 1");
+    std::string diff = fx.ws->Diff();
+    EXPECT_EQ(diff, "--- a/modMain.bas\n+++ b/modMain.bas\n@@ -2,5 +2,6 @@\n Option Explicit\n"
+                    " Private m As Long\n Public Sub Main()\n-    m = 1\n+    On Error GoTo "
+                    "ErrorHandler\n+1:     m = 1\n End Sub\n");
+    auto written = fx.ws->Save();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].filename(), "modMain.bas");
+    EXPECT_EQ(
+        fx.dir.Read("P/modMain.bas"),
+        Crlf({"Attribute VB_Name = \"modMain\"", "Option Explicit", "Private m As Long",
+              "Public Sub Main()", "    On Error GoTo ErrorHandler", "1:     m = 1", "End Sub"}));
+    EXPECT_TRUE(fx.ws->Changes().empty());
+    EXPECT_EQ(fx.ws->Diff(), "");
+}
+
+TEST(Save, FailureNamesTheFileAndLeavesNoTemporaryFile) {
+    Fixture fx;
+    fx.Item(1)->CodeModule()->InsertLines(1, "' x");
+    fs::remove(fx.dir / "P/modMain.bas");
+    fs::create_directories(fx.dir / "P/modMain.bas/inside"); // rename over it must fail
+    std::string text;
+    EXPECT_EQ(ErrorOf([&] { fx.ws->Save(); }, &text), 75);
+    EXPECT_NE(text.find("modMain.bas"), std::string::npos) << text;
+    EXPECT_TRUE(fs::is_directory(fx.dir / "P/modMain.bas/inside"));
+    for (const auto& e : fs::directory_iterator(fx.dir / "P"))
+        EXPECT_EQ(e.path().filename().string().find(".tnwk-"), std::string::npos) << e.path();
+}
+
+TEST(SaveTo, CopiesTheProjectWithItsRelativePaths) {
+    TempDir dir;
+    dir.Write("src/App/App.vbp", Crlf({"Type=Exe", "Form=f.frm", "Module=s; ..\\Shared\\s.bas"}));
+    dir.Write("src/App/f.frm", kForm);
+    dir.Write("src/App/f.frx", "BIN");
+    dir.Write("src/Shared/s.bas", Crlf({"Attribute VB_Name = \"s\"", "Sub S()", "End Sub"}));
+    auto ws = Workspace::Open(dir / "src/App/App.vbp");
+    ws->ActiveProject()->Components()[1]->CodeModule()->InsertLines(1, "' edited");
+    ws->SaveTo(dir / "out");
+    EXPECT_EQ(dir.Read("out/App/App.vbp"), dir.Read("src/App/App.vbp"));
+    EXPECT_EQ(dir.Read("out/App/f.frx"), "BIN");
+    EXPECT_EQ(dir.Read("out/Shared/s.bas"),
+              Crlf({"Attribute VB_Name = \"s\"", "' edited", "Sub S()", "End Sub"}));
+    EXPECT_EQ(dir.Read("src/Shared/s.bas"),
+              Crlf({"Attribute VB_Name = \"s\"", "Sub S()", "End Sub"}));
+    auto copy = Workspace::Open(dir / "out/App/App.vbp");
+    EXPECT_TRUE(copy->Warnings().empty());
+    EXPECT_EQ(copy->ActiveProject()->Components().size(), 2u);
+}
+
+TEST(Build, RunsTheConfiguredCommand) {
+    Fixture fx;
+    unsetenv("TNWK_BUILD_COMMAND");
+    std::string text;
+    EXPECT_EQ(ErrorOf([&] { fx.P()->MakeCompiledFile(); }, &text), 5);
+    EXPECT_EQ(text.rfind("No build command is configured", 0), 0u) << text;
+    // The project path is quoted for the shell, whatever it holds.
+    fx.P()->SetBuildCommand("test -f {project} && printf '%s' {project} > " +
+                            (fx.dir.Path() / "built").string());
+    fx.Item(1)->CodeModule()->InsertLines(1, "' saved before building");
+    EXPECT_EQ(ErrorOf([&] { fx.P()->MakeCompiledFile(); }), 0);
+    EXPECT_EQ(fx.dir.Read("built"), fx.vbp.string());
+    EXPECT_NE(fx.dir.Read("P/modMain.bas").find("' saved before building"), std::string::npos);
+    fx.P()->SetBuildCommand("exit 3");
+    EXPECT_EQ(ErrorOf([&] { fx.P()->MakeCompiledFile(); }, &text), 5);
+    EXPECT_NE(text.find("exit status 3"), std::string::npos) << text;
+    setenv("TNWK_BUILD_COMMAND", "true", 1);
+    Fixture other;
+    EXPECT_EQ(ErrorOf([&] { other.P()->MakeCompiledFile(); }), 0);
+    unsetenv("TNWK_BUILD_COMMAND");
+}
+
+TEST(ObjectModel, ComponentsPanesAndDesigners) {
+    Fixture fx;
+    auto module = fx.Item(1);
+    auto form = fx.Item(3);
+    EXPECT_EQ(ErrorOf([&] { module->DesignerWindow(); }), 5);
+    auto designer = form->DesignerWindow();
+    designer->SetVisible(true);
+    EXPECT_TRUE(form->DesignerWindow()->Visible());
+    designer->Close();
+    EXPECT_FALSE(designer->Visible());
+    EXPECT_EQ(fx.Item(4)->CodeModule(), nullptr); // the resource file
+    auto code = module->CodeModule();
+    EXPECT_EQ(code->Parent(), module);
+    auto pane = code->CodePane();
+    EXPECT_EQ(pane->CodeModule(), code);
+    pane->SetSelection(5, 2, 5, 4);
+    long a = 0, b = 0, c = 0, d = 0;
+    pane->GetSelection(a, b, c, d);
+    EXPECT_EQ(std::vector<long>({a, b, c, d}), std::vector<long>({5, 2, 5, 4}));
+    EXPECT_EQ(ErrorOf([&] { code->ProcBodyLine("Nope", vbide::vbext_pk_Proc); }), 35);
+    EXPECT_EQ(ErrorOf([&] { code->ProcBodyLine("Main", vbide::vbext_pk_Get); }), 35);
+    EXPECT_EQ(ErrorOf([&] { code->ProcStartLine("Main", static_cast<vbide::vbext_ProcKind>(7)); }),
+              5);
+    EXPECT_EQ(code->ProcDeclarationEndLine("Main", vbide::vbext_pk_Proc), 3);
+    auto members = fx.Item(2)->CodeModule()->Members();
+    ASSERT_EQ(members->Count(), 2);
+    EXPECT_EQ(members->Item(1)->Name(), "Changed");
+    EXPECT_EQ(members->Item(1)->Type(), vbide::vbext_mt_Event);
+    EXPECT_EQ(members->Item(2)->Type(), vbide::vbext_mt_Property);
+    EXPECT_EQ(members->Item(2)->CodeLocation(), 2);
+    fx.Item(2)->CodeModule()->InsertLines(2, "' moved");
+    EXPECT_EQ(members->Item(2)->CodeLocation(), 3); // procedures follow the edits
+    EXPECT_EQ(ErrorOf([&] { members->Item(3); }), 9);
+}
+
+TEST(ObjectModel, CommandBarsEventsAndToolWindows) {
+    HostVBE vbe;
+    EXPECT_EQ(vbe.ActiveVBProject(), nullptr);
+    EXPECT_EQ(vbe.ActiveCodePane(), nullptr);
+    EXPECT_EQ(ErrorOf([&] { vbe.CommandBars()->Item("Nope"); }), 5);
+    auto controls = vbe.CommandBars()->Item("View")->Controls();
+    auto button = controls->Add(1);
+    button->SetCaption("&Tarnwick");
+    HostCommandBarControl::Clipboard() = "picture";
+    button->PasteFace();
+    EXPECT_EQ(std::static_pointer_cast<HostCommandBarControl>(button)->Face(), "picture");
+    int clicks = 0;
+    vbe.Events()->CommandBarEvents(button)->SetClickHandler(
+        [&](vbide::CommandBarControl& c, bool&, bool& cancel) {
+            EXPECT_EQ(c.Caption(), "&Tarnwick");
+            ++clicks;
+            cancel = true;
+        });
+    EXPECT_TRUE(vbe.EventSources().SourceOf(button.get())->Click(*button));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(controls->Count(), 1);
+    button->Delete();
+    EXPECT_EQ(controls->Count(), 0);
+    std::shared_ptr<vbide::UserDocument> doc;
+    auto addin = vbe.Addins()->Item("tnwk.Connect");
+    EXPECT_EQ(addin->ProgId(), "tnwk.Connect");
+    EXPECT_EQ(ErrorOf([&] {
+                  vbe.Windows()->CreateToolWindow(addin, "tnwk.docMain", "Main", "{G}", doc);
+              }),
+              429);
+    vbe.ToolWindows().RegisterFactory(
+        "tnwk.docMain", [](const Text&) { return std::make_shared<vbide::UserDocument>(); });
+    auto window = vbe.Windows()->CreateToolWindow(addin, "tnwk.docMain", "Main", "{G}", doc);
+    EXPECT_NE(doc, nullptr);
+    EXPECT_EQ(window->Caption(), "Main");
+    EXPECT_FALSE(window->Visible());
+    window->SetVisible(true);
+    EXPECT_TRUE(vbe.ToolWindows().ToolWindows().front().Window->Visible());
+}
+
+TEST(RoundTrip, DoubleByteTextSurvivesEdits) {
+    TempDir dir;
+    // Shift-JIS text whose second bytes include a backslash and an underscore.
+    const std::string sjis = "\x95\x5C\x83\x5F";
+    const std::string body = Crlf(
+        {"Attribute VB_Name = \"m\"", "Sub A()", "    s = \"" + sjis + "\" ' " + sjis, "End Sub"});
+    dir.Write("m.bas", body);
+    auto vbp = dir.Write("P.vbp", Crlf({"Type=Exe", "Module=m; m.bas"}));
+    Workspace::Options o;
+    o.CodePage = "cp932";
+    auto ws = Workspace::Open(vbp, o);
+    EXPECT_TRUE(ws->Changes().empty());
+    auto code = ws->ActiveProject()->Components()[0]->CodeModule();
+    EXPECT_EQ(code->ProcCountLines("A", vbide::vbext_pk_Proc), 3);
+    code->InsertLines(2, "    On Error GoTo 0");
+    ws->Save();
+    EXPECT_EQ(dir.Read("m.bas"),
+              Crlf({"Attribute VB_Name = \"m\"", "Sub A()", "    On Error GoTo 0",
+                    "    s = \"" + sjis + "\" ' " + sjis, "End Sub"}));
+}
+
+} // namespace
+} // namespace tnwk::host
