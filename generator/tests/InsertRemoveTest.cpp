@@ -269,6 +269,32 @@ TEST_F(GeneratorTest, HeaderOverSeveralLinesEmptyAndOneLineProcedures) {
     EXPECT_EQ(Read("Module1.bas"), original);
 }
 
+// Comment-out reaches every body line, also below a header of several lines.
+TEST_F(GeneratorTest, CommentOutBelowAContinuedHeader) {
+    Option("CommentOut", 1);
+    Module("Module1", "Public Sub P(ByVal a As Long, _\n"
+                      "             ByVal b As Long, _\n"
+                      "             ByVal c As Long)\n"
+                      "    Beep\n"
+                      "    On Error Resume Next\n"
+                      "    On Error Resume Next\n"
+                      "End Sub\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    const std::string original = Read("Module1.bas");
+    Open();
+    InsertAll();
+    const std::string code = Code("Module1");
+    const std::string commented = "\r\n'--TNWK_COMMENTED_OUT     On Error Resume Next\r\n";
+    const auto first = code.find(commented);
+    ASSERT_NE(first, std::string::npos) << code;
+    EXPECT_NE(code.find(commented, first + 1), std::string::npos) << code;
+    Save();
+    Open();
+    RemoveAll();
+    Save();
+    EXPECT_EQ(Read("Module1.bas"), original);
+}
+
 // A property's accessors are handled one by one: Let carries the handler,
 // Get does not.
 TEST_F(GeneratorTest, PropertyAccessorsOneByOne) {
