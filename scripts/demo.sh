@@ -27,7 +27,8 @@ echo "== tnwk insert-all"
 "$tnwk" insert-all "$work/Ledger/Ledger.vbp"
 echo
 echo "== what changed (diff -u examples/Ledger $work/Ledger)"
-diff -ruN --strip-trailing-cr examples/Ledger "$work/Ledger" | grep -v '^Only in' || true
+diff -ruN --strip-trailing-cr -x frmErrMn.frm examples/Ledger "$work/Ledger" || true
+echo "(and frmErrMn.frm, the support form, was added from Template/frmErrMn.frm)"
 echo
 echo "== tnwk info (after)"
 "$tnwk" info "$work/Ledger/Ledger.vbp"
