@@ -34,7 +34,9 @@ ProcedureRow RowOf(const vbide::VBComponent& component, clsProc& proc) {
         proc.UpdateArguments(unknownTypes);
         row.Arguments = Texts(proc.Arguments());
     }
-    if (row.IsBodedProc && row.IsExpandedProc) {
+    // Without an End statement there is no body to scan (and the host would
+    // refuse the line request).
+    if (row.IsBodedProc && row.IsExpandedProc && row.EndProcLine != 0) {
         proc.UpdateVariables(unknownTypes);
         row.Variables = Texts(proc.Variables());
     }

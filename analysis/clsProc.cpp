@@ -125,11 +125,19 @@ long clsProc::EndProcLine() const {
     }
     const long s = ProcStartLine();
     const long n = Code->ProcCountLines(this_->Name(), AsKind(procKind_));
+    const long last = s + n - 1;
     clsParser parser;
+    Text statement;
     // Upward from the region's last line: the real End comes before any
-    // earlier line that merely holds the two words.
-    for (long i = s + n - 1; i >= s; --i) {
-        parser.SetData(Code->Lines(i, 1));
+    // earlier line that merely holds the two words. A line is read with the
+    // lines it continues onto, so that "End _" over "Sub" is found too.
+    for (long i = last; i >= s; --i) {
+        statement = Code->Lines(i, 1);
+        for (long j = i; IsContinuedLine(statement) && j < last;) {
+            statement += "\r\n";
+            statement += Code->Lines(++j, 1);
+        }
+        parser.SetData(statement);
         while (!parser.EOT()) {
             if (parser.NextToken() != "End") continue;
             if (parser.NextToken() == word) return i;

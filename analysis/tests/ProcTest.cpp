@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         ProcCase{"NestedEndsAreNotTheEnd",
                  Lines({"Sub A()", "    If x Then", "    End If", "    End", "End Sub"}), "A", 0, 2,
                  1, 1, 5, true, true, "Sub A", "Exit Sub"},
+        ProcCase{"EndSplitOverTwoLines", Lines({"Sub A()", "    x = 1", "End _", "Sub"}), "A", 0, 2,
+                 1, 1, 3, true, true, "Sub A", "Exit Sub"},
+        // No End statement: EndProcLine 0 (callers check it before they edit).
+        ProcCase{"NoEnd", Lines({"Sub A()", "    x = 1"}), "A", 0, 2, 1, 1, 0, true, true, "Sub A",
+                 "Exit Sub"},
         // The kind comes from the declaration's keyword, not from a comment.
         ProcCase{"FunctionInComment", Lines({"Sub A() ' Function here", "End Sub"}), "A", 0, 2, 1,
                  1, 2, true, true, "Sub A", "Exit Sub"},
