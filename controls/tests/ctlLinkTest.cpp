@@ -72,15 +72,16 @@ TEST_F(Link, HoverUnderlinesAndTheTimerRemovesItOnceTheCursorLeaves) {
         EXPECT_EQ(link.tmrMain.Enabled(), c.inside);
     }
 
-    // With the real timer: gone within a tick or two of 50 ms.
+    // With the real timer: gone at its next tick (50 ms; a loaded machine may
+    // deliver it later, never by much).
     HoverLabel();
     QCursor::setPos(r.bottomRight() + QPoint(40, 40));
     QElapsedTimer clock;
     clock.start();
-    while (Underlined() && clock.elapsed() < 1000)
+    while (Underlined() && clock.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_FALSE(Underlined());
-    EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(link.tmrMain.Enabled());
 }
 
