@@ -15,6 +15,7 @@ void EnvironmentUi::DoEvents() {
         Depth() { ++gDepth; }
         ~Depth() { --gDepth; }
     } depth;
+    if (BeforeEvents) BeforeEvents();
     QtUi::DoEvents();
 }
 

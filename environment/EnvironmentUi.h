@@ -20,6 +20,9 @@ public:
     int MsgBox(const Text& prompt, long style, const Text& title) override;
 
     std::function<int(const Text& prompt, long style, const Text& title)> Answer;
+    // Runs at the start of every DoEvents (a test's or a demo's hand on a
+    // running command); may post events that this DoEvents then delivers.
+    std::function<void()> BeforeEvents;
 };
 
 // True while some DoEvents of the environment's services is running.

@@ -147,9 +147,12 @@ MainWindow::MainWindow(com::Registry& registry) : registry_(registry) {
 MainWindow::~MainWindow() {
     // The code windows die with the window's children, after these members:
     // they must not report their closing any more.
-    // (Closed ones wait for their deletion among the children.)
+    // (Closed ones wait for their deletion among the children.) Nor may the
+    // window's own hiding, which comes after them, reach this object.
     for (QMdiSubWindow* sub : mdi_->findChildren<QMdiSubWindow*>())
         sub->disconnect(this);
+    mdi_->disconnect(this);
+    explorer_->disconnect(this);
     ShutDownAddIns();
     for (const auto& p : projects_)
         p->Detach();
@@ -298,7 +301,7 @@ bool MainWindow::RefuseWhileBusy() {
 bool MainWindow::OpenProject(const QString& path) {
     if (RefuseWhileBusy() || !CloseProject()) return false;
     std::unique_ptr<host::Workspace> ws;
-    Guard("Sub OpenProject", [&] { ws = host::Workspace::Open(path.toStdString()); });
+    Guard("Sub OpenProject", [&] { ws = host::Workspace::Open(path.toStdString(), {codePage_}); });
     if (!ws) return false;
     workspace_ = std::move(ws);
     for (const auto& p : workspace_->Projects()) {

@@ -41,6 +41,9 @@ public:
     explicit MainWindow(com::Registry& registry);
     ~MainWindow() override;
 
+    // The code page of the projects opened from now on ("windows-1252").
+    void SetCodePage(std::string name) { codePage_ = std::move(name); }
+
     // File commands. Each returns whether it did what it was asked.
     bool OpenProject(const QString& path);
     bool SaveProject();
@@ -121,6 +124,7 @@ private:
     std::shared_ptr<IdeWindows> windows_;
     std::shared_ptr<IdeVBE> vbe_;
 
+    std::string codePage_ = "windows-1252";
     std::unique_ptr<host::Workspace> workspace_;
     std::vector<std::shared_ptr<IdeProject>> projects_;
     std::map<const IdeComponent*, QTreeWidgetItem*> items_;

@@ -217,6 +217,14 @@ def app_icon():
     c.text(9, 6, 'T', YELLOW, 3)
     c.png('tarnwick')
 
+def button_face():
+    # Resource 101: the face of the add-in's menu entry and toolbar button, 19 x 20.
+    c = Canvas(19, 20)
+    c.fill(1, 1, 17, 18, BLUE)
+    c.frame(1, 1, 17, 18, (8, 32, 96, 255))
+    c.text(5, 3, 'T', YELLOW, 2)
+    c.png('101')
+
 # ---------------------------------------------------------------- sounds
 
 RATE = 11025
@@ -273,4 +281,5 @@ if __name__ == '__main__':
     notify_picture()
     logo_picture()
     app_icon()
+    button_face()
     sounds()

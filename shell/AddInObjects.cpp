@@ -1,0 +1,11 @@
+#include "shell/AddInObjects.h"
+
+namespace tnwk {
+
+std::shared_ptr<vbide::Window> gwinMain;
+std::shared_ptr<docMain> gdocMain;
+std::shared_ptr<vbide::Window> gwinProjectInformation;
+std::shared_ptr<docProjectInformation> gdocProjectInformation;
+std::shared_ptr<Connect> gConnect;
+
+} // namespace tnwk

@@ -1,0 +1,60 @@
+// The main tool window: the command toolbar on the left, and on the right a
+// panel with the progress bar and Cancel that shows only while a task runs.
+// Every command of the add-in starts here, and the window is the progress
+// display of every run.
+#pragma once
+
+#include "controls/ctlProgress.h"
+#include "forms/CommonControls.h"
+#include "forms/Form.h"
+#include "generator/ProgressDisplay.h"
+#include "shell/vbide/VBIDE.h"
+
+#include <memory>
+
+namespace tnwk {
+
+class frmOptions;
+
+class docMain : public forms::UserDocument,
+                public vbide::UserDocument,
+                public ProgressDisplay,
+                public Object,
+                public std::enable_shared_from_this<docMain> {
+public:
+    docMain();
+    ~docMain() override;
+    Text TypeName() const override { return "docMain"; }
+
+    // The progress display.
+    void Progressing(bool& bOn) override;
+    void SetText(std::int16_t Index, const Variant& value) override; // Property Let Text
+    void SetMax(long value) override;                                // Property Let Max
+    void Step() override;
+
+    // The "ShowProgress" option as the last Progressing read it.
+    bool ShowProgress() const { return m_ShowProgress; }
+
+    // Events of the window and its controls.
+    void UserDocument_Initialize() override;
+    void UserDocument_Hide() override;
+    void UserDocument_KeyDown(int& keyCode, int shift) override;
+    void UserDocument_Resize() override;
+    void picBase_Resize();
+    void tbrMain_ButtonClick(forms::ToolbarButton& Button);
+    void cmdCancel_Click();
+
+    forms::Toolbar& tbrMain;
+    forms::PictureBox& picBase;
+    ctlProgress& pbrMain;
+    forms::CommandButton& cmdCancel;
+    forms::ImageList& imlMain;
+
+private:
+    bool m_ShowProgress = false;
+    // The Options dialog keeps the boxes as the user left them while the
+    // add-in is loaded.
+    std::unique_ptr<frmOptions> options_;
+};
+
+} // namespace tnwk

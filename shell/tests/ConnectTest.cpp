@@ -1,0 +1,138 @@
+// The connection class in the real desktop environment: its menu entry and
+// toolbar button, the two tool windows, and the visibility it remembers from
+// one connection to the next.
+#include "environment/tests/AddInFixture.h"
+
+#include <QClipboard>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QImage>
+
+namespace tnwk::testing {
+namespace {
+
+using ConnectTest = AddInTest;
+
+TEST_F(ConnectTest, OnConnectionAloneLeavesTheMainWindowHiddenAndTheEntryWithoutCaption) {
+    const int viewBefore = int(Ide().ViewMenu()->actions().size());
+    const int barBefore = int(Ide().StandardToolBar()->actions().size());
+    QGuiApplication::clipboard()->setText("the user's text");
+
+    Ide().AddIns().ReadList();
+    auto connect = com::ClassRegistry().Create<Connect>("tnwk.Connect");
+    vbide::CustomArray custom;
+    connect->OnConnection(Ide().VBE(), vbide::vbext_cm_AfterStartup,
+                          Ide().AddIns().Item("tnwk.Connect"), custom);
+
+    EXPECT_EQ(gVBInstance, Ide().VBE());
+    EXPECT_EQ(gConnect, connect);
+    ASSERT_EQ(Ide().ViewMenu()->actions().size(), viewBefore + 1);
+    ASSERT_EQ(Ide().StandardToolBar()->actions().size(), barBefore + 1);
+    EXPECT_TRUE(MenuEntry()->text().isEmpty());
+    EXPECT_FALSE(MenuEntry()->icon().isNull());
+    EXPECT_FALSE(ToolbarEntry()->icon().isNull());
+    EXPECT_TRUE(ToolbarEntry()->text().isEmpty());
+    // The picture replaced the clipboard's content.
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+
+    ASSERT_TRUE(gwinMain && gdocMain && gwinProjectInformation && gdocProjectInformation);
+    EXPECT_FALSE(gwinMain->Visible());
+    EXPECT_EQ(gwinMain->Caption(), "Tarnwick Add-In");
+    EXPECT_FALSE(gwinProjectInformation->Visible());
+    EXPECT_EQ(gwinProjectInformation->Caption(), "Project Information");
+    EXPECT_TRUE(Reports->Shown.empty());
+    connect->OnDisconnection(vbide::vbext_dm_UserClosed, custom);
+}
+
+TEST_F(ConnectTest, StoredVisibilityDecides) {
+    struct Case {
+        const char* DisplayOnConnect; // nullptr: not stored
+        const char* ProjectInformationVisible;
+        bool MainVisible;
+        bool InfoVisible;
+        const char* Caption;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, true, false, "Hide Tarnwick Add-In"},
+        {"1", "1", true, true, "Hide Tarnwick Add-In"},
+        {"0", "0", false, false, "Show Tarnwick Add-In"},
+        {"True", "True", false, false, "Show Tarnwick Add-In"},
+        {"1 ", "-1", false, false, "Show Tarnwick Add-In"},
+        {"", "", false, false, "Show Tarnwick Add-In"},
+    };
+    for (const Case& c : cases) {
+        const std::string what =
+            std::string(c.DisplayOnConnect ? c.DisplayOnConnect : "(none)") + "/" +
+            (c.ProjectInformationVisible ? c.ProjectInformationVisible : "(none)");
+        fs::remove_all(dir_.Path() / "config");
+        if (c.DisplayOnConnect) SetSetting("DisplayOnConnect", c.DisplayOnConnect);
+        if (c.ProjectInformationVisible)
+            SetSetting("ProjectInformationVisible", c.ProjectInformationVisible);
+        StartUp();
+        EXPECT_EQ(gwinMain->Visible(), c.MainVisible) << what;
+        EXPECT_EQ(gwinProjectInformation->Visible(), c.InfoVisible) << what;
+        EXPECT_EQ(MenuEntry()->text().toStdString(), c.Caption) << what;
+        window_.reset();
+        com::ClassRegistry().UnloadAll();
+    }
+}
+
+TEST_F(ConnectTest, ClicksToggleTheMainWindow) {
+    StartUp();
+    ASSERT_TRUE(gwinMain->Visible());
+    struct Step {
+        QAction* Entry;
+        bool Visible;
+        const char* Caption;
+    };
+    const Step steps[] = {
+        {MenuEntry(), false, "Show Tarnwick Add-In"},
+        {ToolbarEntry(), true, "Hide Tarnwick Add-In"},
+        {ToolbarEntry(), false, "Show Tarnwick Add-In"},
+        {MenuEntry(), true, "Hide Tarnwick Add-In"},
+    };
+    for (const Step& s : steps) {
+        s.Entry->trigger();
+        EXPECT_EQ(gwinMain->Visible(), s.Visible);
+        EXPECT_EQ(MenuEntry()->text().toStdString(), s.Caption);
+    }
+}
+
+TEST_F(ConnectTest, ClosingTheToolWindowRecaptionsTheEntry) {
+    StartUp();
+    auto* dock = std::static_pointer_cast<ide::ToolWindow>(gwinMain)->Dock();
+    ASSERT_TRUE(dock);
+    dock->close(); // the dock's close box
+    EXPECT_FALSE(gwinMain->Visible());
+    EXPECT_EQ(MenuEntry()->text().toStdString(), "Show Tarnwick Add-In");
+}
+
+TEST_F(ConnectTest, DisconnectionStoresVisibilityAndRemovesTheControls) {
+    SetSetting("ProjectInformationVisible", "1");
+    const int viewBefore = int(Ide().ViewMenu()->actions().size());
+    const int barBefore = int(Ide().StandardToolBar()->actions().size());
+    StartUp();
+    MenuEntry()->trigger(); // hides the main window
+    std::shared_ptr<Connect> connection = gConnect;
+    ASSERT_TRUE(Ide().AddIns().Disconnect(AddIn()));
+
+    EXPECT_EQ(Setting("DisplayOnConnect"), "0");
+    EXPECT_EQ(Setting("ProjectInformationVisible"), "1");
+    EXPECT_EQ(Ide().ViewMenu()->actions().size(), viewBefore);
+    EXPECT_EQ(Ide().StandardToolBar()->actions().size(), barBefore);
+    EXPECT_FALSE(connection->MenuItem());
+    EXPECT_FALSE(connection->ToolbarButton());
+    EXPECT_TRUE(Ide().ToolWindowList().Entries().empty()); // the environment removed the docks
+    connection->UpdateUI();                                // does nothing now
+    EXPECT_TRUE(Reports->Shown.empty());
+
+    // Loaded again: as it was left.
+    ASSERT_TRUE(Ide().AddIns().Connect(AddIn()));
+    EXPECT_FALSE(gwinMain->Visible());
+    EXPECT_TRUE(gwinProjectInformation->Visible());
+    EXPECT_EQ(MenuEntry()->text().toStdString(), "Show Tarnwick Add-In");
+    EXPECT_EQ(Ide().ViewMenu()->actions().size(), viewBefore + 1);
+}
+
+} // namespace
+} // namespace tnwk::testing
