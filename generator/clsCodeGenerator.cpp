@@ -2,6 +2,7 @@
 
 #include "analysis/clsCodeModule.h"
 #include "shell/modMaIN.h"
+#include "shell/runtime/Err.h"
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
 #include "support_form/ErrorTrap.h"
@@ -84,7 +85,7 @@ void clsCodeGenerator::Generate() {
         }
         trap([&] {
             bool on = true;
-            fProgress_->Progressing(on);
+            Display().Progressing(on);
         });
         trap([&] { Raise([&](CodeGeneratorEvents& l) { l.Start(isAdd_, isAllProject_); }); });
         if (trap.Left()) return;
@@ -93,7 +94,7 @@ void clsCodeGenerator::Generate() {
             bool codeActive = false;
             trap([&] { codeActive = Environment->ThereIsCodeModuleActive(); });
             if (trap.Left() || !codeActive) return;
-            trap([&] { fProgress_->SetText(0, LoadResString(20006)); });
+            trap([&] { Display().SetText(0, LoadResString(20006)); });
             auto module = std::make_shared<clsCodeModule>();
             trap([&] { module->SetThis(Environment->This()->ActiveCodePane()->CodeModule()); });
             std::shared_ptr<clsProc> proc;
@@ -114,15 +115,15 @@ void clsCodeGenerator::Generate() {
             return;
         }
 
-        trap([&] { fProgress_->SetText(0, LoadResString(20007)); });
-        trap([&] { fProgress_->SetMax(0); });
+        trap([&] { Display().SetText(0, LoadResString(20007)); });
+        trap([&] { Display().SetMax(0); });
         trap([&] {
             bool on = true;
-            fProgress_->Progressing(on);
+            Display().Progressing(on);
         });
         // Counted after Start, so that a support form added then is counted
         // (and walked) too.
-        trap([&] { fProgress_->SetMax(ActiveProject->SymbolCount()); });
+        trap([&] { Display().SetMax(ActiveProject->SymbolCount()); });
         std::shared_ptr<vbide::VBComponents> components;
         long count = 0;
         trap([&] {
@@ -174,8 +175,8 @@ void clsCodeGenerator::ProcessCodeModule(std::shared_ptr<vbide::VBComponent>& co
         std::shared_ptr<vbide::Member> member;
         trap([&] { member = members->Item(j); });
         trap([] { DoEvents(); }); // where a click on Cancel is delivered
-        trap([&] { fProgress_->SetText(0, FormatString("%s %s", {processing, member->Name()})); });
-        trap([&] { fProgress_->Step(); });
+        trap([&] { Display().SetText(0, FormatString("%s %s", {processing, member->Name()})); });
+        trap([&] { Display().Step(); });
         trap([&] {
             const vbide::vbext_MemberType type = member->Type();
             if (type != vbide::vbext_mt_Method && type != vbide::vbext_mt_Property) return;
@@ -187,12 +188,18 @@ void clsCodeGenerator::ProcessCodeModule(std::shared_ptr<vbide::VBComponent>& co
     }
 }
 
+ProgressDisplay& clsCodeGenerator::Display() const {
+    // As calling a member of Nothing in Basic: an error the trap reports.
+    if (!fProgress_) RaiseError(91, {}, "Object variable or With block variable not set");
+    return *fProgress_;
+}
+
 void clsCodeGenerator::fProgress_OnCancel() {
     ErrorTrap trap(kModule, "Sub fProgress_OnCancel");
     trap([&] { cancelled_ = true; });
     trap([&] {
         bool off = false;
-        fProgress_->Progressing(off);
+        Display().Progressing(off);
     });
 }
 

@@ -46,6 +46,8 @@ public:
 
     void SetIsAdd(bool value);
     void SetIsAllProject(bool value);
+    // None until set: every use of the display in a run then raises error 91
+    // through the member's trap.
     const std::shared_ptr<ProgressDisplay>& Progress() const;
     void SetProgress(std::shared_ptr<ProgressDisplay> display);
 
@@ -64,6 +66,8 @@ public:
 private:
     void ProcessCodeModule(std::shared_ptr<vbide::VBComponent>& component);
     void fProgress_OnCancel();
+    // The progress display; raises error 91 when there is none.
+    ProgressDisplay& Display() const;
 
     template <class F> void Raise(F&& f) {
         const std::vector<CodeGeneratorEvents*> now = listeners_;

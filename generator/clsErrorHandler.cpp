@@ -33,6 +33,11 @@ Text JoinCrLf(const std::vector<Text>& lines) {
     return out;
 }
 
+ProgressDisplay& ProgressOf(const clsCodeGenerator& driver) {
+    if (!driver.Progress()) RaiseError(91, {}, "Object variable or With block variable not set");
+    return *driver.Progress();
+}
+
 bool StartsWith(const Text& s, std::string_view prefix) {
     return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin());
 }
@@ -114,7 +119,7 @@ void clsErrorHandler::AddSupportClass() {
     bool present = false;
     trap([&] { present = ThereIsSupportClass(false); });
     if (present || trap.Left()) return;
-    trap([&] { Out->Progress()->SetText(0, LoadResString(20005)); });
+    trap([&] { ProgressOf(*Out).SetText(0, LoadResString(20005)); });
     Text path;
     trap([&] { path = GetAppPath() + "Template\\frmErrMn.frm"; });
     std::shared_ptr<vbide::VBComponent> component;
@@ -373,7 +378,7 @@ void clsErrorHandler::OnDone(bool& EntireProject, bool& Add) {
     // A failed build is reported in a message of its own, and the command
     // still ends normally.
     try {
-        Out->Progress()->SetText(0, LoadResString(20021));
+        ProgressOf(*Out).SetText(0, LoadResString(20021));
         if (BuildProject)
             BuildProject();
         else

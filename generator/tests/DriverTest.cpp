@@ -73,6 +73,21 @@ TEST_F(DriverTest, WithoutAProjectOnlyOnDone) {
     EXPECT_EQ(progress_->Busy, (std::vector<bool>{false}));
 }
 
+TEST_F(DriverTest, WithoutAProgressDisplayTheTrapReports) {
+    Module("Module1", "Public Sub A()\n    Beep\nEnd Sub\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    Open();
+    clsCodeGenerator driver;
+    RecordingListener listener;
+    driver.AddListener(listener);
+    driver.SetIsAllProject(true);
+    driver.Generate(); // Abort: the report is shown and the member is left
+    ASSERT_EQ(reports_->Shown.size(), 1u);
+    EXPECT_NE(reports_->Shown[0].find("Procedure [Function Generate] in Module [clsCodeGenerator]"),
+              std::string::npos);
+    EXPECT_TRUE(listener.Events.empty());
+}
+
 TEST_F(DriverTest, CancelStopsTheWalkAndNothingMoreIsWritten) {
     const char* code = "Public Sub A()\n    Beep\nEnd Sub\nPublic Sub B()\n    Beep\nEnd Sub\n"
                        "Public Sub C()\n    Beep\nEnd Sub\nPublic Sub D()\n    Beep\nEnd Sub\n";
