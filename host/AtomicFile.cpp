@@ -15,6 +15,8 @@ namespace tnwk::host {
 namespace fs = std::filesystem;
 
 std::optional<std::string> ReadFileBytes(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt; // a folder reads as nothing
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

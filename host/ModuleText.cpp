@@ -526,7 +526,8 @@ bool ModuleText::EditInRegion(Region& r, size_t idx, size_t del, std::vector<std
         if (!EndsDeclarations(r.Lines[h].Class) || r.Lines.back().Out != Carry::None)
             structural = true; // the declarations would end on a comment
     }
-    if (r.IsProc() && r.End < 0 && r.Pos + 1 < regions_.size()) {
+    if (!structural && r.IsProc() && r.Lines.empty()) structural = true;
+    if (!structural && r.IsProc() && r.End < 0 && r.Pos + 1 < regions_.size()) {
         // A procedure without an End ends on its last statement that is not a
         // comment (R3); with no body at all, a header that follows may be an
         // alternative of its own.

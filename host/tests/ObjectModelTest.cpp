@@ -225,9 +225,12 @@ TEST(Build, RunsTheConfiguredCommand) {
     fx.P()->SetBuildCommand("exit 3");
     EXPECT_EQ(ErrorOf([&] { fx.P()->MakeCompiledFile(); }, &text), 5);
     EXPECT_NE(text.find("exit status 3"), std::string::npos) << text;
-    setenv("TNWK_BUILD_COMMAND", "true", 1);
-    Fixture other;
-    EXPECT_EQ(ErrorOf([&] { other.P()->MakeCompiledFile(); }), 0);
+    // From the environment, with a project path that needs quoting.
+    TempDir odd;
+    auto vbp = odd.Write("it's a $dir/P.vbp", Crlf({"Type=Exe"}));
+    setenv("TNWK_BUILD_COMMAND", "test -f {project}", 1);
+    auto ws = Workspace::Open(vbp);
+    EXPECT_EQ(ErrorOf([&] { ws->ActiveProject()->MakeCompiledFile(); }), 0);
     unsetenv("TNWK_BUILD_COMMAND");
 }
 

@@ -163,6 +163,17 @@ TEST(ProjectLoad, MissingFileIsAWarningNamingTheLine) {
     EXPECT_NE(ws->Warnings()[0].find("C:\\Elsewhere\\modGone.bas"), std::string::npos);
 }
 
+TEST(ProjectLoad, UnreadableFileIsAWarningToo) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "m.bas"); // a folder where a file should be
+    auto vbp = dir.Write("P.vbp", Crlf({"Type=Exe", "Module=m; m.bas"}));
+    auto ws = Workspace::Open(vbp);
+    ASSERT_EQ(ws->Warnings().size(), 1u);
+    EXPECT_NE(ws->Warnings()[0].find("P.vbp(2)"), std::string::npos) << ws->Warnings()[0];
+    EXPECT_NE(ws->Warnings()[0].find("cannot be read"), std::string::npos);
+    EXPECT_TRUE(ws->Changes().empty());
+}
+
 TEST(ProjectLoad, LoadAndSaveWithoutEditsIsByteIdentical) {
     Fixture fx;
     auto before = std::filesystem::last_write_time(fx.dir / "App/frmMain.frx");
