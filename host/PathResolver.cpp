@@ -1,6 +1,7 @@
 #include "host/PathResolver.h"
 
 #include "host/Statement.h"
+#include "host/TextLines.h"
 
 #include <clocale>
 #include <cwchar>
@@ -65,15 +66,6 @@ std::vector<std::string> SplitParts(std::string_view p) {
     }
     if (!cur.empty()) parts.push_back(std::move(cur));
     return parts;
-}
-
-std::string Unquote(std::string_view p) {
-    while (!p.empty() && (p.front() == ' ' || p.front() == '\t'))
-        p.remove_prefix(1);
-    while (!p.empty() && (p.back() == ' ' || p.back() == '\t'))
-        p.remove_suffix(1);
-    if (p.size() >= 2 && p.front() == '"' && p.back() == '"') p = p.substr(1, p.size() - 2);
-    return std::string(p);
 }
 
 } // namespace

@@ -88,20 +88,6 @@ const ItemKind* ItemKindOfExtension(std::string_view ext) {
     return nullptr;
 }
 
-std::string Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return std::string(s);
-}
-
-std::string Unquote(std::string_view s) {
-    std::string t = Trim(s);
-    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') return t.substr(1, t.size() - 2);
-    return t;
-}
-
 // The key and value of a "Key=Value" line before the first [section].
 bool SplitSetting(std::string_view line, std::string_view& key, std::string_view& value) {
     size_t eq = line.find('=');

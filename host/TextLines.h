@@ -37,4 +37,9 @@ std::vector<std::string> SplitInsertedText(std::string_view text);
 
 void AppendLine(std::string& out, const RawLine& line);
 
+// Without leading and trailing blanks and tabs.
+std::string Trim(std::string_view s);
+// Trimmed, and without one pair of enclosing double quotes.
+std::string Unquote(std::string_view s);
+
 } // namespace tnwk::host

@@ -1,5 +1,7 @@
 #include "host/UnifiedDiff.h"
 
+#include "host/TextLines.h"
+
 #include <algorithm>
 #include <map>
 #include <unordered_map>
@@ -11,23 +13,17 @@ namespace {
 
 // A line with its ending, as compared; shown without the ending.
 struct DiffLine {
-    std::string_view Whole;
-    std::string_view Shown;
+    std::string Whole;
+    std::string Shown;
     bool HasNewline;
 };
 
 std::vector<DiffLine> Lines(std::string_view text) {
     std::vector<DiffLine> out;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t lf = text.find('\n', pos);
-        if (lf == std::string_view::npos) {
-            out.push_back({text.substr(pos), text.substr(pos), false});
-            break;
-        }
-        size_t end = (lf > pos && text[lf - 1] == '\r') ? lf - 1 : lf;
-        out.push_back({text.substr(pos, lf + 1 - pos), text.substr(pos, end - pos), true});
-        pos = lf + 1;
+    for (RawLine& l : SplitLines(text)) {
+        std::string whole = l.Text;
+        whole += EolBytes(l.Ending);
+        out.push_back({std::move(whole), std::move(l.Text), l.Ending != Eol::None});
     }
     return out;
 }

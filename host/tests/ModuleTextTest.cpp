@@ -10,6 +10,7 @@ namespace tnwk::host {
 namespace {
 
 using test::Crlf;
+using test::ErrorOf;
 using vbide::vbext_ProcKind;
 
 SourceFile Parse(const std::string& text) {
@@ -49,15 +50,6 @@ std::string Members(const ModuleText& m) {
                std::to_string(m.MemberLocation(info));
     }
     return out;
-}
-
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VBError& e) {
-        return e.Number;
-    }
-    return 0;
 }
 
 const std::string kWorkedExample = Crlf({

@@ -11,17 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Crlf;
+using test::ErrorOf;
 using test::TempDir;
-
-long ErrorOf(const std::function<void()>& f, std::string* description = nullptr) {
-    try {
-        f();
-    } catch (const VBError& e) {
-        if (description) *description = e.Description;
-        return e.Number;
-    }
-    return 0;
-}
 
 const std::string kTemplate = Crlf({
     "VERSION 5.00",

@@ -8,17 +8,8 @@ namespace tnwk::host {
 namespace {
 
 using test::Crlf;
+using test::ErrorOf;
 using test::TempDir;
-
-long ErrorOf(const std::function<void()>& f, std::string* description = nullptr) {
-    try {
-        f();
-    } catch (const VBError& e) {
-        if (description) *description = e.Description;
-        return e.Number;
-    }
-    return 0;
-}
 
 const std::string kForm = Crlf({
     "VERSION 5.00",
