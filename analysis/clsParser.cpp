@@ -63,21 +63,22 @@ void clsParser::Advance() {
 }
 
 std::string_view clsParser::NextToken() {
-    // A forward token is the run of Data from its first character to Pos; a
-    // backward one is collected in reverse order into backwardToken_.
-    const bool forward = increment_ > 0;
+    // A token read with Increment 1 is the run of Data from its first
+    // character to Pos; with any other step it is collected, character by
+    // character in scan order, into collected_.
+    const bool contiguous = increment_ == 1;
     std::int32_t start = 0;
     std::int32_t length = 0;
-    backwardToken_.clear();
+    collected_.clear();
     auto token = [&]() -> std::string_view {
         if (length == 0) return {};
-        if (forward) return std::string_view(data_).substr(start - 1, length);
-        return backwardToken_;
+        if (contiguous) return std::string_view(data_).substr(start - 1, length);
+        return collected_;
     };
     auto append = [&](char c) {
         if (length == 0) start = pos_;
         ++length;
-        if (!forward) backwardToken_.push_back(c);
+        if (!contiguous) collected_.push_back(c);
     };
 
     while (!eot_) {

@@ -20,9 +20,9 @@
 //
 // Invariants: 1 <= Pos <= LenData while !EOT; Pos is 0 only before Data is
 // first assigned. NextToken allocates nothing once the buffers have grown to
-// the longest text seen: a forward token is a view into Data and stays valid
-// until Data is assigned again (so a state machine may keep a look-ahead
-// token); a backward one is a view into a reused buffer, valid until the next
+// the longest text seen: with Increment 1 a token is a view into Data and stays
+// valid until Data is assigned again (so a state machine may keep a look-ahead
+// token); otherwise it is a view into a reused buffer, valid until the next
 // NextToken.
 #pragma once
 
@@ -63,7 +63,7 @@ private:
 
     std::string data_;
     std::string uncommentedData_;
-    std::string backwardToken_;
+    std::string collected_; // the token when Increment is not 1
     std::int32_t lenData_ = 0;
     std::int32_t pos_ = 0;
     std::int32_t increment_ = 1;

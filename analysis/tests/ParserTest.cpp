@@ -176,6 +176,15 @@ TEST(Parser, PosFollowsTheScan) {
     EXPECT_EQ(p.LenData() - p.Pos(), 5);
 }
 
+TEST(Parser, LargerStepsSkipCharacters) {
+    clsParser p;
+    p.SetData("abcd efgh");
+    p.SetIncrement(2); // examines positions 1, 3, 5, 7, 9
+    EXPECT_EQ(p.NextToken(), "ac");
+    EXPECT_EQ(p.NextToken(), "fh");
+    EXPECT_TRUE(p.EOT());
+}
+
 TEST(Parser, ZeroIncrementIsRejected) {
     clsParser p;
     p.SetData("abc");
