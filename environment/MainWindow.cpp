@@ -445,7 +445,7 @@ void MainWindow::FillExplorer() {
         QFont bold = root->font(0);
         bold.setBold(p == vbe_->ActiveProject());
         root->setFont(0, bold);
-        auto components = p->VBComponents();
+        auto components = p->Host()->VBComponents();
         const long n = components->Count();
         for (const Folder& f : kFolders) {
             QTreeWidgetItem* folder = nullptr;
@@ -474,7 +474,7 @@ void MainWindow::FillExplorer() {
 std::vector<std::shared_ptr<IdeComponent>> MainWindow::Components() const {
     std::vector<std::shared_ptr<IdeComponent>> out;
     for (const auto& p : projects_) {
-        auto components = p->VBComponents();
+        auto components = p->Host()->VBComponents();
         for (long i = 1, n = components->Count(); i <= n; ++i)
             out.push_back(p->Wrap(components->Item(i)));
     }

@@ -30,6 +30,8 @@ void IdeProject::MakeCompiledFile() {
 
 std::shared_ptr<IdeComponent> IdeProject::Wrap(const std::shared_ptr<vbide::VBComponent>& host) {
     if (!host) return nullptr;
+    // Already one of ours: never a wrapper of a wrapper.
+    if (auto ours = std::dynamic_pointer_cast<IdeComponent>(host)) return ours;
     auto& w = wrappers_[host.get()];
     if (!w) w = std::make_shared<IdeComponent>(host, weak_from_this());
     return w;

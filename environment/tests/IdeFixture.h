@@ -52,11 +52,13 @@ protected:
         savedApp_ = App();
         fs::create_directories(dir_.Path() / "project");
         fs::create_directories(dir_.Path() / "addin");
-        const char* source = std::getenv("TNWK_SOURCE_DIR");
-        ASSERT_TRUE(source) << "TNWK_SOURCE_DIR is not set";
-        fs::copy(fs::path(source) / "Template", dir_.Path() / "addin" / "Template",
+        // The add-in's folder as the program finds it (TNWK_HOME, or the
+        // source folder above the build tree).
+        const fs::path source = savedApp_.Path;
+        ASSERT_TRUE(fs::is_directory(source / "Template")) << source;
+        fs::copy(source / "Template", dir_.Path() / "addin" / "Template",
                  fs::copy_options::recursive);
-        fs::copy_file(fs::path(source) / "tnwk.HLP", dir_.Path() / "addin" / "tnwk.HLP");
+        fs::copy_file(source / "tnwk.HLP", dir_.Path() / "addin" / "tnwk.HLP");
         App().Path = (dir_.Path() / "addin").string();
         setenv("XDG_CONFIG_HOME", (dir_.Path() / "config").c_str(), 1);
         unsetenv("TNWK_BUILD_COMMAND");

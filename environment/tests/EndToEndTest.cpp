@@ -1,0 +1,175 @@
+// tnwk-ide with the Tarnwick Add-In from start to end, as a user drives it:
+// InsertAll on a project with its code window open, the counts, Cancel in the
+// middle of a run on a larger project, saving, and unloading and loading the
+// add-in with its settings kept.
+#include "environment/tests/AddInFixture.h"
+
+#include "environment/AddInManager.h"
+#include "forms/QtBridge.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace tnwk::testing {
+namespace {
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+constexpr const char* kHandlerMarker = "<<BEGIN_ERRORHANDLER_INS_LOC";
+
+class EndToEnd : public AddInTest {
+protected:
+    // A click on a widget as the mouse makes it, delivered by the event loop.
+    static void PostClick(QWidget* w) {
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                w, new QMouseEvent(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                                   type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                   Qt::NoModifier));
+    }
+    std::vector<std::string> InfoValues() {
+        std::vector<std::string> v;
+        for (long i = 1; i <= Info().lvwMain.ItemCount(); ++i)
+            v.push_back(Info().lvwMain.Item(i).SubItem(1));
+        return v;
+    }
+};
+
+TEST_F(EndToEnd, InsertAllThenSave) {
+    Module("Module1", "Option Explicit\n\nPublic Function Twice(ByVal n As Long) As Long\n    "
+                      "Twice = n * 2\nEnd Function\n\n"
+                      "Public Sub Hello()\n    Debug.Print \"hello\"\nEnd Sub\n");
+    Write("Class1.cls",
+          "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\nAttribute VB_Name = \"Class1\"\n"
+          "Private m As Long\nPublic Property Get Value() As Long\n    Value = m\nEnd Property\n"
+          "Public Property Let Value(ByVal v As Long)\n    m = v\nEnd Property\n");
+    Vbp({"Module=Module1; Module1.bas", "Class=Class1; Class1.cls"});
+    const std::string classBefore = Read("Class1.cls");
+    Open();
+    StartUp();
+    ide::CodeEditor* editor = Ide().OpenCodeWindow(*Component("Module1"));
+    ASSERT_TRUE(editor);
+
+    Main().tbrMain.Button("InsertAll").PerformClick();
+    EXPECT_TRUE(Reports->Shown.empty());
+    // The open code window shows the inserted code at once.
+    const std::string shown = editor->toPlainText().toStdString();
+    EXPECT_EQ(Count(shown, kHandlerMarker), 2u);
+    EXPECT_EQ(shown, HostText(*Component("Module1")->Module()));
+    EXPECT_TRUE(Ide().isWindowModified());
+    EXPECT_FALSE(Main().picBase.Visible());
+
+    // The counts: three procedure kinds in two members of the module and
+    // one property; each with the add-in's handler now.
+    Main().tbrMain.Button("ProjectInformation").PerformClick();
+    ASSERT_TRUE(gwinProjectInformation->Visible());
+    const auto values = InfoValues();
+    EXPECT_EQ(values[0], "3"); // procedures: Twice, Hello, Value
+    EXPECT_EQ(values[6], "3"); // with the add-in's handler
+    EXPECT_EQ(values[8], "0"); // unprotected
+    EXPECT_EQ(std::stol(values[3]) + std::stol(values[4]) + std::stol(values[5]),
+              std::stol(values[2]));
+
+    ASSERT_TRUE(Ide().SaveProject());
+    EXPECT_FALSE(Ide().isWindowModified());
+    EXPECT_EQ(Count(Read("Module1.bas"), kHandlerMarker), 2u);
+    EXPECT_NE(Read("Class1.cls"), classBefore);
+    EXPECT_TRUE(fs::exists(Path("frmErrMn.frm")));
+    EXPECT_NE(Read("Project1.vbp").find("Form=frmErrMn.frm\r\n"), std::string::npos);
+}
+
+TEST_F(EndToEnd, CancelStopsAfterTheCurrentMember) {
+    // Three modules of forty procedures each.
+    std::vector<std::string> items;
+    for (int m = 1; m <= 3; ++m) {
+        std::string code = "Option Explicit\n";
+        for (int p = 1; p <= 40; ++p)
+            code += "\nSub P" + std::to_string(p) + "()\n    Debug.Print " + std::to_string(p) +
+                    "\nEnd Sub\n";
+        const std::string name = "Module" + std::to_string(m);
+        Module(name, code);
+        items.push_back("Module=" + name + "; " + name + ".bas");
+    }
+    Write("Project1.vbp",
+          "Type=Exe\n" + items[0] + "\n" + items[1] + "\n" + items[2] + "\nName=\"Project1\"\n");
+    const std::string second = Read("Module2.bas"), third = Read("Module3.bas");
+    Open();
+    StartUp();
+
+    // Cancel is clicked while the run waits for events before the 10th
+    // member (the bar stands at 9), and the question is answered Yes.
+    bool clicked = false;
+    Answers = {vbYes};
+    Ui_().BeforeEvents = [&] {
+        if (clicked || Main().pbrMain.Value() != 9) return;
+        clicked = true;
+        PostClick(forms::WidgetOf(Main().cmdCancel));
+    };
+    Main().tbrMain.Button("InsertAll").PerformClick();
+    Ui_().BeforeEvents = nullptr;
+
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Do you want to stop this task now?");
+    // The member under way was finished; nothing after it was touched.
+    const std::string first = HostText(*Component("Module1")->Module());
+    EXPECT_EQ(Count(first, kHandlerMarker), 10u);
+    auto procedure = [&](const std::string& name) {
+        const size_t at = first.find("Sub " + name + "()\n");
+        return at == std::string::npos ? std::string()
+                                       : first.substr(at, first.find("End Sub", at) - at);
+    };
+    EXPECT_EQ(Count(procedure("P10"), kHandlerMarker), 1u);
+    EXPECT_EQ(procedure("P11"), "Sub P11()\n    Debug.Print 11\n");
+    EXPECT_FALSE(Main().picBase.Visible());
+    EXPECT_TRUE(Main().tbrMain.Button("InsertAll").Enabled());
+
+    ASSERT_TRUE(Ide().SaveProject());
+    EXPECT_EQ(Count(Read("Module1.bas"), kHandlerMarker), 10u);
+    EXPECT_EQ(Read("Module2.bas"), second);
+    EXPECT_EQ(Read("Module3.bas"), third);
+}
+
+TEST_F(EndToEnd, UnloadAndLoadKeepTheSettings) {
+    Module("Module1", "Sub A()\nEnd Sub\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    Open();
+    StartUp();
+    // The user hides the main window and shows the project information.
+    MenuEntry()->trigger();
+    Main().tbrMain.Button("ProjectInformation").PerformClick(); // toolbar of a hidden window still
+                                                                // works
+    ASSERT_FALSE(gwinMain->Visible());
+    ASSERT_TRUE(gwinProjectInformation->Visible());
+
+    {
+        ide::AddInManager manager(Ide().AddIns());
+        manager.SetLoaded(manager.Row("tnwk.Connect"), false);
+        manager.Apply();
+    }
+    EXPECT_FALSE(AddIn().Connected());
+    EXPECT_TRUE(Ide().ToolWindowList().Entries().empty());
+    const std::string settings = ReadFile(SettingsFilePath());
+    EXPECT_NE(settings.find("DisplayOnConnect=0"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("ProjectInformationVisible=1"), std::string::npos) << settings;
+
+    {
+        ide::AddInManager manager(Ide().AddIns());
+        manager.SetLoaded(manager.Row("tnwk.Connect"), true);
+        manager.Apply();
+    }
+    EXPECT_TRUE(AddIn().Connected());
+    EXPECT_FALSE(gwinMain->Visible());
+    EXPECT_TRUE(gwinProjectInformation->Visible());
+    EXPECT_EQ(MenuEntry()->text().toStdString(), "Show Tarnwick Add-In");
+    EXPECT_EQ(Info().lvwMain.Item(1).SubItem(1), "1"); // counted again when loaded
+    EXPECT_TRUE(Reports->Shown.empty());
+}
+
+} // namespace
+} // namespace tnwk::testing
