@@ -311,7 +311,7 @@ bool MainWindow::OpenProject(const QString& path) {
     }
     FillExplorer();
     UpdateTitle();
-    statusBar()->showMessage("Opened " + path);
+    statusBar()->showMessage("Opened " + QFileInfo(path).fileName());
     if (!workspace_->Warnings().empty()) {
         Text all = "The project was opened with these problems:";
         for (const auto& w : workspace_->Warnings())
