@@ -814,6 +814,13 @@ long ModuleText::MemberLocation(const MemberInfo& m) const {
 }
 
 void ModuleText::AppendTo(std::string& out) const {
+    // One allocation for the whole body: a second pass over the lines costs
+    // less than the copies of a string that grows line by line.
+    size_t bytes = 0;
+    for (const auto& r : regions_)
+        for (const CodeLine& l : r->Lines)
+            bytes += l.Text.size() + 2 + (l.Hidden ? l.Hidden->size() : 0);
+    out.reserve(out.size() + bytes);
     std::vector<const std::string*> pending;
     for (const auto& r : regions_) {
         for (const CodeLine& l : r->Lines) {

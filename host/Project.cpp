@@ -510,46 +510,60 @@ std::string Project::SerializeVbp() const {
 }
 
 std::vector<FileChange> Project::Changes() const {
+    return Changes(nullptr);
+}
+
+std::vector<FileChange> Project::Changes(std::vector<Component*>* owners) const {
     std::vector<FileChange> out;
+    auto add = [&](FileChange change, Component* owner) {
+        out.push_back(std::move(change));
+        if (owners) owners->push_back(owner);
+    };
     for (const auto& c : components_) {
         if (!c->module_) continue;
         std::string after = c->module_->Source().Serialize();
         if (c->isNew_) {
             auto existing = ReadFileBytes(c->file_);
             if (!existing || *existing != after)
-                out.push_back(FileChange{c->file_, std::nullopt, std::move(after), false, true});
+                add(FileChange{c->file_, std::nullopt, std::move(after), false, true}, c.get());
             if (c->sidecarSource_ && c->sidecar_) {
                 auto bytes = ReadFileBytes(*c->sidecarSource_);
                 auto there = ReadFileBytes(*c->sidecar_);
                 if (bytes && (!there || *there != *bytes))
-                    out.push_back(FileChange{*c->sidecar_, std::nullopt, *bytes, true, true});
+                    add(FileChange{*c->sidecar_, std::nullopt, *bytes, true, true}, nullptr);
             }
         } else if (after != c->original_) {
-            out.push_back(FileChange{c->file_, c->original_, std::move(after)});
+            add(FileChange{c->file_, c->original_, std::move(after)}, c.get());
         }
     }
     std::string vbp = SerializeVbp();
-    if (vbp != original_) out.push_back(FileChange{file_, original_, std::move(vbp)});
+    if (vbp != original_) add(FileChange{file_, original_, std::move(vbp)}, nullptr);
     return out;
 }
 
-void Project::MarkSaved() {
+std::vector<fs::path> Project::Save() {
+    // Each file is serialised once: the bytes written become the bytes the
+    // next comparison starts from.
+    std::vector<Component*> owners;
+    std::vector<FileChange> changes = Changes(&owners);
+    std::vector<fs::path> written;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        FileChange& ch = changes[i];
+        WriteFileAtomically(ch.File, ch.After, ch.MustBeNew);
+        written.push_back(ch.File);
+        if (owners[i])
+            owners[i]->original_ = std::move(ch.After);
+        else if (ch.File == file_ && !ch.Binary)
+            original_ = std::move(ch.After);
+    }
     for (const auto& c : components_) {
-        if (!c->module_) continue;
-        c->original_ = c->module_->Source().Serialize();
+        // A new component whose file already held its bytes was not written.
+        if (c->isNew_ && c->module_ &&
+            std::find(owners.begin(), owners.end(), c.get()) == owners.end())
+            c->original_ = c->module_->Source().Serialize();
         c->isNew_ = false;
         c->sidecarSource_.reset();
     }
-    original_ = SerializeVbp();
-}
-
-std::vector<fs::path> Project::Save() {
-    std::vector<fs::path> written;
-    for (const FileChange& ch : Changes()) {
-        WriteFileAtomically(ch.File, ch.After, ch.MustBeNew);
-        written.push_back(ch.File);
-    }
-    MarkSaved();
     return written;
 }
 

@@ -151,7 +151,9 @@ public:
 
 private:
     friend class Component;
-    void MarkSaved();
+    // Changes(); with `owners`, also the component each change writes (null
+    // for the project file and sidecars), index for index.
+    std::vector<FileChange> Changes(std::vector<Component*>* owners) const;
     void RenameInSettings(std::string_view oldName, std::string_view newName);
     std::string SerializeVbp() const;
 
