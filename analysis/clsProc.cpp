@@ -21,8 +21,7 @@ vbide::vbext_ProcKind AsKind(long k) {
 
 bool ThereIsProcOfKind(const vbide::Member& member, const vbide::CodeModule& code, long kind) {
     try {
-        code.ProcBodyLine(member.Name(), AsKind(kind));
-        return true;
+        return code.HasProc(member.Name(), AsKind(kind));
     } catch (...) {
         return false;
     }

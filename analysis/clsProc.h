@@ -23,8 +23,8 @@
 
 namespace tnwk {
 
-// modAddInUtil: does the member have a procedure of this kind? Probes the
-// host's ProcBodyLine; any error means no.
+// modAddInUtil: does the member have a procedure of this kind? Asks the
+// host's HasProc (ProcBodyLine answers without an error); any error means no.
 bool ThereIsProcOfKind(const vbide::Member& member, const vbide::CodeModule& code, long kind);
 
 class clsProc {

@@ -230,6 +230,11 @@ long HostCodeModule::ProcBodyLine(const Text& n, vbide::vbext_ProcKind k) const 
 long HostCodeModule::ProcDeclarationEndLine(const Text& n, vbide::vbext_ProcKind k) const {
     return Range(n, k).DeclarationEnd;
 }
+bool HostCodeModule::HasProc(const Text& n, vbide::vbext_ProcKind k) const {
+    // Range() without its errors: kind-by-kind probes of every member are common.
+    return k >= vbide::vbext_pk_Proc && k <= vbide::vbext_pk_Get &&
+           source_.Code().FindProc(n, k).has_value();
+}
 Text HostCodeModule::ProcOfLine(long line, vbide::vbext_ProcKind& kind) const {
     return source_.Code().ProcOfLine(line, kind);
 }

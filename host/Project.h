@@ -55,6 +55,7 @@ public:
     long ProcCountLines(const Text& procName, vbide::vbext_ProcKind kind) const override;
     long ProcBodyLine(const Text& procName, vbide::vbext_ProcKind kind) const override;
     long ProcDeclarationEndLine(const Text& procName, vbide::vbext_ProcKind kind) const override;
+    bool HasProc(const Text& procName, vbide::vbext_ProcKind kind) const override;
     Text ProcOfLine(long line, vbide::vbext_ProcKind& kind) const override;
     bool Find(const Text& target, long& startLine, long& startColumn, long& endLine,
               long& endColumn, bool wholeWord = false, bool matchCase = false,

@@ -260,6 +260,43 @@ TEST(ObjectModel, ComponentsPanesAndDesigners) {
     EXPECT_EQ(ErrorOf([&] { members->Item(3); }), 9);
 }
 
+TEST(ObjectModel, HasProcAnswersWhereProcBodyLineDoesNotRaise) {
+    Fixture fx;
+    auto module = fx.Item(1)->CodeModule();
+    module->InsertLines(3, "Private Declare Function GetTickCount Lib \"kernel32\" () As Long");
+    auto cls = fx.Item(2)->CodeModule();
+    struct Case {
+        std::shared_ptr<vbide::CodeModule> code;
+        const char* name;
+        long kind;
+    };
+    const std::vector<Case> cases = {
+        {module, "Main", vbide::vbext_pk_Proc},
+        {module, "main", vbide::vbext_pk_Proc},
+        {module, "Main", vbide::vbext_pk_Get},
+        {module, "Nope", vbide::vbext_pk_Proc},
+        {module, "GetTickCount", vbide::vbext_pk_Proc},
+        {module, "Main", 7},
+        {module, "Main", -1},
+        {cls, "P", vbide::vbext_pk_Get},
+        {cls, "P", vbide::vbext_pk_Let},
+        {cls, "P", vbide::vbext_pk_Proc},
+        {cls, "Changed", vbide::vbext_pk_Proc},
+    };
+    for (const Case& c : cases) {
+        const auto kind = static_cast<vbide::vbext_ProcKind>(c.kind);
+        bool answers = true;
+        try {
+            c.code->ProcBodyLine(c.name, kind);
+        } catch (const VBError&) {
+            answers = false;
+        }
+        EXPECT_EQ(c.code->HasProc(c.name, kind), answers) << c.name << " kind " << c.kind;
+        // The object model's own default gives the same answers.
+        EXPECT_EQ(c.code->vbide::CodeModule::HasProc(c.name, kind), answers) << c.name;
+    }
+}
+
 TEST(ObjectModel, CommandBarsEventsAndToolWindows) {
     HostVBE vbe;
     EXPECT_EQ(vbe.ActiveVBProject(), nullptr);

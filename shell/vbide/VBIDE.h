@@ -104,6 +104,18 @@ public:
     // The procedure that holds the line ("" in the declarations); kind is output.
     virtual Text ProcOfLine(long line, vbext_ProcKind& kind) const = 0;
 
+    // Extension of this object model: whether ProcBodyLine(procName, kind)
+    // would answer rather than raise. Hosts that can tell cheaply override it;
+    // the default asks ProcBodyLine.
+    virtual bool HasProc(const Text& procName, vbext_ProcKind kind) const {
+        try {
+            ProcBodyLine(procName, kind);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
     // Extension of this object model: the last line of a procedure's
     // declaration. Normally the header's last physical line; when one
     // procedure has alternative headers under #If/#Else (each followed by the
