@@ -298,7 +298,7 @@ ModuleText ModuleText::FromBody(std::vector<RawLine> body, Eol dominant) {
         l.Ending = body[i].Ending;
         lines.push_back(std::move(l));
     }
-    ClassifyAll(lines, 0, Carry::None);
+    // Rebuild classifies the lines as it parses them into regions.
     m.counts_.Build({static_cast<long>(lines.size())});
     m.Rebuild(0, 0);
     return m;
@@ -549,7 +549,10 @@ void ModuleText::Rebuild(size_t lo, size_t hi) {
     std::vector<CodeLine> lines;
     auto take = [&](size_t p, std::vector<CodeLine>& into) {
         auto& from = regions_[p]->Lines;
-        std::move(from.begin(), from.end(), std::back_inserter(into));
+        if (into.empty())
+            into.swap(from);
+        else
+            std::move(from.begin(), from.end(), std::back_inserter(into));
         from.clear();
     };
     for (size_t p = lo; p <= hi; ++p)

@@ -216,6 +216,31 @@ bool ParseHeader(const std::vector<Token>& s, size_t at, HeaderInfo* header) {
     return true;
 }
 
+// Most lines hold one statement that starts with a word which cannot open a
+// header or an End: they are Code, and need no tokens. Anything else (a
+// colon outside strings, a line number, a bracketed or keyword first word)
+// takes the full path.
+bool IsPlainStatement(std::string_view code) {
+    if (code.empty() || !IsIdentChar(static_cast<unsigned char>(code[0])) ||
+        (code[0] >= '0' && code[0] <= '9'))
+        return false;
+    size_t i = 0;
+    while (i < code.size() && IsIdentChar(static_cast<unsigned char>(code[i])))
+        ++i;
+    const std::string_view word = code.substr(0, i);
+    for (std::string_view k :
+         {"public", "private", "friend", "static", "sub", "function", "property", "end"})
+        if (EqualsFolded(word, k)) return false;
+    bool inString = false;
+    for (; i < code.size(); ++i) {
+        if (code[i] == '"')
+            inString = !inString;
+        else if (code[i] == ':' && !inString)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 StmtClass ClassifyCode(std::string_view code, DirectiveKind* directive, HeaderInfo* header) {
@@ -245,6 +270,7 @@ StmtClass ClassifyCode(std::string_view code, DirectiveKind* directive, HeaderIn
         }
         return StmtClass::Directive;
     }
+    if (IsPlainStatement(code.substr(first))) return StmtClass::Code;
     auto stmts = SplitStatements(code);
     // A line number at the head of the line precedes the first statement.
     size_t at = (!stmts.front().empty() && stmts.front().front().kind == Token::Number) ? 1 : 0;

@@ -1,5 +1,7 @@
 #include "host/TextLines.h"
 
+#include <algorithm>
+
 namespace tnwk::host {
 
 std::string_view EolBytes(Eol eol) {
@@ -16,6 +18,7 @@ std::string_view EolBytes(Eol eol) {
 
 std::vector<RawLine> SplitLines(std::string_view bytes) {
     std::vector<RawLine> lines;
+    lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t lf = bytes.find('\n', pos);
