@@ -150,8 +150,30 @@ bool clsProc::Find(const Text& s, long& start, long& lineFound, bool nonCommente
     bool result = false;
     trap([&] {
         const long last = EndProcLine() - 1;
+        const long first = PrototypeLine() + start - 1;
+        if (first >= 1 && s.size() >= 2) {
+            // One search of the host over the whole range: a target of two or
+            // more characters can only be found within a line, so this finds
+            // what the line-by-line search below finds.
+            for (long l = first; l <= last;) {
+                long sl = l, sc = 1, el = last, ec = 0;
+                if (!Code->Find(s, sl, sc, el, ec, false, false, false)) break;
+                if (nonCommented) {
+                    long al = sl, ac = 1, bl = sl, bc = sc;
+                    if (Code->Find("'", al, ac, bl, bc, false, false, false)) {
+                        l = sl + 1;
+                        continue;
+                    }
+                }
+                lineFound = sl;
+                result = true;
+                return;
+            }
+            lineFound = 0;
+            return;
+        }
         const long total = Code->CountOfLines();
-        for (long l = PrototypeLine() + start - 1; l <= last; ++l) {
+        for (long l = first; l <= last; ++l) {
             long sl = l, sc = 1, el = l + 1 > total ? l : l + 1, ec = 1;
             if (!Code->Find(s, sl, sc, el, ec, false, false, false)) continue;
             if (nonCommented) {
