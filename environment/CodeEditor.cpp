@@ -1,5 +1,6 @@
 #include "environment/CodeEditor.h"
 
+#include "environment/EnvironmentUi.h"
 #include "host/CodePage.h"
 #include "shell/runtime/UiServices.h"
 
@@ -90,8 +91,19 @@ void CodeEditor::Refuse(const QString& text) {
 
 // ---------------------------------------------------------------- input
 
+// While an add-in's command waits for events its line positions must hold:
+// the editor then moves and copies but does not edit.
+template <class F> static void ReadOnlyWhileRunning(QPlainTextEdit& e, F&& input) {
+    if (!InsideDoEvents() || e.isReadOnly()) return input();
+    e.setReadOnly(true);
+    e.setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    input();
+    e.setReadOnly(false); // back to the editor's own interaction
+}
+
 void CodeEditor::keyPressEvent(QKeyEvent* event) {
-    if (isReadOnly()) return QPlainTextEdit::keyPressEvent(event);
+    if (isReadOnly() || InsideDoEvents())
+        return ReadOnlyWhileRunning(*this, [&] { QPlainTextEdit::keyPressEvent(event); });
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) {
         // Spaces to the next tab stop, as Basic code is indented.
         const int column = textCursor().positionInBlock();
@@ -104,13 +116,14 @@ void CodeEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void CodeEditor::insertFromMimeData(const QMimeData* source) {
+    if (InsideDoEvents()) return Beep();
     if (source && source->hasText() && !Encodable(source->text())) return Refuse(source->text());
     QPlainTextEdit::insertFromMimeData(source);
 }
 
 void CodeEditor::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = event->commitString();
-    if (!commit.isEmpty() && !Encodable(commit)) {
+    if (!commit.isEmpty() && (InsideDoEvents() || !Encodable(commit))) {
         event->setCommitString(QString());
         Refuse(commit);
     }

@@ -203,7 +203,13 @@ void MainWindow::BuildMenus() {
         a->setShortcut(command.Key);
         a->setShortcutContext(Qt::WidgetShortcut);
         connect(a, &QAction::triggered, this, [slot = command.Slot] {
-            if (auto* e = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) (e->*slot)();
+            auto* e = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+            if (!e) return;
+            // Only copying and selecting while an add-in's command runs.
+            if (InsideDoEvents() && slot != &QPlainTextEdit::copy &&
+                slot != &QPlainTextEdit::selectAll)
+                return Beep();
+            (e->*slot)();
         });
     }
 

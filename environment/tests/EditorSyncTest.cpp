@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 namespace tnwk::testing {
 namespace {
@@ -163,6 +164,26 @@ TEST_F(EditorSync, CursorIsTheSelection) {
     EXPECT_EQ(e.textCursor().selectedText().toStdString(), "Sub");
     // The active code window's component is the selected one.
     EXPECT_EQ(Ide().VBE()->SelectedVBComponent(), Component("Module1"));
+}
+
+TEST_F(EditorSync, NoEditsWhileAnAddInCommandRuns) {
+    ide::CodeEditor& e = Editor("Module1");
+    Place(e, 4, 5);
+    const std::string before = HostText(*Component("Module1")->Module());
+    QTimer::singleShot(0, [&] {
+        QTest::keyClicks(&e, "zz");
+        QTest::keyClick(&e, Qt::Key_Return);
+        QGuiApplication::clipboard()->setText("pasted");
+        e.paste();
+        QTest::keyClick(&e, Qt::Key_Down); // moving stays possible
+    });
+    Ui().DoEvents(); // as a run's DoEvents, the keys arriving inside it
+    EXPECT_EQ(HostText(*Component("Module1")->Module()), before);
+    EXPECT_EQ(EditorText(e), before);
+    EXPECT_EQ(e.textCursor().blockNumber(), 4);
+    EXPECT_FALSE(e.isReadOnly());
+    QTest::keyClicks(&e, "y"); // and editing again afterwards
+    EXPECT_NE(HostText(*Component("Module1")->Module()), before);
 }
 
 TEST_F(EditorSync, InputTheCodePageCannotHoldIsRefused) {

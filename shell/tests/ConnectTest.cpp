@@ -3,10 +3,14 @@
 // one connection to the next.
 #include "environment/tests/AddInFixture.h"
 
+#include "util/modUtil.h"
+
 #include <QClipboard>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QImage>
+
+#include <set>
 
 namespace tnwk::testing {
 namespace {
@@ -41,7 +45,39 @@ TEST_F(ConnectTest, OnConnectionAloneLeavesTheMainWindowHiddenAndTheEntryWithout
     EXPECT_FALSE(gwinProjectInformation->Visible());
     EXPECT_EQ(gwinProjectInformation->Caption(), "Project Information");
     EXPECT_TRUE(Reports->Shown.empty());
+    // Main ran when the first object of the server was made.
+    EXPECT_EQ(App().HelpFile, GetAppPath() + "tnwk.HLP");
     connect->OnDisconnection(vbide::vbext_dm_UserClosed, custom);
+}
+
+TEST_F(ConnectTest, ServerIdentity) {
+    const com::Server* server = com::ClassRegistry().ServerOf("tnwk.Connect");
+    ASSERT_TRUE(server);
+    EXPECT_EQ(server->TypeLib, "tnwk");
+    EXPECT_EQ(server->Version, "1.0");
+    EXPECT_EQ(server->Locale, 1033);
+    EXPECT_EQ(server->Description, "Tarnwick Add-In");
+    std::vector<Text> progIds, guids = {server->LibId};
+    for (const com::CoClass& c : server->Classes) {
+        progIds.push_back(c.ProgId);
+        for (const Text* g : {&c.Clsid, &c.DefaultIid, &c.EventIid})
+            if (!g->empty()) guids.push_back(*g);
+    }
+    EXPECT_EQ(progIds,
+              (std::vector<Text>{"tnwk.Connect", "tnwk.docMain", "tnwk.docProjectInformation",
+                                 "tnwk.ctlProgress", "tnwk.ctlLink", "tnwk.ctlPropertyPage"}));
+    // One family: the GUIDs differ only in their first group.
+    std::set<Text> firstGroups;
+    for (const Text& g : guids) {
+        EXPECT_EQ(g.substr(9), guids[0].substr(9)) << g;
+        firstGroups.insert(g.substr(0, 9));
+    }
+    EXPECT_EQ(firstGroups.size(), guids.size());
+    // The documents carry their event interface; every class can be made.
+    EXPECT_FALSE(server->Classes[1].EventIid.empty());
+    EXPECT_FALSE(server->Classes[2].EventIid.empty());
+    for (const Text& p : progIds)
+        EXPECT_TRUE(com::ClassRegistry().CreateObject(p)) << p;
 }
 
 TEST_F(ConnectTest, StoredVisibilityDecides) {
