@@ -2,12 +2,14 @@
 // and refusal of clashing or malformed registrations.
 #include "environment/ComRegistry.h"
 
-#include "shell/runtime/Err.h"
+#include "shell/runtime/tests/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
 namespace tnwk::com {
 namespace {
+
+using testing::ErrorOf;
 
 struct Thing : Object {
     Text TypeName() const override { return "Thing"; }
@@ -30,15 +32,6 @@ Server MakeServer(int& startups, std::vector<Text>* order = nullptr) {
     s.Classes.push_back({"demo.Nothing", "{30000000-0000-4000-8000-000000000001}", "", "", "",
                          []() -> std::shared_ptr<Object> { return nullptr; }});
     return s;
-}
-
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VBError& e) {
-        return e.Number;
-    }
-    return 0;
 }
 
 TEST(ComRegistry, StartupRunsOnceBeforeTheFirstObject) {

@@ -8,6 +8,7 @@
 #include "environment/MainWindow.h"
 #include "shell/runtime/App.h"
 #include "shell/runtime/Err.h"
+#include "shell/runtime/tests/ErrorOf.h"
 #include "shell/runtime/tests/TempDir.h"
 #include "support_form/ScriptedReportPresenter.h"
 #include "support_form/frmErrMn.h"
@@ -34,16 +35,6 @@ inline std::string Crlf(std::string_view text) {
         out += c;
     }
     return out;
-}
-
-// The number of the error a call raises, 0 when it raises none.
-inline long ErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const VBError& e) {
-        return e.Number;
-    }
-    return 0;
 }
 
 class IdeTest : public ::testing::Test {
