@@ -78,8 +78,10 @@ bool IsBranchDirective(const CodeLine& l) {
 // Re-derives the lexical state of the statement that starts at `head`, given
 // what the line above carries into it; returns one past its last line. Sets
 // `structural` when a header, End or branch directive is involved, before or after.
-size_t ClassifyStatement(std::vector<CodeLine>& lines, size_t head, Carry in, bool& structural) {
-    std::string code;
+// `code` is scratch space, passed in so that a run of statements shares one buffer.
+size_t ClassifyStatement(std::vector<CodeLine>& lines, size_t head, Carry in, bool& structural,
+                         std::string& code) {
+    code.clear();
     bool atStart = true;
     Carry carry = in;
     size_t i = head;
@@ -108,9 +110,10 @@ size_t ClassifyStatement(std::vector<CodeLine>& lines, size_t head, Carry in, bo
 
 void ClassifyAll(std::vector<CodeLine>& lines, size_t from, Carry in) {
     bool ignored = false;
+    std::string code;
     size_t i = from;
     while (i < lines.size()) {
-        size_t next = ClassifyStatement(lines, i, in, ignored);
+        size_t next = ClassifyStatement(lines, i, in, ignored, code);
         in = lines[next - 1].Out;
         i = next;
     }
@@ -456,28 +459,36 @@ bool ModuleText::EditInRegion(Region& r, size_t idx, size_t del, std::vector<std
         if (idx <= k) structural = true;
     }
 
-    std::vector<CodeLine> fresh(n);
+    // The edited lines take the new texts in place: lines that stay keep
+    // their slots, new ones are opened in one move of the lines below.
+    const Eol oldEnding = replace ? r.Lines[idx].Ending : dominant_;
+    std::unique_ptr<std::string> hidden = replace ? std::move(r.Lines[idx].Hidden) : nullptr;
+    if (n < del)
+        r.Lines.erase(r.Lines.begin() + a + static_cast<long>(n), r.Lines.begin() + b);
+    else if (n > del) {
+        const size_t oldSize = r.Lines.size();
+        r.Lines.resize(oldSize + (n - del));
+        std::move_backward(r.Lines.begin() + b, r.Lines.begin() + static_cast<long>(oldSize),
+                           r.Lines.end());
+    }
     for (size_t k = 0; k < n; ++k) {
-        fresh[k].Text = std::move(texts[k]);
-        fresh[k].Ending = dominant_;
+        CodeLine& l = r.Lines[idx + k];
+        l.Text = std::move(texts[k]);
+        l.Ending = dominant_;
+        l.In = l.Out = Carry::None;
+        l.Class = StmtClass::Blank;
+        l.Directive = DirectiveKind::None;
+        l.Hidden.reset();
     }
     if (replace) {
-        CodeLine& old = r.Lines[idx];
-        if (old.Ending == Eol::None)
-            fresh.back().Ending = Eol::None;
+        if (oldEnding == Eol::None)
+            r.Lines[idx + n - 1].Ending = Eol::None;
         else
-            fresh.front().Ending = old.Ending;
-        fresh.front().Hidden = std::move(old.Hidden);
+            r.Lines[idx].Ending = oldEnding;
+        r.Lines[idx].Hidden = std::move(hidden);
     } else if (appendAtEnd && endedWithoutEol && idx > 0) {
         r.Lines[idx - 1].Ending = dominant_;
-        fresh.back().Ending = Eol::None;
-    }
-    if (del == n) {
-        std::move(fresh.begin(), fresh.end(), r.Lines.begin() + a);
-    } else {
-        r.Lines.erase(r.Lines.begin() + a, r.Lines.begin() + b);
-        r.Lines.insert(r.Lines.begin() + a, std::make_move_iterator(fresh.begin()),
-                       std::make_move_iterator(fresh.end()));
+        r.Lines[idx + n - 1].Ending = Eol::None;
     }
     const long delta = static_cast<long>(n) - static_cast<long>(del);
     auto shift = [&](long& x) {
@@ -503,10 +514,11 @@ bool ModuleText::EditInRegion(Region& r, size_t idx, size_t del, std::vector<std
     // declarations (R2) or a procedure without an End (R3).
     const bool leadingCodeMoves = r.Pos == 1 || (r.Pos > 1 && regions_[r.Pos - 1]->End < 0);
     size_t i = s;
+    std::string code;
     while (i < r.Lines.size()) {
         const CodeLine& l = r.Lines[i];
         if (i >= stop && l.Class != StmtClass::Cont && l.In == carry) break;
-        size_t next = ClassifyStatement(r.Lines, i, carry, structural);
+        size_t next = ClassifyStatement(r.Lines, i, carry, structural, code);
         if (leadingCodeMoves && static_cast<long>(i) < r.Header && !IsTrivia(r.Lines[i].Class))
             structural = true;
         carry = r.Lines[next - 1].Out;
