@@ -37,12 +37,6 @@ std::shared_ptr<IdeComponent> IdeProject::Wrap(const std::shared_ptr<vbide::VBCo
     return w;
 }
 
-std::shared_ptr<IdeComponent> IdeProject::ComponentOf(const vbide::CodeModule* hostModule) const {
-    for (const auto& [host, w] : wrappers_)
-        if (auto m = w->Module(); m && m->Host().get() == hostModule) return w;
-    return nullptr;
-}
-
 long IdeComponents::Count() const {
     return Project()->Host()->VBComponents()->Count();
 }

@@ -54,8 +54,6 @@ public:
     const std::shared_ptr<vbide::VBProject>& Host() const { return host_; }
     // The wrapper of a host component of this project (made on first use).
     std::shared_ptr<IdeComponent> Wrap(const std::shared_ptr<vbide::VBComponent>& host);
-    // The wrapper that holds this host code module, or null.
-    std::shared_ptr<IdeComponent> ComponentOf(const vbide::CodeModule* hostModule) const;
 
     // Set by every write through the object model; the desktop clears it
     // after a save.
