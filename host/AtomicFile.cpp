@@ -2,6 +2,7 @@
 
 #include "shell/runtime/Err.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -50,7 +51,18 @@ namespace {
 
 } // namespace
 
-void WriteFileAtomically(const fs::path& file, std::string_view bytes, bool mustBeNew) {
+namespace {
+
+// A temporary file next to its target, written and not yet in place.
+struct Pending {
+    fs::path File;
+    std::string Temp;
+    bool MustBeNew = false;
+};
+
+// Creates the temporary file for `file`, writes the bytes and starts their
+// write-back; returns it, or raises (leaving no temporary file behind).
+Pending WriteTemporary(const fs::path& file, std::string_view bytes, bool mustBeNew) {
     fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::string name = ".";
     name += file.filename().string();
@@ -82,24 +94,78 @@ void WriteFileAtomically(const fs::path& file, std::string_view bytes, bool must
         }
         done += static_cast<size_t>(w);
     }
-    if (fsync(fd) != 0) cleanup("cannot flush", errno);
+#ifdef SYNC_FILE_RANGE_WRITE
+    // The disk starts on this file while the next ones are written.
+    sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     if (close(fd) != 0) {
         fd = -1;
         cleanup("cannot close", errno);
     }
-    fd = -1;
-    if (mustBeNew) {
-        // link() fails when the name exists: a file that appeared meanwhile is never replaced.
-        if (link(tmpl.c_str(), file.c_str()) != 0) cleanup("cannot create", errno);
-        unlink(tmpl.c_str());
-    } else if (rename(tmpl.c_str(), file.c_str()) != 0) {
-        cleanup("cannot replace", errno);
+    return Pending{file, std::move(tmpl), mustBeNew};
+}
+
+void FlushPath(const std::string& path, int flags) {
+    int fd = open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+} // namespace
+
+void WriteFilesAtomically(const std::vector<AtomicWrite>& files,
+                          const std::function<void(size_t)>& replaced) {
+    std::vector<Pending> pending;
+    pending.reserve(files.size());
+    auto discardFrom = [&](size_t k) {
+        for (; k < pending.size(); ++k)
+            unlink(pending[k].Temp.c_str());
+    };
+    try {
+        for (const AtomicWrite& w : files)
+            pending.push_back(WriteTemporary(w.File, w.Bytes, w.MustBeNew));
+    } catch (...) {
+        discardFrom(0);
+        throw;
     }
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
+    for (size_t k = 0; k < pending.size(); ++k) {
+        int fd = open(pending[k].Temp.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || fsync(fd) != 0) {
+            const int err = errno;
+            if (fd >= 0) close(fd);
+            discardFrom(0);
+            Fail(pending[k].File, "cannot flush", err);
+        }
+        close(fd);
     }
+    std::vector<std::string> folders;
+    for (size_t k = 0; k < pending.size(); ++k) {
+        const Pending& p = pending[k];
+        if (p.MustBeNew) {
+            // link() fails when the name exists: a file that appeared meanwhile is never replaced.
+            if (link(p.Temp.c_str(), p.File.c_str()) != 0) {
+                const int err = errno;
+                discardFrom(k);
+                Fail(p.File, "cannot create", err);
+            }
+            unlink(p.Temp.c_str());
+        } else if (rename(p.Temp.c_str(), p.File.c_str()) != 0) {
+            const int err = errno;
+            discardFrom(k);
+            Fail(p.File, "cannot replace", err);
+        }
+        std::string folder = p.File.parent_path().empty() ? "." : p.File.parent_path().string();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
+        if (replaced) replaced(k);
+    }
+    for (const std::string& folder : folders)
+        FlushPath(folder, O_RDONLY | O_DIRECTORY);
+}
+
+void WriteFileAtomically(const fs::path& file, std::string_view bytes, bool mustBeNew) {
+    WriteFilesAtomically({AtomicWrite{file, bytes, mustBeNew}});
 }
 
 } // namespace tnwk::host

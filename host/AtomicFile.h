@@ -3,9 +3,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tnwk::host {
 
@@ -13,6 +15,20 @@ namespace tnwk::host {
 // Raises VBError 75 naming the file on failure; the original stays intact.
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                          bool mustBeNew = false);
+
+struct AtomicWrite {
+    std::filesystem::path File;
+    std::string_view Bytes;
+    bool MustBeNew = false;
+};
+
+// Writes several files, each as WriteFileAtomically does, with the flushes
+// batched: every temporary file is written first, then each is flushed, then
+// all are moved into place and each folder is flushed once. A failure before
+// the moves replaces no file; `replaced` hears of each file (by index) as it
+// takes its new contents.
+void WriteFilesAtomically(const std::vector<AtomicWrite>& files,
+                          const std::function<void(size_t)>& replaced = {});
 
 // The file's bytes; nullopt when it cannot be read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);

@@ -551,16 +551,18 @@ std::vector<fs::path> Project::Save() {
     // next comparison starts from.
     std::vector<Component*> owners;
     std::vector<FileChange> changes = Changes(&owners);
+    std::vector<AtomicWrite> writes;
+    for (const FileChange& ch : changes)
+        writes.push_back(AtomicWrite{ch.File, ch.After, ch.MustBeNew});
     std::vector<fs::path> written;
-    for (size_t i = 0; i < changes.size(); ++i) {
+    WriteFilesAtomically(writes, [&](size_t i) {
         FileChange& ch = changes[i];
-        WriteFileAtomically(ch.File, ch.After, ch.MustBeNew);
         written.push_back(ch.File);
         if (owners[i])
             owners[i]->original_ = std::move(ch.After);
         else if (ch.File == file_ && !ch.Binary)
             original_ = std::move(ch.After);
-    }
+    });
     for (const auto& c : components_) {
         // A new component whose file already held its bytes was not written.
         if (c->isNew_ && c->module_ &&

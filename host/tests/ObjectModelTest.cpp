@@ -180,6 +180,25 @@ TEST(Save, FailureNamesTheFileAndLeavesNoTemporaryFile) {
         EXPECT_EQ(e.path().filename().string().find(".tnwk-"), std::string::npos) << e.path();
 }
 
+TEST(Save, AFailureBeforeAnyFileIsReplacedLeavesEveryFileAsItWas) {
+    TempDir dir;
+    dir.Write("P/modMain.bas", kModule);
+    dir.Write("P/Sub/clsA.cls", kClass);
+    auto vbp = dir.Write("P/Demo.vbp", Crlf({"Type=Exe", "Module=modMain; modMain.bas",
+                                             "Class=clsA; Sub\\clsA.cls", "Name=\"Demo\""}));
+    auto ws = Workspace::Open(vbp);
+    auto items = ws->ActiveProject()->VBComponents();
+    items->Item(1)->CodeModule()->InsertLines(1, "' x");
+    items->Item(2)->CodeModule()->InsertLines(1, "' y");
+    fs::remove_all(dir / "P/Sub"); // the class's file cannot be written
+    std::string text;
+    EXPECT_EQ(ErrorOf([&] { ws->Save(); }, &text), 75);
+    EXPECT_NE(text.find("clsA.cls"), std::string::npos) << text;
+    EXPECT_EQ(dir.Read("P/modMain.bas"), kModule); // written before the failure, not moved in
+    for (const auto& e : fs::directory_iterator(dir / "P"))
+        EXPECT_EQ(e.path().filename().string().find(".tnwk-"), std::string::npos) << e.path();
+}
+
 TEST(SaveTo, CopiesTheProjectWithItsRelativePaths) {
     TempDir dir;
     dir.Write("src/App/App.vbp", Crlf({"Type=Exe", "Form=f.frm", "Module=s; ..\\Shared\\s.bas"}));
