@@ -2,8 +2,10 @@
 // standard modules and classes of about 2,000 lines each, made of procedures
 // of the kinds real projects hold (arguments, local variables, Resume Next,
 // handlers of their own, continued lines, comments, property accessors).
+// A third argument sets the module size instead (one module of 100,000 lines
+// shows whether the cost of an edit grows with the module).
 //
-//   tnwk_bench_project DIR LINES
+//   tnwk_bench_project DIR LINES [LINES_PER_MODULE]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +14,7 @@
 
 namespace {
 
-constexpr long kLinesPerModule = 2000;
+constexpr long kDefaultLinesPerModule = 2000;
 
 // Appends CR LF-terminated lines to a module's text and counts them.
 struct Writer {
@@ -90,13 +92,18 @@ void Property(std::string& out, long& lines, long seed) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s DIR LINES\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s DIR LINES [LINES_PER_MODULE]\n", argv[0]);
         return 2;
     }
     namespace fs = std::filesystem;
     const fs::path dir = argv[1];
     const long target = std::atol(argv[2]);
+    const long perModule = argc == 4 ? std::atol(argv[3]) : kDefaultLinesPerModule;
+    if (target <= 0 || perModule <= 0) {
+        std::fprintf(stderr, "%s: LINES and LINES_PER_MODULE must be positive\n", argv[0]);
+        return 2;
+    }
     fs::create_directories(dir);
 
     std::string vbp = "Type=Exe\r\n";
@@ -120,7 +127,7 @@ int main(int argc, char** argv) {
         text += "Option Explicit\r\nPrivate m_Value As Long\r\n";
         text += "Private Declare Function GetTickCount Lib \"kernel32\" () As Long\r\n\r\n";
         lines += 4;
-        const long limit = std::min(kLinesPerModule, target - total);
+        const long limit = std::min(perModule, target - total);
         while (lines < limit) {
             if (isClass && seed % 3 == 0)
                 Property(text, lines, seed);
