@@ -467,6 +467,11 @@ bool ModuleText::EditInRegion(Region& r, size_t idx, size_t del, std::vector<std
         r.Lines.erase(r.Lines.begin() + a + static_cast<long>(n), r.Lines.begin() + b);
     else if (n > del) {
         const size_t oldSize = r.Lines.size();
+        // Room for what usually follows in the same procedure (a second block
+        // of lines) in the same growth step; still geometric, so a run of
+        // single-line inserts stays linear.
+        if (oldSize + (n - del) > r.Lines.capacity())
+            r.Lines.reserve(oldSize + (n - del) + std::max<size_t>(oldSize / 2, 24));
         r.Lines.resize(oldSize + (n - del));
         std::move_backward(r.Lines.begin() + b, r.Lines.begin() + static_cast<long>(oldSize),
                            r.Lines.end());
