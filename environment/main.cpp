@@ -53,5 +53,6 @@ int main(int argc, char** argv) {
     // The add-in's objects go while the toolkit still exists.
     registry.UnloadAll();
     tnwk::SupportForm().SetPresenter(std::make_shared<tnwk::TerminalReportPresenter>());
+    tnwk::SetUi(std::make_unique<tnwk::TerminalUi>()); // the Qt services go with the application
     return status;
 }

@@ -96,5 +96,6 @@ int main(int argc, char** argv) {
     }
     registry.UnloadAll();
     tnwk::SupportForm().SetPresenter(std::make_shared<tnwk::TerminalReportPresenter>());
+    tnwk::SetUi(std::make_unique<tnwk::TerminalUi>()); // the Qt services go with the application
     return status;
 }
