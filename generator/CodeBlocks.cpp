@@ -42,7 +42,12 @@ Text MarkerSearchKey(Marker m) {
 }
 
 Text MarkerLine(Marker m) {
-    return "'" + Text(MarkerWord(m)) + ">> " + LoadResString(IsBeginMarker(m) ? 20003 : 20004);
+    // Appended in place: GCC 12's -Wrestrict misreads "literal" + Text&& at -O3.
+    Text line = "'";
+    line += MarkerWord(m);
+    line += ">> ";
+    line += LoadResString(IsBeginMarker(m) ? 20003 : 20004);
+    return line;
 }
 
 Text SeparatorLine() {
@@ -67,7 +72,10 @@ std::vector<Text> EntryBlockLines(const Text& component, const Text& displayName
 }
 
 Text NamesList(const Collection& names) {
-    return "\"" + JoinNames(names, "\" , \"") + "\"";
+    Text list = "\"";
+    list += JoinNames(names, "\" , \"");
+    list += '"';
+    return list;
 }
 
 Text ValuesList(const Collection& names) {
