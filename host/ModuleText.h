@@ -115,6 +115,9 @@ public:
     void AppendTo(std::string& out) const;
     // Every edit raises it.
     unsigned long long Version() const { return editVersion_; }
+    // Raised by an edit that re-parses regions; an edit inside one procedure's
+    // body (the common case, and the cheap one) leaves it.
+    unsigned long long StructureVersion() const { return structureVersion_; }
 
     // Verifies R1..R5 (for tests); raises std::logic_error on a violation.
     void CheckInvariants() const;

@@ -528,6 +528,41 @@ TEST(ModuleEdits, EditsThatMoveStructure) {
     }
 }
 
+TEST(ModuleEdits, OnlyStructuralTextReparses) {
+    // Statements that merely look like block ends stay edits inside the body;
+    // a real End or header, a directive, or a continuation across the region's
+    // end re-parses.
+    struct Case {
+        std::string text;
+        bool structural;
+        long line = 3; // before "End Sub", where the handler block goes
+    } cases[] = {
+        {"    End Select\r\n    End With\r\n    End If\r\n    End Type", false},
+        {"    Exit Function\r\n    Exit Sub\r\n    Exit Property", false},
+        {"ErrorHandlerEx:\r\n10:    x = 1\r\n20  x = 2", false},
+        {"    On Error GoTo ErrorHandlerEx\r\n    Resume Next\r\n    Resume", false},
+        {"    x = \"End Sub\" ' End Function\r\n    Rem End Property", false},
+        {"    Call EndSub: y = Sub1", false},
+        {"End Sub", true},
+        {"    x = 1: End Function", true},
+        {"End _\r\nSub", true},
+        {"Private Sub C()", true},
+        {"#If DEBUG Then\r\n#End If", true},
+        {"    x = 1 _", true}, // continues onto the End
+        {"    x = 1 _", false, 2},
+    };
+    const std::string text = Crlf({"Attribute VB_Name = \"M\"", "Sub A()", "    a = 1", "End Sub",
+                                   "Function B()", "    b = 2", "End Function"});
+    for (const Case& c : cases) {
+        SourceFile f = Parse(text);
+        ModuleText& m = f.Code();
+        const auto before = m.StructureVersion();
+        m.InsertLines(c.line, c.text);
+        EXPECT_EQ(m.StructureVersion() != before, c.structural) << c.text;
+        EXPECT_NO_THROW(m.CheckInvariants()) << c.text;
+    }
+}
+
 TEST(ModuleEdits, HiddenAttributeStaysUnderAContinuedHeader) {
     SourceFile f = Parse(Crlf({"VERSION 1.0 CLASS", "BEGIN", "  MultiUse = -1  'True", "END",
                                "Attribute VB_Name = \"C\"", "Option Explicit",
