@@ -221,6 +221,28 @@ TEST_F(ProcTest, FindSearchesFromStartToTheLineBeforeEnd) {
     ExpectNoReports();
 }
 
+TEST_F(ProcTest, FindSkipsCommentedHitsAndGoesOn) {
+    clsProc& p = Proc(Lines({"Sub A()", "    ' On Error GoTo 0", "    y = 1 ' On Error",
+                             "    x = 1", "    On Error GoTo 0", "End Sub"}),
+                      "A");
+    const struct {
+        const char* text;
+        bool nonCommented;
+        long line;
+    } cases[] = {
+        {"On Error", true, 5},
+        {"On Error", false, 2}, // a hit after a commented one
+        {"'", false, 2},
+        {"X", true, 4}, // one character, line by line
+    };
+    for (const auto& c : cases) {
+        long start = 1, line = -1;
+        EXPECT_TRUE(p.Find(c.text, start, line, c.nonCommented)) << c.text;
+        EXPECT_EQ(line, c.line) << c.text;
+    }
+    ExpectNoReports();
+}
+
 TEST_F(ProcTest, NoEndLineLeavesNothingToFind) {
     clsProc& p =
         Proc(Lines({"Private Declare Sub Sleep Lib " + Q + "kernel32" + Q + " (ByVal ms As Long)",
