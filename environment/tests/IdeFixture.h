@@ -27,16 +27,6 @@ namespace tnwk::testing {
 
 namespace fs = std::filesystem;
 
-// CR LF line ends for a text written with \n.
-inline std::string Crlf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 class IdeTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -7,6 +7,7 @@
 #include "host/Project.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/UiServices.h"
+#include "shell/runtime/tests/TempDir.h"
 #include "support_form/ScriptedReportPresenter.h"
 
 #include <gtest/gtest.h>
@@ -20,23 +21,6 @@
 namespace tnwk::testing {
 
 namespace fs = std::filesystem;
-
-// CR LF line ends for a text written with \n.
-inline std::string Crlf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-inline std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 inline void WriteFile(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());
