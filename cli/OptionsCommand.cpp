@@ -41,16 +41,7 @@ void RegisterOptionsCommand(CLI::App& app) {
     auto request = std::make_shared<OptionsRequest>();
     CLI::App* c = app.add_subcommand("options", "Show the generation options, or read or set one");
     c->add_option("KEY VALUE", request->Words, "An option's name (any letter case) and 0 or 1")
-        ->expected(0, 2)
-        ->check(
-            [](const std::string& word) -> std::string {
-                // The first word is a key, the second a value; CLI11 checks
-                // each word as it comes.
-                if (!FindOptionKey(word) && word != "0" && word != "1")
-                    return "unknown option '" + word + "'";
-                return {};
-            },
-            "KEY [0|1]");
+        ->expected(0, 2);
     c->callback([request] {
         const auto& w = request->Words;
         if (!w.empty() && !FindOptionKey(w[0]))
