@@ -1,10 +1,9 @@
+#include "cli/tests/RunProgram.h"
 #include "shell/runtime/App.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace tnwk {
 namespace {
@@ -15,16 +14,8 @@ struct Outcome {
 };
 
 Outcome RunProgram(const std::string& args) {
-    Outcome o;
-    const std::string command = std::string(TNWK_PROGRAM) + " " + args + " 2>&1 </dev/null";
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return o;
-    char buf[4096];
-    while (const std::size_t n = std::fread(buf, 1, sizeof buf, p))
-        o.Out.append(buf, n);
-    const int status = ::pclose(p);
-    o.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
+    const testing::ProgramRun r = testing::RunTnwkProgram(args, "2>&1 </dev/null");
+    return {r.Status, r.Output};
 }
 
 TEST(CommandLineTest, VersionHelpAndUsageErrors) {

@@ -1,12 +1,11 @@
 // tnwk list, run as the user runs it, on small projects written to a temporary folder.
+#include "cli/tests/RunProgram.h"
 #include "shell/runtime/tests/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace tnwk {
 namespace {
@@ -18,19 +17,9 @@ struct Outcome {
 };
 
 Outcome RunTnwk(const std::string& args, const testing::TempDir& dir) {
-    Outcome o;
     const std::string errFile = dir / "stderr.txt";
-    const std::string command =
-        std::string(TNWK_PROGRAM) + " " + args + " 2>'" + errFile + "' </dev/null";
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return o;
-    char buf[4096];
-    while (const std::size_t n = std::fread(buf, 1, sizeof buf, p))
-        o.Out.append(buf, n);
-    const int status = ::pclose(p);
-    o.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    o.Err = testing::ReadFile(errFile);
-    return o;
+    const testing::ProgramRun r = testing::RunTnwkProgram(args, "2>'" + errFile + "' </dev/null");
+    return {r.Status, r.Output, testing::ReadFile(errFile)};
 }
 
 class ListCommandTest : public ::testing::Test {
