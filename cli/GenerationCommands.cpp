@@ -108,8 +108,8 @@ int RunGeneration(const GenerationRequest& r) {
     SetInterruptHandler(nullptr);
     const bool cancelled = inserter.Out->Cancelled() || progress->Cancelled();
     const long procedures = inserter.ProceduresChanged();
-    for (const Text& w : inserter.Warnings())
-        std::cerr << "tnwk: warning: " << w << '\n';
+    for (const GenerationWarning& w : inserter.Warnings())
+        std::cerr << "tnwk: warning: " << w.Message << '\n';
     inserter.Out.reset();
     gVBInstance.reset();
 

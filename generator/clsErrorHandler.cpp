@@ -166,13 +166,20 @@ bool clsErrorHandler::HasSoundLines(clsProc& proc, vbide::VBComponent* component
     // Without its End line (or with a header that runs off the module) the
     // blocks cannot be placed: an entry block without its handler block would
     // not compile. Only source the environment would reject looks like this.
-    const Text where = (component ? component->Name() : Text("?")) + ": " + proc.FormatedName() +
-                       " (line " + std::to_string(proc.PrototypeLine()) + ")";
-    warnings_.push_back(
-        where +
-        (end == 0 ? ": its End statement was not found" : ": its declaration does not end") +
-        "; the procedure was left unchanged.");
+    Warn(proc, component, proc.PrototypeLine(),
+         end == 0 ? "its End statement was not found; the procedure was left unchanged."
+                  : "its declaration does not end; the procedure was left unchanged.");
     return false;
+}
+
+void clsErrorHandler::Warn(clsProc& proc, vbide::VBComponent* component, long line,
+                           const Text& why) {
+    GenerationWarning w;
+    w.Component = component ? component->Name() : Text("?");
+    w.Procedure = proc.FormatedName();
+    w.Line = line;
+    w.Message = w.Component + ": " + w.Procedure + " (line " + std::to_string(line) + "): " + why;
+    warnings_.push_back(std::move(w));
 }
 
 void clsErrorHandler::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Component,

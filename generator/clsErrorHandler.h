@@ -29,6 +29,14 @@ namespace tnwk {
 
 class ErrorTrap;
 
+// A procedure the inserter left alone (or could only partly handle), and why.
+struct GenerationWarning {
+    Text Component; // the component's name
+    Text Procedure; // its display name, such as "Sub Main" or "Property Get Value"
+    long Line = 0;  // the line of the code module the warning points at (1-based)
+    Text Message;   // the whole text, naming component, procedure and line
+};
+
 class clsErrorHandler : public CodeGeneratorEvents {
 public:
     clsErrorHandler(); // Class_Initialize
@@ -59,10 +67,10 @@ public:
     std::function<void()> BuildProject;
 
     // What the current command did: procedure kinds that received or lost
-    // the blocks, and the procedures left alone because their source is not
-    // valid (each message names the component and the procedure).
+    // the blocks, and the procedures left alone (or partly handled) because
+    // their source could not be handled safely.
     long ProceduresChanged() const { return proceduresChanged_; }
-    const std::vector<Text>& Warnings() const { return warnings_; }
+    const std::vector<GenerationWarning>& Warnings() const { return warnings_; }
 
     // Driver events.
     void Start(bool& Add, bool& EntireProject) override;
@@ -77,6 +85,8 @@ private:
     // False when the procedure's lines cannot be told apart (no End line
     // found, or a header that never ends); a warning then names it.
     bool HasSoundLines(clsProc& proc, vbide::VBComponent* component);
+    // Records a warning about the procedure at the given module line.
+    void Warn(clsProc& proc, vbide::VBComponent* component, long line, const Text& why);
     // Each returns true when every step of it ran.
     bool AddErrorHandlerInsertLocationA(clsProc& proc, bool add);
     bool AddErrorHandlerInsertLocationB(clsProc& proc, bool add);
@@ -93,7 +103,7 @@ private:
     long tabWidth_ = 0;
 
     long proceduresChanged_ = 0;
-    std::vector<Text> warnings_;
+    std::vector<GenerationWarning> warnings_;
 };
 
 // The one inserter of the add-in, created on first use by whoever runs the

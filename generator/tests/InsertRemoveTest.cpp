@@ -423,7 +423,7 @@ TEST_F(GeneratorTest, ProcedureWithoutEndIsLeftAloneWithAWarning) {
     EXPECT_NE(code.find("Public Sub Broken()\r\n    Beep"), std::string::npos);
     EXPECT_EQ(code.find("\"Sub Broken\""), std::string::npos);
     ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
-    EXPECT_NE(gErrorHandler->Warnings()[0].find("Module1: Sub Broken"), std::string::npos);
+    EXPECT_NE(gErrorHandler->Warnings()[0].Message.find("Module1: Sub Broken"), std::string::npos);
     EXPECT_TRUE(reports_->Shown.empty());
 }
 
