@@ -90,7 +90,19 @@ private:
     // Each returns true when every step of it ran.
     bool AddErrorHandlerInsertLocationA(clsProc& proc, bool add);
     bool AddErrorHandlerInsertLocationB(clsProc& proc, bool add);
-    bool AddCommentOut(clsProc& proc, bool add);
+    // Insertion comments out the planned lines; removal restores every line
+    // that begins with the comment-out prefix.
+    bool AddCommentOut(clsProc& proc, bool add, const std::vector<long>& lines);
+    // The body lines whose "On Error Resume Next" / "On Error Goto 0" is to
+    // be commented out. False (with a warning) when one of them shares its
+    // line with other code: the procedure is then left alone.
+    bool PlanCommentOut(clsProc& proc, vbide::VBComponent* component, std::vector<long>& lines);
+    // True (with a warning) when the procedure's kind is written more than
+    // once, in the branches of an #If block.
+    bool HasVariants(clsProc& proc, vbide::VBComponent* component);
+    // Raises an error naming the component when the support form's name is
+    // taken by a component that is not a form.
+    void CheckSupportClassIsForm();
     bool AddLineNo(clsProc& proc, bool add);
     // Deletes the lines from the begin marker to the end marker, both found
     // by their search keys; nothing when either is missing or out of order.
@@ -102,6 +114,7 @@ private:
     long handlerBlockStartLine_ = 0;
     long tabWidth_ = 0;
 
+    bool supportFormUnusable_ = false;
     long proceduresChanged_ = 0;
     std::vector<GenerationWarning> warnings_;
 };

@@ -235,6 +235,9 @@ bool HostCodeModule::HasProc(const Text& n, vbide::vbext_ProcKind k) const {
     return k >= vbide::vbext_pk_Proc && k <= vbide::vbext_pk_Get &&
            source_.Code().FindProc(n, k).has_value();
 }
+long HostCodeModule::ProcCount(const Text& n, vbide::vbext_ProcKind k) const {
+    return source_.Code().CountProcs(n, k);
+}
 Text HostCodeModule::ProcOfLine(long line, vbide::vbext_ProcKind& kind) const {
     return source_.Code().ProcOfLine(line, kind);
 }
