@@ -216,8 +216,14 @@ void clsErrorHandler::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Co
     // the support form the inserted code would call is unusable.
     bool eligible = false;
     trap([&] {
-        eligible = Proc.IsExpandedProc() && Proc.IsBodedProc() && !supportComponent_ &&
-                   !(Add && supportFormUnusable_);
+        if (supportComponent_ || (Add && supportFormUnusable_) || !Proc.IsBodedProc()) return;
+        // A declaration continued past the module's last line looks like a
+        // one-line procedure (no End after it); it is named, not skipped.
+        if (Proc.BeginLine() == 0) {
+            HasSoundLines(Proc, Component.get());
+            return;
+        }
+        eligible = Proc.IsExpandedProc();
     });
     if (!eligible || trap.Left()) return;
 

@@ -510,6 +510,121 @@ TEST_F(GeneratorTest, ProcedureWithoutEndIsLeftAloneWithAWarning) {
     EXPECT_TRUE(reports_->Shown.empty());
 }
 
+// Source shapes that real projects have and VB6 accepts: every procedure is
+// seen and either handled or named in a warning, never skipped silently, no
+// error report is shown, and removal gives every byte back.
+TEST_F(GeneratorTest, SourceShapesOfRealProjects) {
+    struct Case {
+        const char* Name;
+        std::string Code;                 // of Class1
+        std::vector<std::string> Handled; // display names that receive the blocks
+        std::vector<std::string> Warned;  // display names a warning names
+        std::string Contains = {};        // a text the result holds
+    };
+    const std::vector<Case> cases = {
+        {"an event and a property of one name",
+         "Public Event Error(ByVal n As Long)\n"
+         "Private m As Long\n"
+         "Public Property Get Error() As Long\n    Error = m\nEnd Property\n"
+         "Public Property Let Error(ByVal v As Long)\n    m = v\nEnd Property\n",
+         {"Property Get Error", "Property Let Error"},
+         {}},
+        {"complete variants under #If",
+         "#If VBA7 Then\nPublic Sub V()\n    Beep\nEnd Sub\n#Else\nPublic Sub V()\n    Beep\n"
+         "End Sub\n#End If\nPublic Sub W()\n    Beep\nEnd Sub\n",
+         {"Sub W"},
+         {"Sub V"}},
+        {"a declaration that runs off the module",
+         "Public Sub W()\n    Beep\nEnd Sub\nPublic Sub Z(ByVal a As Long, _\n",
+         {"Sub W"},
+         {"Sub Z"}},
+        {"a one-line accessor after a multi-line one",
+         "Private m As Long\nPublic Property Let V(ByVal x As Long)\n    m = x\nEnd Property\n"
+         "Public Property Get V() As Long: V = m: End Property\n",
+         {"Property Let V"},
+         {}},
+        {"tab-indented procedures",
+         "\tPublic Sub T()\n\t\tBeep\n\tEnd Sub\nPublic\tFunction U() As Long\n\tU = 1\nEnd\tFunction\n",
+         {"Sub T", "Function U"},
+         {}},
+        {"variables of one #If branch are not dumped",
+         "Public Sub D()\n    Dim a As Long\n#If DEBUG Then\n    Dim b As Long\n    Dim c As Long\n"
+         "#Else\n    Dim b As Long\n#End If\n#If X Then\n    Dim d As Long\n#End If\n"
+         "    a = 1\nEnd Sub\n",
+         {"Sub D"},
+         {},
+         "    call .AddVariablesNames (\"a\" , \"b\")\r\n"},
+        {"a procedure closed by another kind of End",
+         "Public Property Get P() As Long\n    P = 1\nEnd Function\nPublic Sub W()\n    Beep\n"
+         "End Sub\n",
+         {"Sub W"},
+         {"Property Get P"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Path(""));
+        Class("Class1", c.Code);
+        Vbp({"Class=Class1; Class1.cls"});
+        const std::string original = Read("Class1.cls");
+        AllOptionsOn();
+        Open();
+        InsertAll();
+        const std::string code = Code("Class1");
+        for (const std::string& name : c.Handled)
+            EXPECT_NE(code.find("DysplayMessage (\"Class1\", \"" + name + "\")"), std::string::npos)
+                << name << "\n" << code;
+        const auto& warnings = gErrorHandler->Warnings();
+        EXPECT_EQ(warnings.size(), c.Warned.size());
+        for (std::size_t i = 0; i < std::min(warnings.size(), c.Warned.size()); ++i) {
+            EXPECT_EQ(warnings[i].Component, "Class1");
+            EXPECT_EQ(warnings[i].Procedure, c.Warned[i]);
+            EXPECT_NE(warnings[i].Message.find("Class1: " + c.Warned[i] + " (line "),
+                      std::string::npos);
+        }
+        if (!c.Contains.empty()) {
+            EXPECT_NE(code.find(c.Contains), std::string::npos) << code;
+        }
+        EXPECT_TRUE(reports_->Shown.empty()) << reports_->Shown.front();
+        Save();
+        Open();
+        RemoveAll();
+        Save();
+        EXPECT_EQ(Read("Class1.cls"), original);
+    }
+}
+
+// A procedure without an End whose last statement is continued over many
+// lines: finding that there is no End takes time in proportion to the lines.
+TEST_F(GeneratorTest, LongContinuedTailWithoutAnEnd) {
+    std::string code = "Public Sub W()\n    Beep\nEnd Sub\nPublic Sub L()\n    x = 1";
+    for (int i = 0; i < 20000; ++i)
+        code += " _\n        + 1";
+    Module("Module1", code + "\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    Open();
+    InsertAll();
+    EXPECT_NE(Code("Module1").find("\"Sub W\""), std::string::npos);
+    ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
+    EXPECT_EQ(gErrorHandler->Warnings()[0].Procedure, "Sub L");
+}
+
+// A component that takes the support form's name but is not a form: the
+// inserted calls could not compile, so the run changes nothing and its error
+// report names the component.
+TEST_F(GeneratorTest, SupportFormNameTakenByAModule) {
+    Module("frmErrMn", "Public Sub AddCall(ByVal s As String)\nEnd Sub\n");
+    Module("Module1", "Public Sub P()\n    Beep\nEnd Sub\n");
+    Vbp({"Module=frmErrMn; frmErrMn.bas", "Module=Module1; Module1.bas"});
+    Open();
+    reports_->Buttons = {2}; // Ignore: the run still changes nothing
+    InsertAll();
+    ASSERT_EQ(reports_->Shown.size(), 1u);
+    EXPECT_NE(reports_->Shown[0].find("frmErrMn is not a form"), std::string::npos)
+        << reports_->Shown[0];
+    EXPECT_EQ(Code("Module1"), "Public Sub P()\r\n    Beep\r\nEnd Sub");
+    EXPECT_EQ(Active()->VBComponents()->Count(), 2);
+}
+
 TEST_F(GeneratorTest, RoundTripOfTheExampleProject) {
     const fs::path example = fs::path(std::getenv("TNWK_HOME")) / "examples" / "Ledger";
     for (const auto& e : fs::directory_iterator(example))
