@@ -44,6 +44,7 @@ void ScanOneHeader(clsParser& p, std::string_view header, bool bUnknowTypes,
     enum class State { BeforeList, ExpectingName, NameFound, AfterArgument };
     State state = State::BeforeList;
     bool inString = false;
+    long depth = 0; // parentheses open inside a default value
     Token n;
     p.SetData(header);
     for (Token t = p.NextToken(); !t.empty(); t = p.NextToken()) {
@@ -53,6 +54,18 @@ void ScanOneHeader(clsParser& p, std::string_view header, bool bUnknowTypes,
             continue;
         }
         if (inString) continue;
+        // Nor do its parentheses: "= (40 + 2)" neither opens a list of names
+        // nor ends the argument list.
+        if (state == State::AfterArgument) {
+            if (t == "(") {
+                ++depth;
+                continue;
+            }
+            if (depth > 0) {
+                if (t == ")") --depth;
+                continue;
+            }
+        }
         bool again = true;
         while (again) {
             again = false;
