@@ -7,8 +7,8 @@ namespace tnwk {
 namespace {
 
 bool IsWordChar(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c >= 0x80;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c >= 0x80;
 }
 
 // The line's code tokens: words, and every other character but blanks as a
@@ -63,7 +63,8 @@ std::vector<ErrorStatement> ErrorStatementsOfLine(std::string_view line, bool co
         if (!EqualsNoCase(t[i], "On") || !EqualsNoCase(t[i + 1], "Error")) continue;
         ErrorStatement s;
         std::size_t length = 2;
-        if (i + 3 < t.size() && EqualsNoCase(t[i + 2], "Resume") && EqualsNoCase(t[i + 3], "Next")) {
+        if (i + 3 < t.size() && EqualsNoCase(t[i + 2], "Resume") &&
+            EqualsNoCase(t[i + 3], "Next")) {
             s.Kind = ErrorStatementKind::ResumeNext;
             length = 4;
         } else if (i + 3 < t.size() && EqualsNoCase(t[i + 2], "GoTo") && t[i + 3] == "0") {

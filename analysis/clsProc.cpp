@@ -144,8 +144,7 @@ long clsProc::EndProcLine() const {
     for (long i = last; i >= s; --i) {
         const Text line = BlanksForTabs(Code->Lines(i, 1));
         // A comment that continues swallows the lines below it: they add no words.
-        const bool continued =
-            i < last && IsContinuedLine(line) && line.find('\'') == Text::npos;
+        const bool continued = i < last && IsContinuedLine(line) && line.find('\'') == Text::npos;
         bool here[2] = {false, false};
         for (int pending = 0; pending < 2; ++pending) {
             parser.SetData(line);

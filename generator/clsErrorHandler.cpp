@@ -64,6 +64,8 @@ void clsErrorHandler::Initialize() {
         proceduresChanged_ = 0;
         warnings_.clear();
         supportFormUnusable_ = false;
+        buildFailed_ = false;
+        buildError_.clear();
     });
     const auto read = [&](bool& option, std::string_view key, int defaultValue) {
         trap([&] { option = OptionAsBoolean(ReadOptionText(key, defaultValue)); });
@@ -145,8 +147,7 @@ void clsErrorHandler::AddSupportClass() {
 }
 
 void clsErrorHandler::CheckSupportClassIsForm() {
-    std::shared_ptr<vbide::VBComponents> components =
-        Out->ActiveProject->This()->VBComponents();
+    std::shared_ptr<vbide::VBComponents> components = Out->ActiveProject->This()->VBComponents();
     for (long i = 1, n = components->Count(); i <= n; ++i) {
         std::shared_ptr<vbide::VBComponent> c = components->Item(i);
         if (!IsSupportClass(c->Name())) continue;
@@ -381,7 +382,9 @@ bool clsErrorHandler::AddCommentOut(clsProc& proc, bool add, const std::vector<l
         // blanks and a comment. Rewriting in place moves no line.
         for (long f : lines) {
             if (trap.Left()) break;
-            trap([&] { proc.Code->ReplaceLine(f, Text(kCommentOutPrefix) + proc.Code->Lines(f, 1)); });
+            trap([&] {
+                proc.Code->ReplaceLine(f, Text(kCommentOutPrefix) + proc.Code->Lines(f, 1));
+            });
         }
         return !trap.Left();
     }
@@ -538,8 +541,8 @@ bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
     }
     for (const auto& [line, n] : strip) {
         if (trap.Left()) break;
-        const Candidate& c =
-            *std::find_if(lines.begin(), lines.end(), [&](const Candidate& x) { return x.Line == line; });
+        const Candidate& c = *std::find_if(lines.begin(), lines.end(),
+                                           [&](const Candidate& x) { return x.Line == line; });
         trap([&] { proc.Code->ReplaceLine(line, c.Code.substr(n)); });
     }
     return !trap.Left();
@@ -556,6 +559,8 @@ void clsErrorHandler::OnDone(bool& EntireProject, bool& Add) {
         else
             Out->Environment->This()->ActiveVBProject()->MakeCompiledFile();
     } catch (...) {
+        buildFailed_ = true;
+        buildError_ = CurrentError(std::current_exception()).Description;
         MsgBox(LoadResString(20502), vbCritical, App().Title);
     }
 }

@@ -71,6 +71,10 @@ public:
     // their source could not be handled safely.
     long ProceduresChanged() const { return proceduresChanged_; }
     const std::vector<GenerationWarning>& Warnings() const { return warnings_; }
+    // Whether the build that OnDone ran failed, and the build's own account
+    // of why (its error description: the command and its exit status).
+    bool BuildFailed() const { return buildFailed_; }
+    const Text& BuildError() const { return buildError_; }
 
     // Driver events.
     void Start(bool& Add, bool& EntireProject) override;
@@ -115,6 +119,8 @@ private:
     long tabWidth_ = 0;
 
     bool supportFormUnusable_ = false;
+    bool buildFailed_ = false;
+    Text buildError_;
     long proceduresChanged_ = 0;
     std::vector<GenerationWarning> warnings_;
 };

@@ -544,7 +544,8 @@ TEST_F(GeneratorTest, SourceShapesOfRealProjects) {
          {"Property Let V"},
          {}},
         {"tab-indented procedures",
-         "\tPublic Sub T()\n\t\tBeep\n\tEnd Sub\nPublic\tFunction U() As Long\n\tU = 1\nEnd\tFunction\n",
+         "\tPublic Sub T()\n\t\tBeep\n\tEnd Sub\nPublic\tFunction U() As Long\n\tU = "
+         "1\nEnd\tFunction\n",
          {"Sub T", "Function U"},
          {}},
         {"variables of one #If branch are not dumped",
@@ -572,7 +573,8 @@ TEST_F(GeneratorTest, SourceShapesOfRealProjects) {
         const std::string code = Code("Class1");
         for (const std::string& name : c.Handled)
             EXPECT_NE(code.find("DysplayMessage (\"Class1\", \"" + name + "\")"), std::string::npos)
-                << name << "\n" << code;
+                << name << "\n"
+                << code;
         const auto& warnings = gErrorHandler->Warnings();
         EXPECT_EQ(warnings.size(), c.Warned.size());
         for (std::size_t i = 0; i < std::min(warnings.size(), c.Warned.size()); ++i) {

@@ -42,14 +42,14 @@ TEST_F(StatisticsTest, HandCountedProject) {
                       "    Dim x As Long, y As Object\n"                  // 7 code
                       "    x = n + _\n"                                   // 8 code
                       "    ' continues the line above\n"                  // 9 code (continued)
-                      "\t \n"                                            // 10 blank (blanks only)
-                      "\tx = 1\n"                       // 11 code
-                      "Rem old style\n"                 // 12 code
-                      "End Sub\n"                       // 13 code
-                      "Public Function B() As Long\n"   // 14 code
-                      "\t' On Error Resume Next\n"    // 15 comment
-                      "    B = 1\n"                     // 16 code
-                      "End Function\n"                  // 17 code
+                      "\t \n"                                             // 10 blank (blanks only)
+                      "\tx = 1\n"                                         // 11 code
+                      "Rem old style\n"                                   // 12 code
+                      "End Sub\n"                                         // 13 code
+                      "Public Function B() As Long\n"                     // 14 code
+                      "\t' On Error Resume Next\n"                        // 15 comment
+                      "    B = 1\n"                                       // 16 code
+                      "End Function\n"                                    // 17 code
                       "Public Sub C(): Beep: End Sub\n" // 18 code (one line: not counted)
                       "Private Sub D()\n"               // 19 code
                       "End Sub\n");                     // 20 code
