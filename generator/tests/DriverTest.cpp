@@ -2,7 +2,10 @@
 // an insertion into the entire project.
 #include "GeneratorFixture.h"
 
+#include "shell/runtime/Err.h"
 #include "shell/runtime/StringTable.h"
+#include "support_form/ErrorTrap.h"
+#include "support_form/frmErrMn.h"
 
 namespace tnwk::testing {
 namespace {
@@ -29,6 +32,33 @@ public:
 };
 
 using DriverTest = GeneratorTest;
+
+// An error report of the add-in's own, raised while a listener handles a
+// procedure, names the component and the procedure in its call stack; the
+// entry is gone once the walk moves on.
+TEST_F(DriverTest, ErrorReportsNameWhatTheWalkWasOn) {
+    struct Failing : CodeGeneratorEvents {
+        void Start(bool&, bool&) override {}
+        void OnProcessProcedure(std::shared_ptr<vbide::VBComponent>&, clsProc& Proc,
+                                bool&) override {
+            ErrorTrap trap("modTest", "Sub Failing");
+            if (Proc.This()->Name() == "Two") trap([] { RaiseError(9); });
+        }
+        void OnProcessComponent(std::shared_ptr<vbide::VBComponent>&, bool&) override {}
+        void OnDone(bool&, bool&) override {}
+    } listener;
+    Module("Module1", "Public Sub One()\n    Beep\nEnd Sub\nPublic Sub Two()\n    Beep\nEnd Sub\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    Open();
+    clsCodeGenerator driver;
+    driver.AddListener(listener);
+    driver.SetProgress(progress_);
+    driver.SetIsAllProject(true);
+    driver.Generate();
+    ASSERT_EQ(reports_->Shown.size(), 1u);
+    EXPECT_NE(reports_->Shown[0].find(">Module1![Two]"), std::string::npos) << reports_->Shown[0];
+    EXPECT_EQ(SupportForm().CallStack().Count(), 0);
+}
 
 TEST_F(DriverTest, WalkOfTheEntireProject) {
     Module("Module1", "Option Explicit\nPrivate a As Long\nPrivate b As Long\nPrivate c As Long\n\n"
