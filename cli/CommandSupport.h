@@ -54,6 +54,15 @@ public:
     virtual long SaveChanged() = 0;
     // Writes the complete project, changes applied, into dir.
     virtual void SaveAllTo(const Text& dir) = 0;
+
+    // Where a code line of a component stands in its file as the file is on
+    // disk: the file's path and the line as an editor numbers it (Line 0 and
+    // no path when the component has no file of this session).
+    struct FileLine {
+        Text File;
+        long Line = 0;
+    };
+    virtual FileLine FileLineOf(const vbide::VBComponent& component, long codeLine) = 0;
 };
 
 } // namespace tnwk

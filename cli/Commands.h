@@ -27,5 +27,7 @@ void RegisterShowErrFormCommand(CLI::App& app);
 void RegisterAboutHelpCommands(CLI::App& app);
 // list (ListCommand.cpp).
 void RegisterListCommand(CLI::App& app);
+// check (CheckCommand.cpp).
+void RegisterCheckCommand(CLI::App& app);
 
 } // namespace tnwk

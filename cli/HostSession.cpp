@@ -31,18 +31,15 @@ bool SameFile(const fs::path& a, const fs::path& b) {
     return false;
 }
 
-// The code line that an editor's file line stands for, 0 for a line of the
-// hidden header. The visible lines are the file's lines without the hidden
-// ones (header, Attribute lines), in order, and no visible line is an
-// Attribute line; so matching from the end pairs them exactly. A hidden line
-// after a member's declaration stands for the visible line above it.
-long CodeLineOfFileLine(const fs::path& file, vbide::CodeModule& code, long fileLine) {
-    const std::vector<host::RawLine> lines = host::SplitLines(ReadBytes(file));
+// For each line of the file as an editor numbers it, the code line it stands
+// for; 0 for a line of the hidden header. The visible lines are the file's
+// lines without the hidden ones (header, Attribute lines), in order, and no
+// visible line is an Attribute line; so matching from the end pairs them
+// exactly. A hidden line after a member's declaration stands for the visible
+// line above it.
+std::vector<long> CodeLinesOfFile(const std::vector<host::RawLine>& lines,
+                                  vbide::CodeModule& code) {
     const long fileCount = static_cast<long>(lines.size());
-    if (fileLine > fileCount)
-        RaiseError(9, {},
-                   file.string() + "(" + std::to_string(fileLine) + "): the file has only " +
-                       std::to_string(fileCount) + " lines");
     std::vector<long> codeLineOf(static_cast<std::size_t>(fileCount) + 1, 0);
     long c = code.CountOfLines();
     long f = fileCount;
@@ -59,7 +56,19 @@ long CodeLineOfFileLine(const fs::path& file, vbide::CodeModule& code, long file
         }
     }
     // What is left above the first visible line is the header: 0.
-    return codeLineOf[static_cast<std::size_t>(fileLine)];
+    return codeLineOf;
+}
+
+// The code line that an editor's file line stands for, 0 for a line of the
+// hidden header.
+long CodeLineOfFileLine(const fs::path& file, vbide::CodeModule& code, long fileLine) {
+    const std::vector<host::RawLine> lines = host::SplitLines(ReadBytes(file));
+    const long fileCount = static_cast<long>(lines.size());
+    if (fileLine > fileCount)
+        RaiseError(9, {},
+                   file.string() + "(" + std::to_string(fileLine) + "): the file has only " +
+                       std::to_string(fileCount) + " lines");
+    return CodeLinesOfFile(lines, code)[static_cast<std::size_t>(fileLine)];
 }
 
 class HostSession : public ProjectSession {
@@ -97,6 +106,19 @@ public:
     Text UnifiedDiff() override { return ws_->Diff(); }
     long SaveChanged() override { return static_cast<long>(ws_->Save().size()); }
     void SaveAllTo(const Text& dir) override { ws_->SaveTo(dir); }
+
+    FileLine FileLineOf(const vbide::VBComponent& component, long codeLine) override {
+        for (const auto& project : ws_->Projects())
+            for (const auto& c : project->Components()) {
+                if (c.get() != &component || c->File().empty() || !c->CodeModule()) continue;
+                const std::vector<long> codeLines =
+                    CodeLinesOfFile(host::SplitLines(ReadBytes(c->File())), *c->CodeModule());
+                const auto at = std::find(codeLines.begin() + 1, codeLines.end(), codeLine);
+                return {c->File().string(),
+                        at == codeLines.end() ? 0 : static_cast<long>(at - codeLines.begin())};
+            }
+        return {};
+    }
 
 private:
     // By path first (relative to the working folder), then by the path as the

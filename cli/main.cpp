@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     tnwk::RegisterShowErrFormCommand(app);
     tnwk::RegisterAboutHelpCommands(app);
     tnwk::RegisterListCommand(app);
+    tnwk::RegisterCheckCommand(app);
 
     tnwk::Main(); // the add-in's start-up routine
     try {

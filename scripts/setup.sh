@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks (only what is missing), then
 # configures and builds Tarnwick.
-#   scripts/setup.sh [--sanitize]   build into build/ (or build-asan/ with sanitizers)
+#   scripts/setup.sh [--sanitize | --release]
+#       build into build/ (RelWithDebInfo), build-asan/ (sanitizers) or
+#       build-release/ (Release, the configuration of the benchmarks)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +23,8 @@ fi
 build=build; type=RelWithDebInfo; extra=()
 if [ "${1:-}" = "--sanitize" ]; then
     build=build-asan; type=Debug; extra=(-DTNWK_SANITIZE=ON -DTNWK_BENCH=OFF)
+elif [ "${1:-}" = "--release" ]; then
+    build=build-release; type=Release
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=$type "${extra[@]}" >/dev/null
 # One build at a time on this machine: parallel builds share the two cores.

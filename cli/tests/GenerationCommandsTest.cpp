@@ -142,6 +142,34 @@ TEST_F(CommandsTest, MakeExeReportsTheBuild) {
     }
 }
 
+// The coverage gate: procedures without error handling with file and line,
+// status 1 while there is any; an allow list accepts some.
+TEST_F(CommandsTest, CheckIsACoverageGate) {
+    Outcome o = Run("check " + Vbp());
+    EXPECT_EQ(o.Status, 1) << o.Err;
+    EXPECT_EQ(o.Out, P("Module1.bas").string() + ":4: Module1.A (Sub A) has no error handling\n" +
+                         P("Module1.bas").string() +
+                         ":8: Module1.B (Sub B) has no error handling\n");
+    EXPECT_NE(o.Err.find("0 of 2 procedures have error handling"), std::string::npos) << o.Err;
+
+    WriteFile(dir_ / "allow.txt", "# accepted\r\nmodule1.b\r\n\r\n");
+    o = Run("check " + Vbp() + " --json --allow " + (dir_ / "allow.txt").string());
+    EXPECT_EQ(o.Status, 1) << o.Err;
+    EXPECT_NE(o.Out.find("\"accepted\": 1"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("\"line\": 4"), std::string::npos) << o.Out;
+    EXPECT_EQ(o.Out.find("\"procedure\": \"B\""), std::string::npos) << o.Out;
+
+    WriteFile(dir_ / "bad.txt", "Module1.A\nJustAName\n");
+    o = Run("check " + Vbp() + " --allow " + (dir_ / "bad.txt").string());
+    EXPECT_EQ(o.Status, 1);
+    EXPECT_NE(o.Err.find("bad.txt(2)"), std::string::npos) << o.Err;
+
+    ASSERT_EQ(Run("insert-all " + Vbp()).Status, 0);
+    o = Run("check " + Vbp());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Out, "");
+}
+
 TEST_F(CommandsTest, CurrentProcedureAtAFileLine) {
     struct Case {
         const char* At;

@@ -37,7 +37,14 @@ protected:
         testing::WriteFile(dir_ / "Demo.vbp", "Type=Exe\r\nModule=Module1; Module1.bas\r\n"
                                               "Name=\"Demo\"\r\n");
     }
-    std::string Project() const { return "'" + (dir_ / "Demo.vbp") + "'"; }
+    // Quoted for the shell. Built by appending: GCC 12's -Wrestrict takes
+    // "'" + std::string&& for an overlapping copy in optimised builds.
+    std::string Project() const {
+        std::string quoted = "'";
+        quoted += dir_ / "Demo.vbp";
+        quoted += '\'';
+        return quoted;
+    }
 
     testing::TempDir dir_;
 };

@@ -1,0 +1,154 @@
+// tnwk check PROJECT [--allow FILE] [--json]: the coverage gate of a build
+// pipeline. Lists the procedures that have no error handling, neither the
+// add-in's nor one of the user's own, with file and line, and exits 1 when
+// there is any that the allow list does not accept.
+//
+// Which procedures count, and what counts as handled, follows the Project
+// Information window's "Unprotected Proc.", except that each accessor of a
+// property is a procedure of its own here (each gets its own handler).
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+
+#include "analysis/ProcedureList.h"
+#include "host/CodePage.h"
+#include "shell/modMaIN.h"
+#include "shell/runtime/AsciiCase.h"
+#include "shell/runtime/Err.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <set>
+
+namespace tnwk {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CheckOptions {
+    Text Project;
+    Text CodePage;
+    Text Allow;
+    bool Json = false;
+};
+
+// "Component.Procedure" per line, letter case ignored as Basic ignores it;
+// blank lines and lines starting with # or ' are comments.
+std::set<Text> ReadAllowList(const Text& path) {
+    std::set<Text> allowed;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) RaiseError(53, {}, path + ": the allow list cannot be read");
+    long number = 0;
+    for (Text line; std::getline(in, line);) {
+        ++number;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        const auto start = line.find_first_not_of(" \t");
+        if (start == Text::npos || line[start] == '#' || line[start] == '\'') continue;
+        line = line.substr(start);
+        if (line.find('.') == Text::npos || line.front() == '.' || line.back() == '.')
+            RaiseError(5, {},
+                       path + "(" + std::to_string(number) +
+                           "): expected Component.Procedure, got \"" + line + "\"");
+        allowed.insert(LowerAscii(line));
+    }
+    return allowed;
+}
+
+struct Uncovered {
+    Text Component;
+    Text Procedure; // the member's name
+    Text Kind;      // the display name, "Property Get Value"
+    Text File;
+    long Line = 0;
+};
+
+// A path as the user would type it from here: relative to the working folder
+// when the file lies below it.
+Text Shown(const Text& file) {
+    std::error_code ec;
+    const fs::path relative = fs::path(file).lexically_relative(fs::current_path(ec));
+    if (ec || relative.empty() || *relative.begin() == "..") return file;
+    return relative.string();
+}
+
+} // namespace
+
+void RegisterCheckCommand(CLI::App& app) {
+    auto options = std::make_shared<CheckOptions>();
+    CLI::App* check = app.add_subcommand(
+        "check", "List the procedures without error handling; exit 1 when there is any");
+    check->add_option("PROJECT", options->Project, "The project (.vbp) or group (.vbg)")
+        ->required();
+    check->add_option("--allow", options->Allow,
+                      "A file of procedures to accept, one Component.Procedure per line");
+    check->add_flag("--json", options->Json, "Print a JSON object instead of lines");
+    AddCodePageOption(*check, options->CodePage);
+    check->callback([options] {
+        RunCommand([&] {
+            const std::set<Text> allowed =
+                options->Allow.empty() ? std::set<Text>() : ReadAllowList(options->Allow);
+            const auto session = ProjectSession::Open(options->Project, options->CodePage);
+            const auto project = session->Environment()->ActiveVBProject();
+            const host::CodePage page(options->CodePage.empty() ? "windows-1252"
+                                                                : options->CodePage);
+            const auto utf8 = [&](const Text& bytes) { return page.ToUtf8(bytes).value_or(bytes); };
+
+            long procedures = 0, accepted = 0;
+            std::vector<Uncovered> uncovered;
+            const auto components = project->VBComponents();
+            for (const ProcedureRow& r : ListProcedures(*project)) {
+                if (IsSupportClass(r.Component) || !r.IsBodedProc || !r.IsExpandedProc) continue;
+                ++procedures;
+                if (r.HasGotoHell || r.HasErrorHandler) continue;
+                if (allowed.count(LowerAscii(r.Component + "." + r.Member))) {
+                    ++accepted;
+                    continue;
+                }
+                Uncovered u{r.Component, r.Member, r.FormatedName, {}, 0};
+                for (long i = 1; i <= components->Count(); ++i) {
+                    const auto c = components->Item(i);
+                    if (c->Name() != r.Component) continue;
+                    const auto where = session->FileLineOf(*c, r.PrototypeLine);
+                    u.File = Shown(where.File);
+                    u.Line = where.Line;
+                    break;
+                }
+                uncovered.push_back(std::move(u));
+            }
+
+            if (options->Json) {
+                nlohmann::json list = nlohmann::json::array();
+                for (const Uncovered& u : uncovered)
+                    list.push_back({{"component", utf8(u.Component)},
+                                    {"procedure", utf8(u.Procedure)},
+                                    {"kind", utf8(u.Kind)},
+                                    {"file", u.File},
+                                    {"line", u.Line}});
+                const nlohmann::json out = {
+                    {"procedures", procedures}, {"accepted", accepted}, {"uncovered", list}};
+                std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                          << '\n';
+            } else {
+                // file:line: as compilers write it, so that editors jump there.
+                for (const Uncovered& u : uncovered)
+                    std::cout << u.File << ':' << u.Line << ": " << utf8(u.Component) << '.'
+                              << utf8(u.Procedure) << " (" << utf8(u.Kind)
+                              << ") has no error handling\n";
+            }
+            const long handled = procedures - accepted - static_cast<long>(uncovered.size());
+            std::cerr << "check: " << handled << " of " << procedures
+                      << (procedures == 1 ? " procedure has" : " procedures have")
+                      << " error handling, " << accepted << " accepted by the allow list, "
+                      << uncovered.size() << " without.\n";
+            return uncovered.empty() ? 0 : kRunFailed;
+        });
+    });
+}
+
+} // namespace tnwk
