@@ -39,6 +39,11 @@ public:
 
     virtual std::shared_ptr<vbide::VBE> Environment() = 0;
 
+    // The projects of a group in the order the .vbg lists them (one for a
+    // .vbp); ActivateProject makes one of them (1-based) the active project.
+    virtual long ProjectCount() const = 0;
+    virtual void ActivateProject(long index) = 0;
+
     // Makes the component whose file is `file` the selected one, opens its
     // code pane and puts the cursor at the code line of `fileLine` (a line of
     // the hidden header counts as the declarations). Raises an error naming

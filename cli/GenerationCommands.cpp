@@ -9,6 +9,8 @@
 
 #include "generator/clsErrorHandler.h"
 #include "shell/modMaIN.h"
+#include "shell/runtime/AsciiCase.h"
+#include "shell/runtime/Err.h"
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
 #include "support_form/frmErrMn.h"
@@ -53,6 +55,19 @@ void BuildCopy(const Text& dir, const Text& project, const Text& codePage) {
         ->MakeCompiledFile();
 }
 
+// Whether the active project (or, with every project, any of them) has a
+// component of this name.
+bool HasComponent(ProjectSession& session, const Text& name, bool everyProject) {
+    const long count = everyProject ? session.ProjectCount() : 0;
+    for (long p = count == 0 ? 0 : 1; p <= count; ++p) {
+        if (p > 0) session.ActivateProject(p);
+        const auto components = session.Environment()->ActiveVBProject()->VBComponents();
+        for (long i = 1; i <= components->Count(); ++i)
+            if (EqualsNoCase(components->Item(i)->Name(), name)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool SplitAt(const Text& at, Text& file, long& line) {
@@ -75,6 +90,8 @@ int RunGeneration(const GenerationRequest& r) {
         session->PlaceCursor(file, line);
     }
     gVBInstance = session->Environment();
+    if (!r.Component.empty() && !HasComponent(*session, r.Component, r.AllProjects))
+        RaiseError(5, {}, r.Project + ": no component of the project is named " + r.Component);
 
     auto presenter =
         std::make_shared<CountingPresenter>(std::make_shared<TerminalReportPresenter>());
@@ -84,49 +101,71 @@ int RunGeneration(const GenerationRequest& r) {
     // DoEvents delivers it.
     SetInterruptHandler([progress] { progress->Cancel(); });
 
+    // The projects to walk: the active one, or with --all-projects every
+    // project of the group in turn (0 stands for "the active one as it is").
+    std::vector<long> projects{0};
+    if (r.AllProjects) {
+        projects.clear();
+        for (long p = 1; p <= session->ProjectCount(); ++p)
+            projects.push_back(p);
+    }
+
     clsErrorHandler& inserter = ErrorHandlerInstance();
-    inserter.Initialize();
-    inserter.Out->SetProgress(progress);
-    inserter.Out->SetIsAdd(r.Add);
-    inserter.Out->SetIsAllProject(r.AllProject);
-    // The build of the option MakeEXE: the host's saves the changed files in
-    // place and builds them, which is right only for a plain run.
     long savedByBuild = 0; // files the build step wrote in place before it built them
-    inserter.BuildProject = [&] {
-        if (progress->Cancelled() || presenter->Reports > 0) {
-            std::cerr << "tnwk: the project was not built, as nothing is written.\n";
-        } else if (r.DryRun) {
-            std::cerr << "tnwk: the project is not built in a dry run.\n";
-        } else if (!r.OutDir.empty()) {
-            session->SaveAllTo(r.OutDir);
-            BuildCopy(r.OutDir, r.Project, r.CodePage);
-        } else {
-            const long before = session->ChangedFileCount();
-            try {
-                session->Environment()->ActiveVBProject()->MakeCompiledFile();
-            } catch (...) {
-                savedByBuild = before - session->ChangedFileCount();
-                throw;
+    long procedures = 0;
+    bool cancelled = false;
+    bool built = true;
+    Text buildError;
+    std::vector<GenerationWarning> warnings;
+    for (long project : projects) {
+        if (project > 0) session->ActivateProject(project);
+        inserter.Initialize();
+        inserter.Out->SetProgress(progress);
+        inserter.Out->SetIsAdd(r.Add);
+        inserter.Out->SetIsAllProject(r.AllProject);
+        inserter.Out->SetComponentScope(r.Component);
+        // The build of the option MakeEXE: the host's saves the changed files
+        // in place and builds them, which is right only for a plain run.
+        inserter.BuildProject = [&] {
+            if (progress->Cancelled() || presenter->Reports > 0) {
+                std::cerr << "tnwk: the project was not built, as nothing is written.\n";
+            } else if (r.DryRun) {
+                std::cerr << "tnwk: the project is not built in a dry run.\n";
+            } else if (!r.OutDir.empty()) {
+                session->SaveAllTo(r.OutDir);
+                BuildCopy(r.OutDir, r.Project, r.CodePage);
+            } else {
+                const long before = session->ChangedFileCount();
+                try {
+                    session->Environment()->ActiveVBProject()->MakeCompiledFile();
+                } catch (...) {
+                    savedByBuild += before - session->ChangedFileCount();
+                    throw;
+                }
+                savedByBuild += before - session->ChangedFileCount();
             }
-            savedByBuild = before - session->ChangedFileCount();
+        };
+        inserter.Out->Generate();
+        inserter.BuildProject = nullptr;
+        procedures += inserter.ProceduresChanged();
+        warnings.insert(warnings.end(), inserter.Warnings().begin(), inserter.Warnings().end());
+        if (inserter.BuildFailed() && built) {
+            built = false;
+            buildError = inserter.BuildError();
         }
-    };
-    inserter.Out->Generate();
-    inserter.BuildProject = nullptr;
+        cancelled = inserter.Out->Cancelled() || progress->Cancelled();
+        if (cancelled) break;
+    }
 
     SetInterruptHandler(nullptr);
-    const bool cancelled = inserter.Out->Cancelled() || progress->Cancelled();
-    const long procedures = inserter.ProceduresChanged();
     // A pipeline must learn that the build failed, terminal or not.
-    const bool built = !inserter.BuildFailed();
-    const Text buildError = inserter.BuildError();
     const auto buildFailed = [&] {
         if (built) return false;
         std::cerr << "tnwk: " << LoadResString(20502) << "\n"
                   << "tnwk: " << buildError << "\n";
         return true;
     };
-    for (const GenerationWarning& w : inserter.Warnings())
+    for (const GenerationWarning& w : warnings)
         std::cerr << "tnwk: warning: " << w.Message << '\n';
     inserter.Out.reset();
     gVBInstance.reset();
@@ -184,6 +223,10 @@ void AddGenerationCommand(CLI::App& app, const char* name, const char* descripti
     if (allProject) {
         c->add_option("--out", request->OutDir,
                       "Write the complete project, changes applied, into this folder");
+        c->add_option("--component", request->Component,
+                      "Only the procedures of this component (its name, as in the project)");
+        c->add_flag("--all-projects", request->AllProjects,
+                    "Every project of a group, not only the start-up project");
     } else {
         c->add_option("--at", request->At, "The cursor: a component file and a line of it")
             ->required()

@@ -15,6 +15,8 @@ struct GenerationRequest {
     Text OutDir;            // write the complete project here instead
     Text BuildCommand;      // empty: TNWK_BUILD_COMMAND
     bool DryRun = false;
+    Text Component;           // empty: every component (entire-project commands)
+    bool AllProjects = false; // every project of a group, not only the active one
 };
 
 // FILE:LINE, split at the last colon (a file name may hold one); false when

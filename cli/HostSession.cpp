@@ -77,6 +77,12 @@ public:
 
     std::shared_ptr<vbide::VBE> Environment() override { return ws_->VBE(); }
 
+    long ProjectCount() const override { return static_cast<long>(ws_->Projects().size()); }
+    void ActivateProject(long index) override {
+        ws_->VBE()->SetActiveVBProject(ws_->Projects().at(static_cast<std::size_t>(index - 1)));
+        ws_->VBE()->SetActiveCodePane(nullptr);
+    }
+
     void PlaceCursor(const Text& file, long fileLine) override {
         std::shared_ptr<host::Component> found = Find(file);
         if (!found)

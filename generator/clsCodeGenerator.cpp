@@ -2,6 +2,7 @@
 
 #include "analysis/clsCodeModule.h"
 #include "shell/modMaIN.h"
+#include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
@@ -145,12 +146,26 @@ void clsCodeGenerator::Generate() {
         });
         // Counted after Start, so that a support form added then is counted
         // (and walked) too.
-        trap([&] { Display().SetMax(ActiveProject->SymbolCount()); });
         std::shared_ptr<vbide::VBComponents> components;
         long count = 0;
         trap([&] {
             components = ActiveProject->This()->VBComponents();
             count = components->Count();
+        });
+        const auto inScope = [&](const vbide::VBComponent& c) {
+            return componentScope_.empty() || EqualsNoCase(c.Name(), componentScope_);
+        };
+        trap([&] {
+            if (componentScope_.empty()) {
+                Display().SetMax(ActiveProject->SymbolCount());
+                return;
+            }
+            long steps = 0;
+            for (long i = 1; i <= count; ++i) {
+                const auto c = components->Item(i);
+                if (inScope(*c) && c->CodeModule()) steps += c->CodeModule()->Members()->Count();
+            }
+            Display().SetMax(steps);
         });
         for (long i = 1; i <= count && !trap.Left(); ++i) {
             if (cancelled_) continue;
@@ -158,7 +173,7 @@ void clsCodeGenerator::Generate() {
             bool hasCode = false;
             trap([&] {
                 component = components->Item(i);
-                hasCode = component->CodeModule() != nullptr;
+                hasCode = component->CodeModule() != nullptr && inScope(*component);
             });
             if (!hasCode) continue;
             trap([&] {

@@ -51,6 +51,11 @@ public:
     const std::shared_ptr<ProgressDisplay>& Progress() const;
     void SetProgress(std::shared_ptr<ProgressDisplay> display);
 
+    // Limits an entire-project walk to the component of this name (letter
+    // case ignored): the others raise no event and count no step. Empty (the
+    // default): every component.
+    void SetComponentScope(const Text& name) { componentScope_ = name; }
+
     // Listeners hear the events in the order they were added. A listener must
     // outlive the driver or remove itself.
     void AddListener(CodeGeneratorEvents& listener);
@@ -78,6 +83,7 @@ private:
     bool cancelled_ = false;
     bool isAdd_ = false;
     bool isAllProject_ = false;
+    Text componentScope_;
     std::shared_ptr<ProgressDisplay> fProgress_;
     int cancelListenerId_ = 0;
     std::vector<CodeGeneratorEvents*> listeners_;

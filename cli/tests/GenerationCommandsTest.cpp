@@ -170,6 +170,47 @@ TEST_F(CommandsTest, CheckIsACoverageGate) {
     EXPECT_EQ(o.Out, "");
 }
 
+// Scopes: one component, or every project of a group.
+TEST_F(CommandsTest, ComponentAndAllProjectsScopes) {
+    WriteFile(P("Module2.bas"), Crlf("Attribute VB_Name = \"Module2\"\nPublic Sub C()\n    Beep\n"
+                                     "End Sub\n"));
+    WriteFile(P("Project1.vbp"), Crlf("Type=Exe\nModule=Module1; Module1.bas\n"
+                                      "Module=Module2; Module2.bas\nName=\"Project1\"\n"));
+    WriteFile(P("two/Module3.bas"),
+              Crlf("Attribute VB_Name = \"Module3\"\nPublic Sub D()\n    Beep\nEnd Sub\n"));
+    WriteFile(P("two/Project2.vbp"),
+              Crlf("Type=Exe\nModule=Module3; Module3.bas\nName=\"Project2\"\n"));
+    WriteFile(P("Group.vbg"),
+              Crlf("VBGROUP 5.0\nStartupProject=Project1.vbp\nProject=two\\Project2.vbp\n"));
+    const std::string group = P("Group.vbg").string();
+    const auto handled = [&](const std::string& file) {
+        return ReadFile(P(file)).find("ErrorHandlerEx:") != std::string::npos;
+    };
+
+    Outcome o = Run("insert-all " + group + " --component module2");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Out, "insert-all: 1 procedure in 3 files changed.\n");
+    EXPECT_TRUE(handled("Module2.bas"));
+    EXPECT_FALSE(handled("Module1.bas"));
+    EXPECT_FALSE(handled("two/Module3.bas"));
+
+    o = Run("insert-all " + group + " --component Module9");
+    EXPECT_EQ(o.Status, 1);
+    EXPECT_NE(o.Err.find("no component of the project is named Module9"), std::string::npos);
+
+    o = Run("insert-all " + group + " --all-projects");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_TRUE(handled("Module1.bas"));
+    EXPECT_TRUE(handled("two/Module3.bas"));
+    EXPECT_TRUE(fs::exists(P("two/frmErrMn.frm")));
+
+    o = Run("remove-all " + group + " --all-projects --component Module3");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Out, "remove-all: 1 procedure in 1 file changed.\n");
+    EXPECT_FALSE(handled("two/Module3.bas"));
+    EXPECT_TRUE(handled("Module1.bas"));
+}
+
 TEST_F(CommandsTest, CurrentProcedureAtAFileLine) {
     struct Case {
         const char* At;
