@@ -47,6 +47,27 @@ long KindBasicOf(std::string_view t) {
 
 } // namespace
 
+std::string BlanksForTabs(std::string_view text) {
+    std::string copy(text);
+    for (char& c : copy)
+        if (c == '\t') c = ' ';
+    return copy;
+}
+
+bool IsSelectCaseLine(std::string_view line) {
+    std::string_view rest = line;
+    std::string_view word = TakeWord(rest);
+    // A label or line number may stand before the statement.
+    if (!word.empty() && !rest.empty() && rest.front() == ':') {
+        rest.remove_prefix(1);
+        word = TakeWord(rest);
+    } else if (!word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos) {
+        word = TakeWord(rest);
+    }
+    if (!EqualsNoCase(word, "Select")) return false;
+    return EqualsNoCase(TakeWord(rest), "Case");
+}
+
 bool IsContinuedLine(std::string_view line) {
     while (!line.empty() && (IsBlank(line.back()) || line.back() == '\r'))
         line.remove_suffix(1);
@@ -75,7 +96,7 @@ DeclarationKeyword ClassifyDeclaration(clsParser& parser, std::string_view state
     DeclarationKeyword result;
     parser.SetRemoveComments(true);
     parser.SetDontSeeUnderscore(true);
-    parser.SetData(statement);
+    parser.SetData(BlanksForTabs(statement));
     std::string_view t = parser.NextToken();
     while (IsModifier(t))
         t = parser.NextToken();

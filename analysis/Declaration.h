@@ -7,11 +7,18 @@
 // are skipped, and the first other token decides.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tnwk {
 
 class clsParser;
+
+// The tokenizer takes a tab for a word character, so "<TAB>Case" would be
+// one word. Where a line's words decide something (its first token, a
+// keyword pair), it is read through this copy, in which every tab is a blank;
+// the copy has the same length, so positions in it are positions in the line.
+std::string BlanksForTabs(std::string_view text);
 
 // A line continues on the next one when it ends in a blank (space or tab) and
 // an underscore; blanks and a CR after it are ignored. A comment that ends so
@@ -32,6 +39,9 @@ struct DeclarationKeyword {
     long KindBasic = 0;    // 1 Function, 2 Sub, 3 Property; 0 when none
     bool Bodiless = false; // a Declare statement or an Event declaration
 };
+
+// The first line of a "Select Case" statement (its code, outside comments).
+bool IsSelectCaseLine(std::string_view line);
 
 // Classifies the statement that starts `statement` (comments removed first).
 // `parser` is a scratch tokenizer; its options are set here.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ void ScanOneHeader(clsParser& p, std::string_view header, bool bUnknowTypes,
     enum class State { BeforeList, ExpectingName, NameFound, AfterArgument };
     State state = State::BeforeList;
     bool inString = false;
+    long depth = 0; // parentheses open inside a default value
     Token n;
     p.SetData(header);
     for (Token t = p.NextToken(); !t.empty(); t = p.NextToken()) {
@@ -52,6 +54,18 @@ void ScanOneHeader(clsParser& p, std::string_view header, bool bUnknowTypes,
             continue;
         }
         if (inString) continue;
+        // Nor do its parentheses: "= (40 + 2)" neither opens a list of names
+        // nor ends the argument list.
+        if (state == State::AfterArgument) {
+            if (t == "(") {
+                ++depth;
+                continue;
+            }
+            if (depth > 0) {
+                if (t == ")") --depth;
+                continue;
+            }
+        }
         bool again = true;
         while (again) {
             again = false;
@@ -126,7 +140,7 @@ void ScanArguments(std::string_view prototype, bool bUnknowTypes, Collection& ou
     std::vector<clsParser> parsers(headers.size());
     std::vector<std::vector<Token>> names(headers.size());
     for (std::size_t i = 0; i < headers.size(); ++i)
-        ScanOneHeader(parsers[i], headers[i], bUnknowTypes, names[i]);
+        ScanOneHeader(parsers[i], BlanksForTabs(headers[i]), bUnknowTypes, names[i]);
     for (Token name : names[0]) {
         const bool everywhere = std::all_of(names.begin() + 1, names.end(), [&](const auto& other) {
             return std::find(other.begin(), other.end(), name) != other.end();
@@ -149,7 +163,7 @@ void ScanVariables(std::string_view text, bool bUnknowTypes, Collection& out) {
     State state = State::Code;
     Token n;
     clsParser p;
-    p.SetData(text);
+    p.SetData(BlanksForTabs(text));
     for (Token t = p.NextToken(); !t.empty(); t = p.NextToken()) {
         bool again = true;
         bool closingTest = true;
@@ -208,6 +222,79 @@ void ScanVariables(std::string_view text, bool bUnknowTypes, Collection& out) {
         }
         if (closingTest && (t == "Dim" || t == "Static" || n == "Dim" || n == "Static"))
             state = State::ExpectingName;
+    }
+}
+
+namespace {
+
+// The names a run of lines declares whichever branches are compiled. Stops
+// before the #ElseIf, #Else or #End If that closes the branch it scans.
+std::set<Text> AlwaysDeclared(const std::vector<std::string_view>& lines, std::size_t& i,
+                              bool bUnknowTypes) {
+    std::set<Text> names;
+    std::string code;
+    while (i < lines.size()) {
+        const Directive d = DirectiveOfLine(lines[i]);
+        if (d == Directive::ElseIf || d == Directive::Else || d == Directive::EndIf) break;
+        if (d != Directive::If) {
+            if (d == Directive::None) {
+                code.append(lines[i]);
+                code += "\r\n";
+            }
+            ++i;
+            continue;
+        }
+        ++i;
+        std::vector<std::set<Text>> branches{AlwaysDeclared(lines, i, bUnknowTypes)};
+        bool hasElse = false;
+        while (i < lines.size()) {
+            const Directive next = DirectiveOfLine(lines[i]);
+            if (next != Directive::ElseIf && next != Directive::Else) break;
+            hasElse = hasElse || next == Directive::Else;
+            ++i;
+            branches.push_back(AlwaysDeclared(lines, i, bUnknowTypes));
+        }
+        if (i < lines.size() && DirectiveOfLine(lines[i]) == Directive::EndIf) ++i;
+        // Without an #Else, every branch may be off.
+        if (!hasElse) continue;
+        for (const Text& name : branches[0]) {
+            const bool everywhere =
+                std::all_of(branches.begin() + 1, branches.end(),
+                            [&](const std::set<Text>& b) { return b.count(name) != 0; });
+            if (everywhere) names.insert(name);
+        }
+    }
+    Collection found;
+    ScanVariables(code, bUnknowTypes, found);
+    for (const Variant& v : found)
+        names.insert(v.ToText());
+    return names;
+}
+
+} // namespace
+
+void ScanUnconditionalVariables(std::string_view text, bool bUnknowTypes, Collection& out) {
+    Collection all;
+    ScanVariables(text, bUnknowTypes, all);
+    std::vector<std::string_view> lines;
+    for (std::size_t pos = 0; pos <= text.size();) {
+        std::size_t eol = text.find('\n', pos);
+        if (eol == std::string_view::npos) eol = text.size();
+        std::string_view line = text.substr(pos, eol - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        pos = eol + 1;
+    }
+    std::set<Text> always;
+    for (std::size_t i = 0; i < lines.size();) {
+        std::set<Text> part = AlwaysDeclared(lines, i, bUnknowTypes);
+        always.insert(part.begin(), part.end());
+        if (i < lines.size()) ++i; // an #Else or #End If without its #If
+    }
+    std::set<Text> added;
+    for (const Variant& v : all) {
+        const Text name = v.ToText();
+        if (always.count(name) && added.insert(name).second) out.Add(name);
     }
 }
 

@@ -27,6 +27,13 @@ void ScanArguments(std::string_view prototype, bool bUnknowTypes, Collection& ou
 // Adds the names declared with Dim or Static in `text` to `out`.
 void ScanVariables(std::string_view text, bool bUnknowTypes, Collection& out);
 
+// Like ScanVariables, but only the names that exist whichever branches of the
+// text's conditional blocks (#If ... #End If) are compiled: those declared
+// outside every block, or in every branch of a block that has an #Else. Each
+// name once. Generated code that names a variable declared in one branch only
+// would not compile when that branch is off.
+void ScanUnconditionalVariables(std::string_view text, bool bUnknowTypes, Collection& out);
+
 // The statements that follow the declaration on its last line, after a
 // top-level ":" (comments removed); empty when there are none.
 Text StatementsAfterDeclaration(std::string_view prototype);

@@ -91,7 +91,13 @@ void clsProc::UpdateStatic() {
         p = PrototypeLine();
         b = BeginLine();
     });
-    trap([&] { prototype_ = Code->Lines(p, b - p + 1); });
+    trap([&] {
+        // A declaration continued past the module's last line (b is 0) is
+        // taken to run to the end of the module; such a procedure has no
+        // body and is left alone by every caller.
+        const long last = b > 0 ? b : Code->CountOfLines();
+        prototype_ = Code->Lines(p, last - p + 1);
+    });
     trap([&] {
         // A member declared inside the declarations section has no body.
         isBodedProc_ = true;
@@ -125,22 +131,40 @@ long clsProc::EndProcLine() const {
     const long s = ProcStartLine();
     const long n = Code->ProcCountLines(this_->Name(), AsKind(procKind_));
     const long last = s + n - 1;
-    clsParser parser;
-    Text statement;
     // Upward from the region's last line: the real End comes before any
     // earlier line that merely holds the two words. A line is read with the
     // lines it continues onto, so that "End _" over "Sub" is found too.
+    //
+    // Each line is tokenized once: what a continued line's tail contributes
+    // is the answer already worked out for the line below it, for both ways
+    // the scan can arrive there (with an "End" waiting for its word or not).
+    // A long continued statement therefore costs its length, not its square.
+    clsParser parser;
+    bool below[2] = {false, false}; // the statement from line i + 1, without / with End pending
     for (long i = last; i >= s; --i) {
-        statement = Code->Lines(i, 1);
-        for (long j = i; IsContinuedLine(statement) && j < last;) {
-            statement += "\r\n";
-            statement += Code->Lines(++j, 1);
+        const Text line = BlanksForTabs(Code->Lines(i, 1));
+        // A comment that continues swallows the lines below it: they add no words.
+        const bool continued = i < last && IsContinuedLine(line) && line.find('\'') == Text::npos;
+        bool here[2] = {false, false};
+        for (int pending = 0; pending < 2; ++pending) {
+            parser.SetData(line);
+            bool endWaiting = pending == 1;
+            bool found = false;
+            while (!found && !parser.EOT()) {
+                const std::string_view t = parser.NextToken();
+                if (t.empty()) break;
+                if (endWaiting) {
+                    endWaiting = false;
+                    found = t == word;
+                } else if (t == "End") {
+                    endWaiting = true;
+                }
+            }
+            here[pending] = found || (continued && below[endWaiting ? 1 : 0]);
         }
-        parser.SetData(statement);
-        while (!parser.EOT()) {
-            if (parser.NextToken() != "End") continue;
-            if (parser.NextToken() == word) return i;
-        }
+        if (here[0]) return i;
+        below[0] = here[0];
+        below[1] = here[1];
     }
     return 0;
 }
@@ -300,23 +324,44 @@ Variant clsProc::UpdateVariables(bool& bUnknowTypes) {
     Text text;
     trap([&] { ClearCollection(&variables_); });
     trap([&] {
+        // A Declare statement or an Event declaration has no body; nor has
+        // a declaration that runs off the module.
+        if (!isBodedProc_) return;
         const long b = BeginLine();
-        const long e = EndProcLine();
-        if (b < 1 || e < b) {
-            // Not a procedure with a body: the request is invalid and the
-            // host says why.
-            Code->Lines(b, e - b);
-            return;
-        }
-        if (e == b) return; // written wholly on its declaration line
+        if (b < 1) return;
+        long e = EndProcLine();
+        // Without its own End (a Property Get closed by End Function, say, in
+        // code that still loads), the body is taken to run to the next End of
+        // any kind; without one, there are no variables to count.
+        if (e == 0) e = NextEndStatement(b + 1);
+        if (e <= b) return; // written wholly on its declaration line, or nothing found
         // The declaration's own words are never variables: scan what follows
         // a statement separator on its last line, then the body.
         text = StatementsAfterDeclaration(prototype_);
         text += "\r\n";
         text += Code->Lines(b + 1, e - b - 1);
     });
-    trap([&] { ScanVariables(text, bUnknowTypes, variables_); });
+    trap([&] {
+        if (bUnknowTypes)
+            ScanVariables(text, bUnknowTypes, variables_);
+        else
+            ScanUnconditionalVariables(text, bUnknowTypes, variables_);
+    });
     return Variant();
+}
+
+long clsProc::NextEndStatement(long from) const {
+    clsParser parser;
+    const long count = Code->CountOfLines();
+    for (long i = from; i <= count; ++i) {
+        parser.SetData(BlanksForTabs(Code->Lines(i, 1)));
+        while (!parser.EOT()) {
+            if (parser.NextToken() != "End") continue;
+            const std::string_view w = parser.NextToken();
+            if (w == "Function" || w == "Sub" || w == "Property") return i;
+        }
+    }
+    return 0;
 }
 
 } // namespace tnwk

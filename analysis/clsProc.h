@@ -70,7 +70,9 @@ public:
 
     // Refill Arguments from the declaration and Variables (Dim and Static
     // names) from the body. With bUnknowTypes false only names of the eleven
-    // dumpable types are taken. Both return Empty.
+    // dumpable types are taken, and only variables that exist whichever
+    // #If branches are compiled (the generated code names them). Both
+    // return Empty.
     Variant UpdateArguments(bool& bUnknowTypes);
     Variant UpdateVariables(bool& bUnknowTypes);
     const Collection& Arguments() const { return arguments_; }
@@ -78,6 +80,9 @@ public:
 
 private:
     bool IsValidProcKindBasic(long kindBasic) const;
+    // The first line at or after `from` that holds an End Function, End Sub
+    // or End Property; 0 when there is none.
+    long NextEndStatement(long from) const;
     void UpdateStatic();
 
     std::shared_ptr<vbide::Member> this_;

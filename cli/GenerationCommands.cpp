@@ -9,6 +9,7 @@
 
 #include "generator/clsErrorHandler.h"
 #include "shell/modMaIN.h"
+#include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
 #include "support_form/frmErrMn.h"
 
@@ -90,6 +91,7 @@ int RunGeneration(const GenerationRequest& r) {
     inserter.Out->SetIsAllProject(r.AllProject);
     // The build of the option MakeEXE: the host's saves the changed files in
     // place and builds them, which is right only for a plain run.
+    long savedByBuild = 0; // files the build step wrote in place before it built them
     inserter.BuildProject = [&] {
         if (progress->Cancelled() || presenter->Reports > 0) {
             std::cerr << "tnwk: the project was not built, as nothing is written.\n";
@@ -99,7 +101,14 @@ int RunGeneration(const GenerationRequest& r) {
             session->SaveAllTo(r.OutDir);
             BuildCopy(r.OutDir, r.Project, r.CodePage);
         } else {
-            session->Environment()->ActiveVBProject()->MakeCompiledFile();
+            const long before = session->ChangedFileCount();
+            try {
+                session->Environment()->ActiveVBProject()->MakeCompiledFile();
+            } catch (...) {
+                savedByBuild = before - session->ChangedFileCount();
+                throw;
+            }
+            savedByBuild = before - session->ChangedFileCount();
         }
     };
     inserter.Out->Generate();
@@ -108,6 +117,15 @@ int RunGeneration(const GenerationRequest& r) {
     SetInterruptHandler(nullptr);
     const bool cancelled = inserter.Out->Cancelled() || progress->Cancelled();
     const long procedures = inserter.ProceduresChanged();
+    // A pipeline must learn that the build failed, terminal or not.
+    const bool built = !inserter.BuildFailed();
+    const Text buildError = inserter.BuildError();
+    const auto buildFailed = [&] {
+        if (built) return false;
+        std::cerr << "tnwk: " << LoadResString(20502) << "\n"
+                  << "tnwk: " << buildError << "\n";
+        return true;
+    };
     for (const GenerationWarning& w : inserter.Warnings())
         std::cerr << "tnwk: warning: " << w.Message << '\n';
     inserter.Out.reset();
@@ -141,11 +159,11 @@ int RunGeneration(const GenerationRequest& r) {
         session->SaveAllTo(r.OutDir);
         std::cout << r.Name << ": " << summary(files) << " changed; the project was written to "
                   << r.OutDir << ".\n";
-        return 0;
+        return buildFailed() ? kRunFailed : 0;
     }
-    const long files = session->SaveChanged();
+    const long files = savedByBuild + session->SaveChanged();
     std::cout << r.Name << ": " << summary(files) << " changed.\n";
-    return 0;
+    return buildFailed() ? kRunFailed : 0;
 }
 
 namespace {

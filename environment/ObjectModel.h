@@ -129,6 +129,9 @@ public:
     long ProcDeclarationEndLine(const Text& n, vbide::vbext_ProcKind k) const override {
         return host_->ProcDeclarationEndLine(n, k);
     }
+    long ProcCount(const Text& n, vbide::vbext_ProcKind k) const override {
+        return host_->ProcCount(n, k);
+    }
     Text ProcOfLine(long line, vbide::vbext_ProcKind& kind) const override {
         return host_->ProcOfLine(line, kind);
     }

@@ -6,11 +6,31 @@
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
 #include "support_form/ErrorTrap.h"
+#include "support_form/frmErrMn.h"
 #include "util/modUtil.h"
 
 #include <algorithm>
 
 namespace tnwk {
+
+namespace {
+
+// While a listener handles a component or a procedure, the support form's
+// call stack names it, so that an error report of the add-in's own says what
+// it was working on ("Module1", "Module1![Sub Main]").
+class WorkingOn {
+public:
+    explicit WorkingOn(const Text& entry) { SupportForm().AddCall(entry); }
+    ~WorkingOn() { SupportForm().RemoveLastCall(); }
+    WorkingOn(const WorkingOn&) = delete;
+    WorkingOn& operator=(const WorkingOn&) = delete;
+};
+
+Text ProcedureEntry(const vbide::VBComponent& component, const clsProc& proc) {
+    return component.Name() + "![" + proc.FormatedName() + "]";
+}
+
+} // namespace
 
 namespace {
 constexpr const char* kModule = "clsCodeGenerator";
@@ -104,10 +124,12 @@ void clsCodeGenerator::Generate() {
             // for each event, not the one the code pane shows.
             trap([&] {
                 auto component = Environment->This()->SelectedVBComponent();
+                WorkingOn context(component->Name());
                 Raise([&](CodeGeneratorEvents& l) { l.OnProcessComponent(component, isAdd_); });
             });
             trap([&] {
                 auto component = Environment->This()->SelectedVBComponent();
+                WorkingOn context(ProcedureEntry(*component, *proc));
                 Raise([&](CodeGeneratorEvents& l) {
                     l.OnProcessProcedure(component, *proc, isAdd_);
                 });
@@ -140,6 +162,7 @@ void clsCodeGenerator::Generate() {
             });
             if (!hasCode) continue;
             trap([&] {
+                WorkingOn context(component->Name());
                 Raise([&](CodeGeneratorEvents& l) { l.OnProcessComponent(component, isAdd_); });
             });
             trap([&] { ProcessCodeModule(component); });
@@ -181,6 +204,7 @@ void clsCodeGenerator::ProcessCodeModule(std::shared_ptr<vbide::VBComponent>& co
             const vbide::vbext_MemberType type = member->Type();
             if (type != vbide::vbext_mt_Method && type != vbide::vbext_mt_Property) return;
             if (!proc) proc = std::make_unique<clsProc>();
+            WorkingOn context(component->Name() + "![" + member->Name() + "]");
             proc->Code = code;
             proc->SetThis(member);
             Raise([&](CodeGeneratorEvents& l) { l.OnProcessProcedure(component, *proc, isAdd_); });

@@ -1,5 +1,7 @@
 #include "generator/clsErrorHandler.h"
 
+#include "analysis/Declaration.h"
+#include "analysis/ErrorStatements.h"
 #include "analysis/clsParser.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/App.h"
@@ -61,6 +63,9 @@ void clsErrorHandler::Initialize() {
         Out->AddListener(*this);
         proceduresChanged_ = 0;
         warnings_.clear();
+        supportFormUnusable_ = false;
+        buildFailed_ = false;
+        buildError_.clear();
     });
     const auto read = [&](bool& option, std::string_view key, int defaultValue) {
         trap([&] { option = OptionAsBoolean(ReadOptionText(key, defaultValue)); });
@@ -118,7 +123,14 @@ void clsErrorHandler::AddSupportClass() {
     ErrorTrap trap(kModule, "Function AddSupportClass");
     bool present = false;
     trap([&] { present = ThereIsSupportClass(false); });
-    if (present || trap.Left()) return;
+    if (trap.Left()) return;
+    if (present) {
+        // The inserted code calls the support form's members: a component of
+        // that name that is not a form cannot answer them, and nothing the
+        // inserter wrote would compile.
+        trap([&] { CheckSupportClassIsForm(); });
+        return;
+    }
     trap([&] { ProgressOf(*Out).SetText(0, LoadResString(20005)); });
     Text path;
     trap([&] { path = GetAppPath() + "Template\\frmErrMn.frm"; });
@@ -132,6 +144,21 @@ void clsErrorHandler::AddSupportClass() {
     trap([] { DoEvents(); });
     trap([&] { component->DesignerWindow()->Close(); });
     trap([] { DoEvents(); });
+}
+
+void clsErrorHandler::CheckSupportClassIsForm() {
+    std::shared_ptr<vbide::VBComponents> components = Out->ActiveProject->This()->VBComponents();
+    for (long i = 1, n = components->Count(); i <= n; ++i) {
+        std::shared_ptr<vbide::VBComponent> c = components->Item(i);
+        if (!IsSupportClass(c->Name())) continue;
+        if (c->Type() == vbide::vbext_ct_VBForm) return;
+        supportFormUnusable_ = true;
+        RaiseError(5, {},
+                   "The component " + c->Name() +
+                       " is not a form, but the inserted code calls the support form "
+                       "frmErrMn. Rename that component (or remove it) and run the command "
+                       "again; nothing was changed.");
+    }
 }
 
 void clsErrorHandler::Start(bool& Add, bool& /*EntireProject*/) {
@@ -186,15 +213,38 @@ void clsErrorHandler::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Co
                                          clsProc& Proc, bool& Add) {
     ErrorTrap trap(kModule, "Sub Out_OnProcessProcedure");
     // Declare statements, Event declarations, one-line procedures and the
-    // support form's own procedures are never touched.
+    // support form's own procedures are never touched; nor is anything when
+    // the support form the inserted code would call is unusable.
     bool eligible = false;
-    trap([&] { eligible = Proc.IsExpandedProc() && Proc.IsBodedProc() && !supportComponent_; });
+    trap([&] {
+        if (supportComponent_ || (Add && supportFormUnusable_) || !Proc.IsBodedProc()) return;
+        // A declaration continued past the module's last line looks like a
+        // one-line procedure (no End after it); it is named, not skipped.
+        if (Proc.BeginLine() == 0) {
+            HasSoundLines(Proc, Component.get());
+            return;
+        }
+        eligible = Proc.IsExpandedProc();
+    });
     if (!eligible || trap.Left()) return;
 
     bool more = true;
+    bool first = true;
     while (more && !trap.Left()) {
         bool qualifies = false;
-        trap([&] { qualifies = Qualifies(Proc, Add) && HasSoundLines(Proc, Component.get()); });
+        std::vector<long> commentOut;
+        trap([&] {
+            // A later accessor written on one line is skipped as the first
+            // kind would be.
+            if (!first && !Proc.IsExpandedProc()) return;
+            if (!Qualifies(Proc, Add)) return;
+            if (!HasSoundLines(Proc, Component.get())) return;
+            if (HasVariants(Proc, Component.get())) return;
+            if (Add && options_.CommentOut && !PlanCommentOut(Proc, Component.get(), commentOut))
+                return;
+            qualifies = true;
+        });
+        first = false;
         if (qualifies) {
             bool blocks = false;
             bool hasBody = false;
@@ -205,7 +255,10 @@ void clsErrorHandler::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Co
                     if (options_.DumpVariable) trap([&] { Proc.UpdateVariables(known); });
                     if (options_.DumpArgument) trap([&] { Proc.UpdateArguments(known); });
                 }
-                if (options_.CommentOut) trap([&] { AddCommentOut(Proc, Add); });
+                // Removal restores what was commented out whatever the option
+                // says now: the prefix would otherwise stay for good.
+                if (Add ? options_.CommentOut : true)
+                    trap([&] { AddCommentOut(Proc, Add, commentOut); });
                 bool a = false, b = false;
                 trap([&] { a = AddErrorHandlerInsertLocationA(Proc, Add); });
                 trap([&] { b = AddErrorHandlerInsertLocationB(Proc, Add); });
@@ -221,6 +274,45 @@ void clsErrorHandler::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Co
         more = false; // a failing NextType ends the walk rather than repeating a kind
         trap([&] { more = Proc.NextType(); });
     }
+}
+
+bool clsErrorHandler::HasVariants(clsProc& proc, vbide::VBComponent* component) {
+    const long count = proc.Code->ProcCount(proc.This()->Name(),
+                                            static_cast<vbide::vbext_ProcKind>(proc.ProcKind()));
+    if (count <= 1) return false;
+    // Complete variants of one procedure in the branches of an #If block:
+    // the procedure operations see only the first, and handling one variant
+    // alone would leave the build different in each branch.
+    Warn(proc, component, proc.PrototypeLine(),
+         "it is written " + std::to_string(count) +
+             " times in the branches of an #If block; none of them was changed.");
+    return true;
+}
+
+bool clsErrorHandler::PlanCommentOut(clsProc& proc, vbide::VBComponent* component,
+                                     std::vector<long>& lines) {
+    lines.clear();
+    const long first = proc.BeginLine() + 1;
+    const long last = proc.EndProcLine() - 1;
+    bool continued = false;
+    for (long i = first; i <= last; ++i) {
+        const Text text = proc.Code->Lines(i, 1);
+        for (const ErrorStatement& st : ErrorStatementsOfLine(text, continued)) {
+            if (st.Kind == ErrorStatementKind::Other) continue;
+            if (!st.Alone) {
+                Warn(proc, component, i,
+                     "its \"On Error Resume Next\" or \"On Error Goto 0\" shares its line "
+                     "with other code and cannot be commented out; the procedure was left "
+                     "unchanged.");
+                lines.clear();
+                return false;
+            }
+            lines.push_back(i);
+            break; // alone: the only statement of its line
+        }
+        continued = IsContinuedLine(text);
+    }
+    return true;
 }
 
 bool clsErrorHandler::AddErrorHandlerInsertLocationA(clsProc& proc, bool add) {
@@ -282,45 +374,87 @@ void clsErrorHandler::RemoveBlock(clsProc& proc, Marker begin, Marker end, Error
     if (b >= 1 && e >= 1 && b < e) trap([&] { proc.Code->DeleteLines(b, e - b + 1); });
 }
 
-bool clsErrorHandler::AddCommentOut(clsProc& proc, bool add) {
+bool clsErrorHandler::AddCommentOut(clsProc& proc, bool add, const std::vector<long>& lines) {
     ErrorTrap trap(kModule, "Function AddCommentOut");
+    if (add) {
+        // The lines planned when the procedure qualified: each holds one
+        // "On Error Resume Next" or "On Error Goto 0" and nothing else but
+        // blanks and a comment. Rewriting in place moves no line.
+        for (long f : lines) {
+            if (trap.Left()) break;
+            trap([&] {
+                proc.Code->ReplaceLine(f, Text(kCommentOutPrefix) + proc.Code->Lines(f, 1));
+            });
+        }
+        return !trap.Left();
+    }
     // Search positions are relative to the header's first line: r means module
     // line PrototypeLine + r - 1.
-    const auto walk = [&](const Text& pattern, bool nonCommented, auto&& rewrite) {
-        long p = 0, last = 0;
+    long p = 0, last = 0;
+    trap([&] {
+        p = proc.PrototypeLine();
+        last = proc.EndProcLine() - p; // the line before End
+    });
+    long r = 1;
+    while (r <= last && !trap.Left()) {
+        long f = 0;
+        bool hit = false;
         trap([&] {
-            p = proc.PrototypeLine();
-            last = proc.EndProcLine() - p; // the line before End
+            long start = r;
+            hit = proc.Find(Text(kCommentOutPrefix), start, f, false);
         });
-        long r = 1;
-        while (r <= last && !trap.Left()) {
-            long f = 0;
-            bool hit = false;
-            trap([&] {
-                long start = r;
-                hit = proc.Find(pattern, start, f, nonCommented);
-            });
-            // Nothing at or after r: a later start finds nothing either.
-            if (!hit) break;
-            trap([&] { rewrite(f, proc.Code->Lines(f, 1)); });
-            r = f - p + 2; // go on after the line just handled
-        }
-    };
-    if (add) {
-        for (const char* pattern : {"On Error Resume Next", "On Error Goto 0"})
-            walk(pattern, true, [&](long f, const Text& line) {
-                proc.Code->ReplaceLine(f, Text(kCommentOutPrefix) + line);
-            });
-    } else {
+        // Nothing at or after r: a later start finds nothing either.
+        if (!hit) break;
         // Restores only what insertion wrote: a line that merely contains the
         // prefix somewhere else is left as it is.
-        walk(Text(kCommentOutPrefix), false, [&](long f, const Text& line) {
+        trap([&] {
+            const Text line = proc.Code->Lines(f, 1);
             if (StartsWith(line, kCommentOutPrefix))
                 proc.Code->ReplaceLine(f, line.substr(kCommentOutPrefix.size()));
         });
+        r = f - p + 2; // go on after the line just handled
     }
     return !trap.Left();
 }
+
+namespace {
+
+// What insertion's numbering test says of a line (its words read with tabs as
+// blanks): whether it may carry a number, and whether it is a line label or
+// number of the user's own.
+struct LineShape {
+    bool Numberable = false;
+    bool OwnNumber = false; // the line starts with a line number
+    bool CaseLine = false;  // the line starts with Case
+    bool EndSelect = false; // the line starts with End Select
+};
+
+LineShape ShapeOf(clsParser& head, const Text& text) {
+    LineShape shape;
+    head.SetData(BlanksForTabs(text));
+    const Text t1(head.NextToken());
+    if (t1.empty()) return shape;
+    shape.CaseLine = t1 == "Case";
+    if (IsNumeric(t1)) {
+        shape.OwnNumber = true;
+        return shape;
+    }
+    const Text t2(head.NextToken());
+    shape.EndSelect = t1 == "End" && t2 == "Select";
+    if (t1 == "'" || shape.CaseLine || t1.front() == '#' || t2 == ":") return shape;
+    if (head.NextToken() == ":") return shape;
+    shape.Numberable = true;
+    return shape;
+}
+
+// The length of the number insertion put before `text` ("12:"), when it is
+// the number `expected`; 0 otherwise.
+std::size_t InsertedNumberLength(const Text& text, long expected) {
+    const Text number = std::to_string(expected) + ":";
+    return StartsWith(text, number) ? number.size() : 0;
+}
+
+} // namespace
 
 bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
     ErrorTrap trap(kModule, "Function AddLineNo");
@@ -336,46 +470,80 @@ bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
     }
     clsParser head; // comments stay in the text; underscores stay inside words
     head.SetRemoveComments(false);
-    clsParser tail; // reports the underscore of a continuation
-    tail.SetRemoveComments(false);
-    tail.SetDontSeeUnderscore(false);
 
-    long next = 1;
+    // One pass reads the lines and their shapes; continuation lines are never
+    // tested, numbered or stripped.
+    struct Candidate {
+        long Line;
+        Text Code;
+        LineShape Shape;
+    };
+    std::vector<Candidate> lines;
+    std::vector<std::string> targets; // of the procedure's own jumps
     bool continued = false;
     for (long i = first; i <= last && !trap.Left(); ++i) {
         Text text;
         trap([&] { text = proc.Code->Lines(i, 1); });
+        if (!add) AddJumpTargets(text, targets);
         if (!continued) {
-            trap([&] {
-                head.SetData(text);
-                const Text t1(head.NextToken());
-                if (add) {
-                    const Text t2(head.NextToken());
-                    if (IsNumeric(t1) || t1 == "'" || t1.empty() || t1 == "Case" ||
-                        t1.front() == '#' || t2 == ":")
-                        return;
-                    if (head.NextToken() == ":") return;
-                    proc.Code->ReplaceLine(i, NumberedLine(next, text));
-                    ++next;
-                } else {
-                    if (t1.empty()) return;
-                    const bool number = IsNumeric(t1) || (t1.back() == ':' &&
-                                                          IsNumeric(t1.substr(0, t1.size() - 1)));
-                    if (!number) return;
-                    // Everything up to and including the character after the
-                    // number goes. A line that holds only a number (a bare
-                    // line label) has nothing after it and becomes empty.
-                    const long keep = std::max<long>(0, head.LenData() - head.Pos());
-                    proc.Code->ReplaceLine(
-                        i, text.substr(text.size() - std::min<std::size_t>(text.size(), keep)));
-                }
-            });
+            Candidate c{i, text, {}};
+            trap([&] { c.Shape = ShapeOf(head, text); });
+            lines.push_back(std::move(c));
         }
-        trap([&] {
-            tail.SetData(text);
-            tail.SetIncrement(-1);
-            continued = tail.NextToken() == "_";
-        });
+        continued = IsContinuedLine(text);
+    }
+    if (trap.Left()) return false;
+
+    if (add) {
+        // A procedure that numbers its own lines is not numbered again: its
+        // numbers already serve Erl, and a number of ours could repeat one.
+        for (const Candidate& c : lines)
+            if (c.Shape.OwnNumber) return true;
+        long next = 1;
+        bool selectHead = false; // between "Select Case" and its first Case
+        for (const Candidate& c : lines) {
+            if (trap.Left()) break;
+            // Nothing but comments may stand between Select Case and its
+            // first Case, not even an End Select when every Case is gone.
+            if (selectHead) {
+                if (c.Shape.CaseLine || c.Shape.EndSelect) selectHead = false;
+                continue;
+            }
+            if (c.Shape.Numberable) {
+                trap([&] { proc.Code->ReplaceLine(c.Line, NumberedLine(next, c.Code)); });
+                ++next;
+            }
+            selectHead = IsSelectCaseLine(BlanksForTabs(c.Code));
+        }
+        return !trap.Left();
+    }
+
+    // Removal strips only the numbers insertion wrote: the rising sequence
+    // 1:, 2:, 3: ... at the very start of the lines, each before a line that
+    // insertion would number. A number of the user's own anywhere in the
+    // procedure means insertion numbered nothing here (it never numbers a
+    // procedure that has its own), so nothing is stripped; so does a jump of
+    // the procedure's own to one of the numbers (generated code never jumps
+    // to a number). Left ambiguous: a user's own labels that are exactly
+    // 1:, 2:, ... on consecutive numberable lines and never jumped to.
+    std::vector<std::pair<long, std::size_t>> strip;
+    long expected = 1;
+    for (Candidate& c : lines) {
+        if (!c.Shape.OwnNumber) continue;
+        const std::size_t n = InsertedNumberLength(c.Code, expected);
+        bool ours = n > 0;
+        if (ours) trap([&] { ours = ShapeOf(head, c.Code.substr(n)).Numberable; });
+        if (!ours) return !trap.Left();
+        strip.emplace_back(c.Line, n);
+        if (std::find(targets.begin(), targets.end(), std::to_string(expected)) != targets.end())
+            return !trap.Left();
+        ++expected;
+    }
+    for (const auto& [line, n] : strip) {
+        if (trap.Left()) break;
+        const Candidate& c = *std::find_if(lines.begin(), lines.end(),
+                                           [&](const Candidate& x) { return x.Line == line; });
+        trap([&] { proc.Code->ReplaceLine(line, c.Code.substr(n)); });
     }
     return !trap.Left();
 }
@@ -391,6 +559,8 @@ void clsErrorHandler::OnDone(bool& EntireProject, bool& Add) {
         else
             Out->Environment->This()->ActiveVBProject()->MakeCompiledFile();
     } catch (...) {
+        buildFailed_ = true;
+        buildError_ = CurrentError(std::current_exception()).Description;
         MsgBox(LoadResString(20502), vbCritical, App().Title);
     }
 }

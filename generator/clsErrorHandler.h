@@ -71,6 +71,10 @@ public:
     // their source could not be handled safely.
     long ProceduresChanged() const { return proceduresChanged_; }
     const std::vector<GenerationWarning>& Warnings() const { return warnings_; }
+    // Whether the build that OnDone ran failed, and the build's own account
+    // of why (its error description: the command and its exit status).
+    bool BuildFailed() const { return buildFailed_; }
+    const Text& BuildError() const { return buildError_; }
 
     // Driver events.
     void Start(bool& Add, bool& EntireProject) override;
@@ -90,7 +94,19 @@ private:
     // Each returns true when every step of it ran.
     bool AddErrorHandlerInsertLocationA(clsProc& proc, bool add);
     bool AddErrorHandlerInsertLocationB(clsProc& proc, bool add);
-    bool AddCommentOut(clsProc& proc, bool add);
+    // Insertion comments out the planned lines; removal restores every line
+    // that begins with the comment-out prefix.
+    bool AddCommentOut(clsProc& proc, bool add, const std::vector<long>& lines);
+    // The body lines whose "On Error Resume Next" / "On Error Goto 0" is to
+    // be commented out. False (with a warning) when one of them shares its
+    // line with other code: the procedure is then left alone.
+    bool PlanCommentOut(clsProc& proc, vbide::VBComponent* component, std::vector<long>& lines);
+    // True (with a warning) when the procedure's kind is written more than
+    // once, in the branches of an #If block.
+    bool HasVariants(clsProc& proc, vbide::VBComponent* component);
+    // Raises an error naming the component when the support form's name is
+    // taken by a component that is not a form.
+    void CheckSupportClassIsForm();
     bool AddLineNo(clsProc& proc, bool add);
     // Deletes the lines from the begin marker to the end marker, both found
     // by their search keys; nothing when either is missing or out of order.
@@ -102,6 +118,9 @@ private:
     long handlerBlockStartLine_ = 0;
     long tabWidth_ = 0;
 
+    bool supportFormUnusable_ = false;
+    bool buildFailed_ = false;
+    Text buildError_;
     long proceduresChanged_ = 0;
     std::vector<GenerationWarning> warnings_;
 };

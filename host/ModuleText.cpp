@@ -661,6 +661,10 @@ std::optional<ProcRange> ModuleText::FindProc(std::string_view name, vbext_ProcK
     return std::nullopt;
 }
 
+long ModuleText::CountProcs(std::string_view name, vbext_ProcKind kind) const {
+    return static_cast<long>(byName_.count(IndexKey(FoldAscii(name), kind)));
+}
+
 std::string ModuleText::ProcOfLine(long line, vbext_ProcKind& kind) const {
     if (line < 1 || line > CountOfLines()) RaiseError(9);
     const Region* r = At(line).region;
@@ -800,13 +804,23 @@ const ModuleText::DeclScan& ModuleText::Declarations() const {
 const std::vector<MemberInfo>& ModuleText::Members() const {
     if (membersStructure_ == structureVersion_ && membersDecl_ == declVersion_) return members_;
     members_.clear();
+    // One member per name among the declarations (a Declare doubled under
+    // #If is one member) and one per name among the procedures (the accessors
+    // of a property are one member). A procedure shares its name with a
+    // declaration of another kind only where the language allows it (an Event
+    // and a Property of one name): both are members. A Declare and a
+    // procedure of one name cannot both be: the Declare stands for it.
     std::unordered_set<std::string> seen;
+    std::unordered_set<std::string> procs;
     for (const MemberInfo& m : Declarations().Members)
-        if (seen.insert(FoldAscii(m.Name)).second) members_.push_back(m);
+        if (seen.insert(FoldAscii(m.Name)).second) {
+            members_.push_back(m);
+            if (m.Type == vbide::vbext_mt_Method) procs.insert(FoldAscii(m.Name));
+        }
     long start = 1 + static_cast<long>(regions_[0]->Lines.size());
     for (size_t p = 1; p < regions_.size(); ++p) {
         const Region& r = *regions_[p];
-        if (r.IsProc() && seen.insert(r.Key).second) {
+        if (r.IsProc() && procs.insert(r.Key).second) {
             auto type =
                 r.Kind == vbide::vbext_pk_Proc ? vbide::vbext_mt_Method : vbide::vbext_mt_Property;
             members_.push_back(MemberInfo{r.Name, type, r.Kind, start + r.Header});

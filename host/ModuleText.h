@@ -99,6 +99,9 @@ public:
     // A procedure's region by name (ASCII case folded) and kind. For kind 0 a
     // Declare statement answers with its own statement. nullopt when none.
     std::optional<ProcRange> FindProc(std::string_view name, vbide::vbext_ProcKind kind) const;
+    // How many procedure regions have this name and kind (FindProc answers
+    // for the first); Declare statements are not counted.
+    long CountProcs(std::string_view name, vbide::vbext_ProcKind kind) const;
     // The procedure whose region holds the line; "" in the declarations.
     std::string ProcOfLine(long line, vbide::vbext_ProcKind& kind) const;
 

@@ -235,6 +235,9 @@ bool HostCodeModule::HasProc(const Text& n, vbide::vbext_ProcKind k) const {
     return k >= vbide::vbext_pk_Proc && k <= vbide::vbext_pk_Get &&
            source_.Code().FindProc(n, k).has_value();
 }
+long HostCodeModule::ProcCount(const Text& n, vbide::vbext_ProcKind k) const {
+    return source_.Code().CountProcs(n, k);
+}
 Text HostCodeModule::ProcOfLine(long line, vbide::vbext_ProcKind& kind) const {
     return source_.Code().ProcOfLine(line, kind);
 }
@@ -608,8 +611,14 @@ void Project::MakeCompiledFile() {
     std::string sh = "sh", dashC = "-c";
     char* argv[] = {sh.data(), dashC.data(), command.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0)
-        RaiseError(5, {}, "The build command could not be started: " + command);
+    // The build's own output goes to standard error: standard output carries
+    // what the front end reports (a summary, a diff) and stays clean for it.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, 2, 1);
+    const int spawned = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) RaiseError(5, {}, "The build command could not be started: " + command);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) RaiseError(5, {}, "The build command was lost: " + command);

@@ -56,6 +56,7 @@ public:
     long ProcBodyLine(const Text& procName, vbide::vbext_ProcKind kind) const override;
     long ProcDeclarationEndLine(const Text& procName, vbide::vbext_ProcKind kind) const override;
     bool HasProc(const Text& procName, vbide::vbext_ProcKind kind) const override;
+    long ProcCount(const Text& procName, vbide::vbext_ProcKind kind) const override;
     Text ProcOfLine(long line, vbide::vbext_ProcKind& kind) const override;
     bool Find(const Text& target, long& startLine, long& startColumn, long& endLine,
               long& endColumn, bool wholeWord = false, bool matchCase = false,

@@ -1,5 +1,6 @@
 #include "project_info/ProjectStatistics.h"
 
+#include "analysis/Declaration.h"
 #include "analysis/clsParser.h"
 #include "shell/modMaIN.h"
 #include "support_form/ErrorTrap.h"
@@ -82,7 +83,8 @@ void ProjectStatistics::CountLines(vbide::CodeModule& code) {
     bool continued = false;
     LineClass current = LineClass::Code;
     for (long i = 1; i <= count; ++i) {
-        const Text line = code.Lines(i, 1);
+        // A tab-indented comment is a comment, a tab-only line is blank.
+        const Text line = BlanksForTabs(code.Lines(i, 1));
         if (!continued) {
             parser.SetRemoveComments(false);
             parser.SetData(line);

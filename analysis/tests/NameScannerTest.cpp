@@ -82,6 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "#End If",
                   {"a"},
                   {"a"}},
+        // Parentheses in a default value neither open nor end the list.
+        NamesCase{"ParenthesesInDefault",
+                  "Sub A(Optional w As Long = (40 + 2), Optional s As String = " + Q + "(" + Q +
+                      ", n As Long)",
+                  {"w", "s", "n"},
+                  {"w", "s", "n"}},
+        NamesCase{"Tabs", "Sub A(ByVal\ta As Long,\tb\tAs Object)", {"a"}, {"a", "b"}},
         NamesCase{"AlternativeHeadersTypeDiffers",
                   "Sub P(a As Long)\r\n#Else\r\nSub P(a As Object)\r\n#End If",
                   {},
@@ -120,8 +127,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "s = " + Q + "it's" + Q + "\r\nDim a As Long\r\nt = " + Q + "x" + Q,
                   {},
                   {}},
-        NamesCase{"UnclosedBounds", "Dim a(1", {"a"}, {"a"}}),
+        NamesCase{"UnclosedBounds", "Dim a(1", {"a"}, {"a"}},
+        NamesCase{"Tabs", "\tDim\ta\tAs Long, o As\tObject", {"a"}, {"a", "o"}}),
     CaseName);
+
+// Generated code names only variables that exist whichever #If branches are
+// compiled: declared outside every block, or in every branch of a block that
+// has an #Else.
+TEST(Scanner, UnconditionalVariables) {
+    const struct {
+        std::string body;
+        Names names;
+    } cases[] = {
+        {"Dim a As Long\r\n#If X Then\r\nDim b As Long\r\n#End If", {"a"}},
+        {"#If X Then\r\nDim b As Long\r\n#Else\r\nDim b As Integer\r\n#End If", {"b"}},
+        {"#If X Then\r\nDim b As Long\r\n#ElseIf Y Then\r\nDim c As Long\r\n#Else\r\n"
+         "Dim b As Long\r\n#End If",
+         {}},
+        {"\t#If X Then\r\n\t\t#If Y Then\r\nDim d As Long\r\n#Else\r\nDim d As Long\r\n"
+         "#End If\r\n#Else\r\nDim d As Long\r\n#End If",
+         {"d"}},
+        {"#Else\r\nDim e As Long", {"e"}}, // a stray directive is no block
+    };
+    for (const auto& c : cases) {
+        Collection found;
+        ScanUnconditionalVariables(c.body, false, found);
+        EXPECT_EQ(ToNames(found), c.names) << c.body;
+    }
+}
 
 TEST(Scanner, DumpableTypesAreExact) {
     for (const char* t : {"Byte", "Boolean", "Integer", "Long", "Single", "Double", "Date",

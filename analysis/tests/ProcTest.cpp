@@ -342,19 +342,35 @@ TEST_F(ProcTest, UnknownTypesTakesEveryName) {
     EXPECT_EQ(ToNames(p.Variables()), (Names{"c"}));
 }
 
-TEST_F(ProcTest, VariablesOfABodilessMemberAreReported) {
-    // No End statement: the host refuses the line request and the trap says so.
-    clsProc& p =
-        Proc(Lines({"Private Declare Sub Sleep Lib " + Q + "kernel32" + Q + " (ByVal ms As Long)",
-                    "Sub A()", "End Sub"}),
-             "Sleep");
-    presenter_->Buttons = {0}; // Abort
-    bool unknownTypes = false;
-    p.UpdateVariables(unknownTypes);
-    ASSERT_EQ(presenter_->Shown.size(), 1u);
-    EXPECT_NE(presenter_->Shown[0].find("Function UpdateVariables"), std::string::npos)
-        << presenter_->Shown[0];
-    EXPECT_EQ(p.Variables().Count(), 0);
+// Counting runs on every procedure of code that loads: no error report, and
+// a procedure whose own End is missing is scanned up to the next End of any
+// kind (as in a Property Get closed by End Function).
+TEST_F(ProcTest, VariablesWithoutABodyOrAnEnd) {
+    struct Case {
+        std::string Code;
+        const char* Name;
+        Names Variables;
+    };
+    const std::vector<Case> cases = {
+        {Lines({"Private Declare Sub Sleep Lib " + Q + "kernel32" + Q + " (ByVal ms As Long)",
+                "Sub A()", "    Dim a As Long", "End Sub"}),
+         "Sleep",
+         {}},
+        {Lines({"Property Get V() As Long", "    Dim t As Long", "    V = t", "End Function", "",
+                "Sub B()", "    Dim b As Long", "End Sub"}),
+         "V",
+         {"t"}},
+        {Lines({"Sub C()", "    Dim c As Long"}), "C", {}},
+        {Lines({"Sub D(ByVal a As Long, _"}), "D", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        clsProc& p = Proc(c.Code, c.Name);
+        bool unknownTypes = true;
+        p.UpdateVariables(unknownTypes);
+        EXPECT_EQ(ToNames(p.Variables()), c.Variables);
+        ExpectNoReports();
+    }
 }
 
 TEST_F(ProcTest, ThereIsProcOfKind) {

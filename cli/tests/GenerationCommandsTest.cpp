@@ -109,6 +109,39 @@ TEST_F(CommandsTest, InsertDryRunOutAndRemove) {
     EXPECT_EQ(ReadFile(P("Module1.bas")), original);
 }
 
+// MakeEXE in a build pipeline (no terminal): the build's result is the
+// command's result, the build's own output reaches standard error, and the
+// summary counts the files the build step saved.
+TEST_F(CommandsTest, MakeExeReportsTheBuild) {
+    ASSERT_EQ(Run("options MakeEXE 1").Status, 0);
+    const struct {
+        const char* Command;
+        int Status;
+        const char* Err; // standard error holds it
+    } cases[] = {
+        {"echo built {project}; exit 0", 0, "built "},
+        {"echo compiler says no; exit 3", 1, "exit status 3"},
+        {"", 1, "No build command is configured"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Command);
+        WriteFile(P("Module1.bas"), Crlf(kModule));
+        fs::remove(P("frmErrMn.frm"));
+        WriteFile(P("Project1.vbp"),
+                  Crlf("Type=Exe\nModule=Module1; Module1.bas\nName=\"Project1\"\n"));
+        const std::string build =
+            *c.Command ? " --build-command '" + std::string(c.Command) + "'" : std::string();
+        const Outcome o = Run("insert-all " + Vbp() + build);
+        EXPECT_EQ(o.Status, c.Status) << o.Err;
+        EXPECT_EQ(o.Out, "insert-all: 2 procedures in 3 files changed.\n");
+        EXPECT_NE(o.Err.find(c.Err), std::string::npos) << o.Err;
+        if (c.Status != 0) {
+            EXPECT_NE(o.Err.find("Could not compile automatically."), std::string::npos) << o.Err;
+        }
+        EXPECT_NE(ReadFile(P("Module1.bas")).find("ErrorHandlerEx:"), std::string::npos);
+    }
+}
+
 TEST_F(CommandsTest, CurrentProcedureAtAFileLine) {
     struct Case {
         const char* At;

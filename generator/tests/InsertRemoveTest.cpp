@@ -151,6 +151,7 @@ TEST_F(GeneratorTest, QualificationRules) {
         const char* Body;
         bool WithoutCommentOut;
         bool WithCommentOut;
+        bool Warns = false; // with CommentOut: left alone, and a warning names it
     };
     const std::vector<Case> cases = {
         {"    x = 1\n", true, true},
@@ -158,7 +159,16 @@ TEST_F(GeneratorTest, QualificationRules) {
         {"    on error goto 0\n    x = 1\n", false, true},
         {"    On Error GoTo Handler\n    x = 1\n    Exit Sub\nHandler:\n    x = 2\n", false, false},
         {"    x = 1 ' On Error Resume Next\n", true, true},
-        {"    x = 1: On Error Resume Next ' first\n", false, true},
+        {"\tOn Error Resume Next ' tab-indented\n    x = 1\n", false, true},
+        // Commented out only where the statement stands alone on its line:
+        // anything else on the line would be commented out with it.
+        {"    x = 1: On Error Resume Next ' first\n", false, false, true},
+        {"    If x Then On Error Resume Next: Kill \"f\"\n", false, false, true},
+        {"10  On Error Resume Next\n    GoTo 10\n", false, false, true},
+        {"    Select Case x\n    Case 1: On Error Resume Next\n    End Select\n", false, false,
+         true},
+        // Inside a string it is no statement: nothing to comment out.
+        {"    s = \"On Error Resume Next\"\n", false, true},
     };
     for (bool commentOut : {false, true}) {
         for (const Case& c : cases) {
@@ -173,14 +183,20 @@ TEST_F(GeneratorTest, QualificationRules) {
             const std::string code = Code("Module1");
             const bool processed = code.find("<<BEGIN_ERRORHANDLER_INS_LOC>>") != std::string::npos;
             EXPECT_EQ(processed, commentOut ? c.WithCommentOut : c.WithoutCommentOut);
+            EXPECT_EQ(gErrorHandler->Warnings().size(), commentOut && c.Warns ? 1u : 0u);
             if (processed && commentOut) {
-                // Nothing uncommented is left of the statements the option names.
-                std::string lower = code;
-                for (char& ch : lower)
-                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-                for (std::size_t at = lower.find("on error resume next"); at != std::string::npos;
-                     at = lower.find("on error resume next", at + 1))
-                    EXPECT_NE(lower.rfind('\'', at), std::string::npos);
+                // Every statement the option names is commented out as a
+                // whole line; nothing in a string is touched.
+                std::istringstream lines(code);
+                for (std::string line; std::getline(lines, line);) {
+                    std::string lower = line;
+                    for (char& ch : lower)
+                        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                    const auto at = lower.find("on error resume next");
+                    if (at == std::string::npos || line.rfind("'--TNWK_COMMENTED_OUT ", 0) == 0)
+                        continue;
+                    EXPECT_LT(lower.find_first_of("'\""), at) << line;
+                }
             }
             // A second insertion changes nothing.
             InsertAll();
@@ -202,12 +218,25 @@ TEST_F(GeneratorTest, LineNumberingRules) {
                       "    Debug.Print s\n"
                       "#End If\n"
                       "Again:\n"
-                      "    10 s = s & \"x\"\n"
                       "    s = s & _\n"
                       "        \"y\"\n"
                       "    ' a comment that goes on _\n"
                       "      here\n"
                       "    Call Beep: s = \"\"\n"
+                      "\tSelect Case n\n"
+                      "\t\t' Case 1 commented out, and so every Case\n"
+                      "\tEnd Select\n"
+                      "\t#If DEBUG Then\n"
+                      "\t\tDebug.Print s\n"
+                      "\t#End If\n"
+                      "\t' tab comment\n"
+                      "\t\n"
+                      "\tSelect Case n\n"
+                      "\t\t' first\n"
+                      "\tCase 2\n"
+                      "\t\ts = \"two\"\n"
+                      "\tEnd Select\n"
+                      "Again2:\ts = \"\"\n"
                       "End Sub\n");
     Vbp({"Module=Module1; Module1.bas"});
     Option("DumpVariable", 0);
@@ -227,13 +256,66 @@ TEST_F(GeneratorTest, LineNumberingRules) {
                                  "5:    Debug.Print s\r\n"
                                  "#End If\r\n"
                                  "Again:\r\n"
-                                 "    10 s = s & \"x\"\r\n"
                                  "6:    s = s & _\r\n"
                                  "        \"y\"\r\n"
                                  "    ' a comment that goes on _\r\n"
                                  "      here\r\n"
-                                 "    Call Beep: s = \"\"\r\n";
+                                 "    Call Beep: s = \"\"\r\n"
+                                 "7:\tSelect Case n\r\n"
+                                 "\t\t' Case 1 commented out, and so every Case\r\n"
+                                 "\tEnd Select\r\n"
+                                 "\t#If DEBUG Then\r\n"
+                                 "8:\t\tDebug.Print s\r\n"
+                                 "\t#End If\r\n"
+                                 "\t' tab comment\r\n"
+                                 "\t\r\n"
+                                 "9:\tSelect Case n\r\n"
+                                 "\t\t' first\r\n"
+                                 "\tCase 2\r\n"
+                                 "10:\t\ts = \"two\"\r\n"
+                                 "11:\tEnd Select\r\n"
+                                 "Again2:\ts = \"\"\r\n";
     EXPECT_NE(body.find(expected), std::string::npos) << body;
+}
+
+// The user's own line numbers and labels: a procedure that numbers its own
+// lines gets no numbers of ours, and removal strips only ours, so that every
+// GoTo, GoSub and Resume keeps its target and the round trip is the identity.
+TEST_F(GeneratorTest, UserLineNumbersSurviveTheRoundTrip) {
+    struct Case {
+        const char* Body;
+        bool Numbered; // insertion numbers the procedure
+    };
+    const std::vector<Case> cases = {
+        {"10  x = 1\n20  If x > 1 Then GoTo 10\n30  x = 2\n", false},
+        {"1 x = 1\n2 x = 2\n    GoTo 2\n", false},
+        {"1: x = 1\n    GoTo 1\n", false},
+        {"    x = 1\n40\n    GoSub 40\n", false},
+        {"\t10\tx = 1\n\tGoTo 10\n", false},
+        {"Retry:\n    x = 1\n    If x = 1 Then GoTo Retry\n", true},
+        {"    x = 1\n    x = 2\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Body);
+        Module("Module1", std::string("Option Explicit\nPrivate x As Long\n\nPublic Sub P()\n") +
+                              c.Body + "End Sub\n");
+        Vbp({"Module=Module1; Module1.bas"});
+        const std::string original = Read("Module1.bas");
+        AllOptionsOn();
+        Open();
+        InsertAll();
+        const std::string code = Code("Module1");
+        EXPECT_NE(code.find("<<BEGIN_ERRORHANDLER_INS_LOC>>"), std::string::npos);
+        EXPECT_EQ(code.find("\r\n1:    ") != std::string::npos, c.Numbered) << code;
+        Save();
+        for (int commentOut : {1, 0}) {
+            Option("CommentOut", commentOut);
+            Open();
+            RemoveAll();
+            EXPECT_EQ(Code("Module1") + "\r\n", original.substr(original.find("Option")));
+        }
+        EXPECT_TRUE(reports_->Shown.empty());
+    }
 }
 
 TEST_F(GeneratorTest, HeaderOverSeveralLinesEmptyAndOneLineProcedures) {
@@ -389,28 +471,29 @@ TEST_F(GeneratorTest, CurrentProcedure) {
     }
 }
 
-// Removal strips the prefix only where insertion put it, and a line that
-// holds just a number becomes empty.
-TEST_F(GeneratorTest, RemovalMends) {
-    Option("CommentOut", 1);
-    Module("Module1", "Public Sub P()\n    x = 1\nEnd Sub\n");
-    Vbp({"Module=Module1; Module1.bas"});
-    Open();
-    InsertAll();
-    auto m = Active()->ComponentByName("Module1")->CodeModule();
-    // Hand edits between the blocks: a bare line label and a line that quotes
-    // the prefix, followed by a line insertion really commented out.
-    const long body = m->ProcBodyLine("P", vbide::vbext_pk_Proc) + 6;
-    m->InsertLines(body, "10\r\n    s = \"'--TNWK_COMMENTED_OUT x\"\r\n'--TNWK_COMMENTED_OUT     "
-                         "On Error Resume Next");
-    RemoveAll();
-    EXPECT_EQ(Code("Module1"), "Public Sub P()\r\n"
-                               "\r\n"
-                               "    s = \"'--TNWK_COMMENTED_OUT x\"\r\n"
-                               "    On Error Resume Next\r\n"
-                               "    x = 1\r\n"
-                               "End Sub");
-    EXPECT_TRUE(reports_->Shown.empty());
+// Removal restores the prefix only where insertion put it (at the start of a
+// line), whatever CommentOut says at the time of removal.
+TEST_F(GeneratorTest, RemovalRestoresOnlyWhatInsertionCommentedOut) {
+    for (int commentOutAtRemoval : {1, 0}) {
+        SCOPED_TRACE(commentOutAtRemoval);
+        Option("CommentOut", 1);
+        Module("Module1", "Public Sub P()\n    On Error Resume Next\n    x = 1\nEnd Sub\n");
+        Vbp({"Module=Module1; Module1.bas"});
+        Open();
+        InsertAll();
+        auto m = Active()->ComponentByName("Module1")->CodeModule();
+        // A hand edit between the blocks: a line that quotes the prefix.
+        const long body = m->ProcBodyLine("P", vbide::vbext_pk_Proc) + 6;
+        m->InsertLines(body, "    s = \"'--TNWK_COMMENTED_OUT x\"");
+        Option("CommentOut", commentOutAtRemoval);
+        RemoveAll();
+        EXPECT_EQ(Code("Module1"), "Public Sub P()\r\n"
+                                   "    s = \"'--TNWK_COMMENTED_OUT x\"\r\n"
+                                   "    On Error Resume Next\r\n"
+                                   "    x = 1\r\n"
+                                   "End Sub");
+        EXPECT_TRUE(reports_->Shown.empty());
+    }
 }
 
 TEST_F(GeneratorTest, ProcedureWithoutEndIsLeftAloneWithAWarning) {
@@ -425,6 +508,123 @@ TEST_F(GeneratorTest, ProcedureWithoutEndIsLeftAloneWithAWarning) {
     ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
     EXPECT_NE(gErrorHandler->Warnings()[0].Message.find("Module1: Sub Broken"), std::string::npos);
     EXPECT_TRUE(reports_->Shown.empty());
+}
+
+// Source shapes that real projects have and VB6 accepts: every procedure is
+// seen and either handled or named in a warning, never skipped silently, no
+// error report is shown, and removal gives every byte back.
+TEST_F(GeneratorTest, SourceShapesOfRealProjects) {
+    struct Case {
+        const char* Name;
+        std::string Code;                 // of Class1
+        std::vector<std::string> Handled; // display names that receive the blocks
+        std::vector<std::string> Warned;  // display names a warning names
+        std::string Contains = {};        // a text the result holds
+    };
+    const std::vector<Case> cases = {
+        {"an event and a property of one name",
+         "Public Event Error(ByVal n As Long)\n"
+         "Private m As Long\n"
+         "Public Property Get Error() As Long\n    Error = m\nEnd Property\n"
+         "Public Property Let Error(ByVal v As Long)\n    m = v\nEnd Property\n",
+         {"Property Get Error", "Property Let Error"},
+         {}},
+        {"complete variants under #If",
+         "#If VBA7 Then\nPublic Sub V()\n    Beep\nEnd Sub\n#Else\nPublic Sub V()\n    Beep\n"
+         "End Sub\n#End If\nPublic Sub W()\n    Beep\nEnd Sub\n",
+         {"Sub W"},
+         {"Sub V"}},
+        {"a declaration that runs off the module",
+         "Public Sub W()\n    Beep\nEnd Sub\nPublic Sub Z(ByVal a As Long, _\n",
+         {"Sub W"},
+         {"Sub Z"}},
+        {"a one-line accessor after a multi-line one",
+         "Private m As Long\nPublic Property Let V(ByVal x As Long)\n    m = x\nEnd Property\n"
+         "Public Property Get V() As Long: V = m: End Property\n",
+         {"Property Let V"},
+         {}},
+        {"tab-indented procedures",
+         "\tPublic Sub T()\n\t\tBeep\n\tEnd Sub\nPublic\tFunction U() As Long\n\tU = "
+         "1\nEnd\tFunction\n",
+         {"Sub T", "Function U"},
+         {}},
+        {"variables of one #If branch are not dumped",
+         "Public Sub D()\n    Dim a As Long\n#If DEBUG Then\n    Dim b As Long\n    Dim c As Long\n"
+         "#Else\n    Dim b As Long\n#End If\n#If X Then\n    Dim d As Long\n#End If\n"
+         "    a = 1\nEnd Sub\n",
+         {"Sub D"},
+         {},
+         "    call .AddVariablesNames (\"a\" , \"b\")\r\n"},
+        {"a procedure closed by another kind of End",
+         "Public Property Get P() As Long\n    P = 1\nEnd Function\nPublic Sub W()\n    Beep\n"
+         "End Sub\n",
+         {"Sub W"},
+         {"Property Get P"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Path(""));
+        Class("Class1", c.Code);
+        Vbp({"Class=Class1; Class1.cls"});
+        const std::string original = Read("Class1.cls");
+        AllOptionsOn();
+        Open();
+        InsertAll();
+        const std::string code = Code("Class1");
+        for (const std::string& name : c.Handled)
+            EXPECT_NE(code.find("DysplayMessage (\"Class1\", \"" + name + "\")"), std::string::npos)
+                << name << "\n"
+                << code;
+        const auto& warnings = gErrorHandler->Warnings();
+        EXPECT_EQ(warnings.size(), c.Warned.size());
+        for (std::size_t i = 0; i < std::min(warnings.size(), c.Warned.size()); ++i) {
+            EXPECT_EQ(warnings[i].Component, "Class1");
+            EXPECT_EQ(warnings[i].Procedure, c.Warned[i]);
+            EXPECT_NE(warnings[i].Message.find("Class1: " + c.Warned[i] + " (line "),
+                      std::string::npos);
+        }
+        if (!c.Contains.empty()) {
+            EXPECT_NE(code.find(c.Contains), std::string::npos) << code;
+        }
+        EXPECT_TRUE(reports_->Shown.empty()) << reports_->Shown.front();
+        Save();
+        Open();
+        RemoveAll();
+        Save();
+        EXPECT_EQ(Read("Class1.cls"), original);
+    }
+}
+
+// A procedure without an End whose last statement is continued over many
+// lines: finding that there is no End takes time in proportion to the lines.
+TEST_F(GeneratorTest, LongContinuedTailWithoutAnEnd) {
+    std::string code = "Public Sub W()\n    Beep\nEnd Sub\nPublic Sub L()\n    x = 1";
+    for (int i = 0; i < 20000; ++i)
+        code += " _\n        + 1";
+    Module("Module1", code + "\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    Open();
+    InsertAll();
+    EXPECT_NE(Code("Module1").find("\"Sub W\""), std::string::npos);
+    ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
+    EXPECT_EQ(gErrorHandler->Warnings()[0].Procedure, "Sub L");
+}
+
+// A component that takes the support form's name but is not a form: the
+// inserted calls could not compile, so the run changes nothing and its error
+// report names the component.
+TEST_F(GeneratorTest, SupportFormNameTakenByAModule) {
+    Module("frmErrMn", "Public Sub AddCall(ByVal s As String)\nEnd Sub\n");
+    Module("Module1", "Public Sub P()\n    Beep\nEnd Sub\n");
+    Vbp({"Module=frmErrMn; frmErrMn.bas", "Module=Module1; Module1.bas"});
+    Open();
+    reports_->Buttons = {2}; // Ignore: the run still changes nothing
+    InsertAll();
+    ASSERT_EQ(reports_->Shown.size(), 1u);
+    EXPECT_NE(reports_->Shown[0].find("frmErrMn is not a form"), std::string::npos)
+        << reports_->Shown[0];
+    EXPECT_EQ(Code("Module1"), "Public Sub P()\r\n    Beep\r\nEnd Sub");
+    EXPECT_EQ(Active()->VBComponents()->Count(), 2);
 }
 
 TEST_F(GeneratorTest, RoundTripOfTheExampleProject) {

@@ -42,14 +42,14 @@ TEST_F(StatisticsTest, HandCountedProject) {
                       "    Dim x As Long, y As Object\n"                  // 7 code
                       "    x = n + _\n"                                   // 8 code
                       "    ' continues the line above\n"                  // 9 code (continued)
-                      "    \n"                                            // 10 blank (spaces only)
-                      "\tx = 1\n"                       // 11 code (a tab is a word character)
-                      "Rem old style\n"                 // 12 code
-                      "End Sub\n"                       // 13 code
-                      "Public Function B() As Long\n"   // 14 code
-                      "    ' On Error Resume Next\n"    // 15 comment
-                      "    B = 1\n"                     // 16 code
-                      "End Function\n"                  // 17 code
+                      "\t \n"                                             // 10 blank (blanks only)
+                      "\tx = 1\n"                                         // 11 code
+                      "Rem old style\n"                                   // 12 code
+                      "End Sub\n"                                         // 13 code
+                      "Public Function B() As Long\n"                     // 14 code
+                      "\t' On Error Resume Next\n"                        // 15 comment
+                      "    B = 1\n"                                       // 16 code
+                      "End Function\n"                                    // 17 code
                       "Public Sub C(): Beep: End Sub\n" // 18 code (one line: not counted)
                       "Private Sub D()\n"               // 19 code
                       "End Sub\n");                     // 20 code
@@ -84,6 +84,26 @@ TEST_F(StatisticsTest, HandCountedProject) {
     // A second refresh starts from zero.
     stats.Refresh(progress_);
     ExpectCounts(CountsOf(stats), {5, 3, 29, 2, 4, 23, 1, 1, 3});
+}
+
+// Code that loads is counted without an error report, also where a
+// procedure's End is not its own (a Property Get closed by End Function, as
+// real projects that build have): its variables run to the next End.
+TEST_F(StatisticsTest, ProcedureClosedByAnotherKindOfEnd) {
+    Class("Class1", "Public Property Get V() As Long\n" // 1
+                    "    Dim t As Long\n"               // 2
+                    "    V = t\n"                       // 3
+                    "End Function\n"                    // 4
+                    "Public Sub S()\n"                  // 5
+                    "    Dim u As Long\n"               // 6
+                    "End Sub\n");                       // 7
+    Vbp({"Class=Class1; Class1.cls"});
+    Open();
+    ProjectStatistics stats;
+    stats.Refresh(progress_);
+    // Procedures V and S; variables t and u.
+    ExpectCounts(CountsOf(stats), {2, 2, 7, 0, 0, 7, 0, 0, 2});
+    EXPECT_TRUE(reports_->Shown.empty()) << reports_->Shown.front();
 }
 
 TEST_F(StatisticsTest, NoProjectGivesZeros) {

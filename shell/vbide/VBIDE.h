@@ -135,6 +135,12 @@ public:
         return line;
     }
 
+    // Extension of this object model: how many procedures of this name and
+    // kind the module holds. More than one only where complete variants of a
+    // procedure stand in the branches of an #If block; the other procedure
+    // operations then answer for the first. The default answers 0 or 1.
+    virtual long ProcCount(const Text& procName, vbext_ProcKind kind) const { return HasProc(procName, kind) ? 1 : 0; }
+
     // Substring search over visible lines; on a hit the four positions are
     // overwritten with it (start column 1-based, end column one past the match).
     virtual bool Find(const Text& target, long& startLine, long& startColumn, long& endLine, long& endColumn,

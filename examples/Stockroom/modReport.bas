@@ -1,0 +1,49 @@
+Attribute VB_Name = "modReport"
+Option Explicit
+
+Private Type ReportLine
+    Name As String
+    Count As Long
+End Type
+
+Public Enum ReportKind
+    rkShort = 0
+    rkLong = 1
+End Enum
+
+Public Function PrintReport(ByVal Kind As ReportKind, Optional ByVal Title As String = "Stock (all)") As Boolean
+    Dim r As ReportLine
+    Dim i As Integer, total As Long
+    r.Name = Title
+    For i = 1 To 3
+        total = total + i
+    Next i
+    If Kind = rkLong Then
+        Debug.Print r.Name; total
+    ElseIf Kind = rkShort Then
+        Debug.Print total
+    Else
+        Debug.Print "?"
+    End If
+    With r
+        .Count = total
+    End With
+    PrintReport = True
+End Function
+
+Public Function Percent(ByVal Part As Double, ByVal Whole As Double) As Double
+1   If Whole = 0 Then GoTo 3
+2   Percent = Part / Whole * 100
+3   Exit Function
+End Function
+
+Public Sub Quiet()
+    On Error Resume Next
+    Kill "stock.tmp"
+    On Error GoTo 0
+End Sub
+
+Public Sub OneLiner(): Debug.Print "one": End Sub
+
+Public Sub Empty1()
+End Sub
