@@ -36,6 +36,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace tnwk::ide {
 
@@ -226,10 +227,12 @@ MainWindow::MainWindow(com::Registry& registry) : registry_(registry) {
 
     statusBar()->showMessage("Ready");
     resize(1100, 720);
+    qApp->installEventFilter(this);
     UpdateTitle();
 }
 
 MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
     // The code windows die with the window's children, after these members:
     // they must not report their closing any more.
     // (Closed ones wait for their deletion among the children.) Nor may the
@@ -527,6 +530,31 @@ void MainWindow::ScheduleCommandEnd() {
     QTimer::singleShot(0, this, [this] { CommandEnded(); });
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) &&
+        watched->isWidgetType()) {
+        for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+            auto* dock = qobject_cast<QDockWidget*>(w);
+            if (!dock) continue;
+            if (dock != changesDock_ && dock->objectName() != "ProjectExplorer" &&
+                dock->parentWidget() == this)
+                ScheduleCommandEnd();
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+namespace {
+bool SameWarnings(const std::vector<CommandWarning>& a, const std::vector<CommandWarning>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const CommandWarning& x, const CommandWarning& y) {
+                          return x.Message == y.Message && x.Line == y.Line;
+                      });
+}
+} // namespace
+
 void MainWindow::CommandEnded() {
     // Inside the command's DoEvents the command has not returned yet.
     if (InsideDoEvents()) {
@@ -536,6 +564,11 @@ void MainWindow::CommandEnded() {
     commandEndPending_ = false;
     CommandReport report;
     if (commandReport_) Guard("Sub CommandReport", [&] { report = commandReport_(); });
+    // Without a write, only a command whose warnings are new is reported
+    // (clicks on the add-in's window that ran no command are not).
+    if (!std::exchange(wrote_, false) &&
+        (report.Warnings.empty() || SameWarnings(report.Warnings, lastWarnings_)))
+        return;
     lastWarnings_ = report.Warnings;
     ShowChanges();
     changesDock_->show();
@@ -980,12 +1013,14 @@ void MainWindow::SubWindowActivated(QMdiSubWindow* sub) {
 void MainWindow::LinesReplaced(IdeCodeModule& module, long start, long oldCount, long newCount) {
     if (CodeEditor* e = EditorOf(module)) e->LinesReplaced(start, oldCount, newCount);
     if (!isWindowModified()) UpdateTitle();
-    ScheduleCommandEnd(); // only add-ins write through the object model
+    wrote_ = true; // only add-ins write through the object model
+    ScheduleCommandEnd();
 }
 
 void MainWindow::ComponentAdded(IdeComponent&) {
     FillExplorer();
     UpdateTitle();
+    wrote_ = true;
     ScheduleCommandEnd();
 }
 

@@ -131,6 +131,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A click or key in an add-in's tool window may have run a command that
+    // only warned (changing nothing): its report is looked at afterwards.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Alt+letter opens the menu with that letter, also when a tool window
     // forwarded the key.
     void keyPressEvent(QKeyEvent* event) override;
@@ -172,6 +175,7 @@ private:
     std::function<CommandReport()> commandReport_;
     std::vector<CommandWarning> lastWarnings_;
     bool commandEndPending_ = false;
+    bool wrote_ = false; // an add-in wrote since the last command's end
     QString openedPath_;
 
     std::string codePage_ = "windows-1252";

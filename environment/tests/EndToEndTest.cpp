@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <map>
@@ -163,6 +164,29 @@ TEST_F(EndToEnd, AWarningOfTheCommandOpensItsLineInTheCodeWindow) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->textCursor().blockNumber() + 1, w.Line);
     EXPECT_NE(editor->textCursor().block().text().indexOf("Sub Broken"), -1);
+}
+
+TEST_F(EndToEnd, ACommandThatOnlyWarnedShowsItsWarningsToo) {
+    // The support form is there and the one procedure cannot be handled:
+    // the command changes nothing and warns.
+    fs::copy_file(dir_.Path() / "addin" / "Template" / "frmErrMn.frm", Path("frmErrMn.frm"));
+    Module("Module1", "Public Sub Broken()\n    Debug.Print 2\n");
+    Vbp({"Form=frmErrMn.frm", "Module=Module1; Module1.bas"});
+    Open();
+    StartUp();
+    QToolBar* bar = WidgetOf(Main().tbrMain)->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    QWidget* insertAll = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->toolTip() == "Insert ErrorHandler in Entire Project")
+            insertAll = bar->widgetForAction(a);
+    ASSERT_NE(insertAll, nullptr);
+    QTest::mouseClick(insertAll, Qt::LeftButton);
+    ASSERT_TRUE(WaitForChanges(Ide()));
+    EXPECT_EQ(Ide().Changes()->Files()->topLevelItemCount(), 0);
+    EXPECT_EQ(Ide().Changes()->Warnings()->count(), 1);
+    EXPECT_EQ(Ide().statusBar()->currentMessage(), "0 procedures in 0 files changed; 1 warning");
+    EXPECT_FALSE(Ide().isWindowModified());
 }
 
 TEST_F(EndToEnd, HelpFromTheOptionsDialogOpensAtTheOptions) {
