@@ -133,6 +133,9 @@ void frmAbout::Credits_OnNavegation(Text&, bool& cancel) {
     position_ = 1;
     trap([&] { startLabel(); });
     trap([&] { DoEvents(); });
+    // The slide lets events run: the box may have been closed meanwhile, and
+    // a timer started now would tick on in a box that is gone.
+    if (!Loaded()) return;
     trap([&] { TimerLabel.SetInterval(80); });
     trap([&] { TimerLabel.SetEnabled(true); });
 }

@@ -27,7 +27,8 @@ void RunCommand(const std::function<int()>& body) {
 }
 
 void AddCodePageOption(CLI::App& command, Text& codePage) {
-    command.add_option("--codepage", codePage,
+    // tnwk-ide spells it --code-page; both programs take both spellings.
+    command.add_option("--codepage,--code-page", codePage,
                        "The code page of the project's files (default Windows-1252)");
 }
 

@@ -55,6 +55,14 @@ void ctlPropertyPage::AddPages(const std::vector<Control*>& pages) {
     for (size_t i = 0; i < pages.size() && !trap.Left(); ++i)
         trap([&] { tabMain.AddTab(); });
     trap([&] { SelectPage(); });
+    // Tab walks the strip, then the shown page's controls, then the buttons.
+    trap([&] {
+        std::vector<Control*> order{&tabMain};
+        order.insert(order.end(), pages.begin(), pages.end());
+        for (int i = 0; i < 3; ++i)
+            order.push_back(&cmdButtons(i));
+        SetTabOrder(order);
+    });
 }
 
 void ctlPropertyPage::AddTitles(const std::vector<Text>& titles) {

@@ -24,7 +24,9 @@ public:
     // error is reported).
     forms::CommandButton* Buttons(std::int16_t index);
     // Replaces all tabs by one tab (without caption) per page, in order, and
-    // shows the selected tab's page.
+    // shows the selected tab's page. Tab then walks the strip, the shown
+    // page's controls, OK, Cancel and Help; Ctrl+Tab and Ctrl+PgDn/PgUp
+    // switch tabs (the form does that).
     void AddPages(const std::vector<forms::Control*>& pages);
     // Sets the captions of the tabs, in order.
     void AddTitles(const std::vector<Text>& titles);

@@ -1,11 +1,14 @@
-// The Add-In Manager: the add-ins of the list file, each with whether it is
-// loaded; OK loads and unloads them as the boxes say.
+// The Add-In Manager: the add-ins of the list file with their load behaviour,
+// and for the selected one the "Loaded/Unloaded" and "Load on Startup" boxes.
+// OK loads and unloads the add-ins as the first box says and writes the
+// second into the list file, which start-up honours.
 #pragma once
 
 #include "environment/AddIns.h"
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QTreeWidget;
 
@@ -19,16 +22,25 @@ public:
     int Row(const Text& progId) const;
     void SetLoaded(int row, bool loaded);
     bool LoadedBox(int row) const;
-    // Loads and unloads what the boxes changed.
+    void SetLoadOnStartup(int row, bool on);
+    bool LoadOnStartupBox(int row) const;
+    // Loads and unloads what the boxes changed and writes the start-up
+    // behaviour of every changed entry into the list file.
     void Apply();
 
     QTreeWidget* List() const { return list_; }
+    QCheckBox* LoadedCheck() const { return loaded_; }
+    QCheckBox* StartupCheck() const { return startup_; }
 
 private:
-    void ShowDescription();
+    void ShowCurrent();
+    void BoxToggled();
+    void ShowBehaviour(int row);
     IdeAddins& addins_;
     QTreeWidget* list_;
     QLabel* description_;
+    QCheckBox* loaded_;
+    QCheckBox* startup_;
 };
 
 } // namespace tnwk::ide

@@ -3,6 +3,7 @@
 #include "shell/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
+#include "shell/runtime/Variant.h"
 
 #include <algorithm>
 
@@ -97,10 +98,29 @@ void IdeAddins::UpdateAll() {
             });
 }
 
+bool IdeAddins::LoadsOnStartup(const Text& listValue) {
+    long value = 0;
+    try {
+        value = Variant(listValue).ToLong();
+    } catch (...) {
+        return false; // not a number: listed, not loaded
+    }
+    return (value & 1) != 0;
+}
+
+void IdeAddins::SetLoadOnStartup(IdeAddIn& addIn, bool on) {
+    const Text value(1, on ? '1' : '0');
+    guard_("Sub WriteAddInList", [&] {
+        WriteProfileString(kSection, addIn.ProgId(), value, AddInListFile());
+        addIn.value_ = value;
+    });
+}
+
 void IdeAddins::ConnectAtStartup() {
     const auto list = list_;
     for (const auto& a : list)
-        if (Registered(*a)) ConnectOne(*a, vbide::vbext_cm_Startup);
+        if (Registered(*a) && LoadsOnStartup(a->ListValue()))
+            ConnectOne(*a, vbide::vbext_cm_Startup);
     UpdateAll();
     for (const auto& a : list)
         if (auto c = a->Connection())

@@ -65,6 +65,14 @@ public:
     bool Registered(const IdeAddIn& addIn) const;
     Text Description(const IdeAddIn& addIn) const;
 
+    // Whether a list value asks for loading at start-up: "1" (or any odd
+    // number, as the bit of the environment's load behaviour); "0", the value
+    // the add-in writes for itself, lists it unloaded.
+    static bool LoadsOnStartup(const Text& listValue);
+    // Writes the entry's value ("1" or "0") into the list file.
+    void SetLoadOnStartup(IdeAddIn& addIn, bool on);
+
+    // Connects the registered add-ins whose entry asks for it.
     void ConnectAtStartup();
     // Both return whether the add-in's state changed.
     bool Connect(IdeAddIn& addIn);

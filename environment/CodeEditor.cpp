@@ -1,14 +1,20 @@
 #include "environment/CodeEditor.h"
 
 #include "environment/EnvironmentUi.h"
+#include "environment/VbHighlighter.h"
+#include "forms/QtBridge.h"
 #include "host/CodePage.h"
 #include "shell/runtime/UiServices.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace tnwk::ide {
 
@@ -38,13 +44,33 @@ bool IsAscii(const QString& s) {
 
 CodeEditor::CodeEditor(std::shared_ptr<IdeCodeModule> module, const host::CodePage& page,
                        QWidget* parent)
-    : QPlainTextEdit(parent), module_(std::move(module)), page_(page), gutter_(new Gutter(this)) {
+    : QPlainTextEdit(parent), module_(std::move(module)), page_(page), gutter_(new Gutter(this)),
+      bar_(new QWidget(this)), objectBox_(new QComboBox(bar_)), procedureBox_(new QComboBox(bar_)),
+      refresh_(new QTimer(this)) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     setFont(font);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * kTabWidth);
-    connect(this, &QPlainTextEdit::blockCountChanged, this,
-            [this] { setViewportMargins(GutterWidth(), 0, 0, 0); });
+    new VbHighlighter(document());
+
+    objectBox_->setObjectName("Object");
+    procedureBox_->setObjectName("Procedure");
+    objectBox_->setFont(QApplication::font());
+    procedureBox_->setFont(QApplication::font());
+    objectBox_->setToolTip("Object");
+    procedureBox_->setToolTip("Procedure");
+    auto* bars = new QHBoxLayout(bar_);
+    bars->setContentsMargins(0, 0, 0, 2);
+    bars->addWidget(objectBox_, 1);
+    bars->addWidget(procedureBox_, 1);
+    connect(objectBox_, &QComboBox::activated, this, [this] { ObjectChosen(); });
+    connect(procedureBox_, &QComboBox::activated, this, [this] { ProcedureChosen(); });
+    // Reading the members after every key would be wasted: once typing pauses.
+    refresh_->setSingleShot(true);
+    refresh_->setInterval(400);
+    connect(refresh_, &QTimer::timeout, this, [this] { RefreshProcedures(); });
+
+    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { PlaceBars(); });
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& r, int dy) {
         if (dy)
             gutter_->scroll(0, dy);
@@ -57,6 +83,7 @@ CodeEditor::CodeEditor(std::shared_ptr<IdeCodeModule> module, const host::CodePa
     long sl = 1, sc = 1, el = 1, ec = 1;
     module_->Pane()->GetSelection(sl, sc, el, ec);
     MoveCursorTo(sl, sc, el, ec);
+    RefreshProcedures();
 }
 
 CodeEditor::~CodeEditor() = default;
@@ -175,6 +202,7 @@ void CodeEditor::ContentsChanged(int position, int removed, int added) {
     module_->EditorReplaceLines(start, oldCount, lines);
     blocks_ = blocks;
     hostLines_ = module_->CountOfLines();
+    refresh_->start();
     if (OnEdited) OnEdited();
 }
 
@@ -187,6 +215,7 @@ void CodeEditor::ReloadFromHost() {
     syncing_ = false;
     blocks_ = document()->blockCount();
     hostLines_ = n;
+    refresh_->start();
 }
 
 void CodeEditor::LinesReplaced(long start, long oldCount, long newCount) {
@@ -229,6 +258,7 @@ void CodeEditor::LinesReplaced(long start, long oldCount, long newCount) {
     syncing_ = false;
     blocks_ = doc->blockCount();
     hostLines_ = now;
+    refresh_->start();
     if (blocks_ != hostLines_) ReloadFromHost(); // never show anything but the host's lines
 }
 
@@ -252,6 +282,7 @@ int CodeEditor::CharIndex(const QTextBlock& block, long byteColumn) const {
 
 void CodeEditor::CursorMoved() {
     if (syncing_) return;
+    ShowPlace();
     const QTextCursor c = textCursor();
     QTextDocument* doc = document();
     const QTextBlock sb = doc->findBlock(c.selectionStart());
@@ -284,11 +315,122 @@ int CodeEditor::GutterWidth() const {
     return 10 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits;
 }
 
+int CodeEditor::BarHeight() const {
+    return bar_->sizeHint().height();
+}
+
+void CodeEditor::PlaceBars() {
+    const QRect r = contentsRect();
+    const int top = BarHeight();
+    setViewportMargins(GutterWidth(), top, 0, 0);
+    bar_->setGeometry(QRect(r.left(), r.top(), r.width(), top));
+    gutter_->setGeometry(QRect(r.left(), r.top() + top, GutterWidth(), r.height() - top));
+}
+
 void CodeEditor::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
-    const QRect r = contentsRect();
-    setViewportMargins(GutterWidth(), 0, 0, 0);
-    gutter_->setGeometry(QRect(r.left(), r.top(), GutterWidth(), r.height()));
+    PlaceBars();
+}
+
+// ------------------------------------------------- object and procedure lists
+
+void CodeEditor::SetObjects(const QStringList& objects) {
+    objects_ = objects;
+    RefreshProcedures();
+}
+
+void CodeEditor::RefreshProcedures() {
+    procedures_.clear();
+    procedures_.push_back({"(General)", "(Declarations)", 1});
+    try {
+        auto members = module_->Members();
+        for (long i = 1, n = members ? members->Count() : 0; i <= n; ++i) {
+            auto m = members->Item(i);
+            if (m->Type() != vbide::vbext_mt_Method && m->Type() != vbide::vbext_mt_Property)
+                continue;
+            const QString name = forms::ToQString(m->Name());
+            Procedure p{"(General)", name, m->CodeLocation()};
+            // An event procedure: Object_Event of an object of the list.
+            const qsizetype bar = name.indexOf('_');
+            if (bar > 0)
+                for (const QString& o : objects_)
+                    if (o.compare(name.left(bar), Qt::CaseInsensitive) == 0) {
+                        p.Object = o;
+                        p.Name = name.mid(bar + 1);
+                    }
+            procedures_.push_back(p);
+        }
+    } catch (...) {
+        // A module the host cannot read members of lists only its declarations.
+    }
+    const QSignalBlocker block(objectBox_);
+    objectBox_->clear();
+    objectBox_->addItem("(General)");
+    for (const QString& o : objects_)
+        objectBox_->addItem(o);
+    ShowPlace();
+}
+
+void CodeEditor::ShowPlace() {
+    if (procedures_.empty()) return; // not read yet
+    const long line = textCursor().blockNumber() + 1;
+    // The procedure whose declaration is the last one at or before the line,
+    // unless the line is in the declarations section.
+    const Procedure* here = &procedures_.front();
+    long declarations = 0;
+    try {
+        declarations = module_->CountOfDeclarationLines();
+    } catch (...) {
+    }
+    if (line > declarations)
+        for (const Procedure& p : procedures_)
+            if (&p != &procedures_.front() && p.Line <= line && p.Line >= here->Line) here = &p;
+    const QSignalBlocker a(objectBox_), b(procedureBox_);
+    objectBox_->setCurrentIndex(std::max(0, objectBox_->findText(here->Object)));
+    procedureBox_->clear();
+    for (const Procedure& p : procedures_)
+        if (p.Object == here->Object) procedureBox_->addItem(p.Name, QVariant::fromValue(p.Line));
+    procedureBox_->setCurrentIndex(std::max(0, procedureBox_->findText(here->Name)));
+}
+
+void CodeEditor::ObjectChosen() {
+    const QString object = objectBox_->currentText();
+    for (const Procedure& p : procedures_)
+        if (p.Object == object) {
+            GoToLine(p.Line);
+            setFocus();
+            return;
+        }
+    // An object without procedures yet: the lists show it, the cursor stays.
+    const QSignalBlocker b(procedureBox_);
+    procedureBox_->clear();
+}
+
+void CodeEditor::ProcedureChosen() {
+    const QVariant line = procedureBox_->currentData();
+    if (!line.isValid()) return;
+    GoToLine(line.toLongLong());
+    setFocus();
+}
+
+// --------------------------------------------------------- find, go to line
+
+bool CodeEditor::FindText(const QString& text, bool matchCase, bool wholeWord, bool fromStart) {
+    if (text.isEmpty()) return false;
+    QTextDocument::FindFlags flags;
+    if (matchCase) flags |= QTextDocument::FindCaseSensitively;
+    if (wholeWord) flags |= QTextDocument::FindWholeWords;
+    QTextCursor from = textCursor();
+    if (fromStart) from.movePosition(QTextCursor::Start);
+    const QTextCursor found = document()->find(text, from, flags);
+    if (found.isNull()) return false;
+    setTextCursor(found);
+    ensureCursorVisible();
+    return true;
+}
+
+void CodeEditor::GoToLine(long line) {
+    MoveCursorTo(line, 1, line, 1);
 }
 
 void CodeEditor::PaintGutter(QPaintEvent* event) {

@@ -12,16 +12,26 @@
 #include "environment/ObjectModel.h"
 
 #include <QPlainTextEdit>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tnwk::host {
 class CodePage;
 }
 
+class QComboBox;
+class QTimer;
+
 namespace tnwk::ide {
 
+// Above the code, the Object and Procedure lists: the objects of the module
+// ("(General)", the form or class, its controls) and the procedures of the
+// chosen object, from the host's members. Choosing one moves the cursor to
+// it; moving the cursor shows where it is. Keywords, comments and strings
+// are coloured.
 class CodeEditor : public QPlainTextEdit {
 public:
     CodeEditor(std::shared_ptr<IdeCodeModule> module, const host::CodePage& page,
@@ -41,6 +51,20 @@ public:
     std::function<void(const QString& why)> OnRefused;
     // Told after every user edit that reached the host.
     std::function<void()> OnEdited;
+
+    // The objects of the Object list after "(General)": the form, user
+    // control or class itself and its controls, by name.
+    void SetObjects(const QStringList& objects);
+    QComboBox* ObjectBox() const { return objectBox_; }
+    QComboBox* ProcedureBox() const { return procedureBox_; }
+    // Reads the procedures again (after edits) and shows where the cursor is.
+    void RefreshProcedures();
+
+    // Selects the next match after the cursor (from the top with fromStart);
+    // false when there is none before the end.
+    bool FindText(const QString& text, bool matchCase, bool wholeWord, bool fromStart = false);
+    // Moves the cursor to the start of a line (clamped to the module).
+    void GoToLine(long line);
 
     // The gutter with line numbers.
     int GutterWidth() const;
@@ -63,9 +87,27 @@ private:
     long ByteColumn(const QTextBlock& block, int charIndex) const;
     int CharIndex(const QTextBlock& block, long byteColumn) const;
 
+    void ObjectChosen();
+    void ProcedureChosen();
+    void ShowPlace();
+    void PlaceBars();
+    int BarHeight() const;
+
+    struct Procedure {
+        QString Object; // "(General)" or an object of the list
+        QString Name;   // shown in the Procedure list
+        long Line = 1;  // of its declaration
+    };
+
     std::shared_ptr<IdeCodeModule> module_;
     const host::CodePage& page_;
     QWidget* gutter_;
+    QWidget* bar_;
+    QComboBox* objectBox_;
+    QComboBox* procedureBox_;
+    QTimer* refresh_;
+    QStringList objects_;
+    std::vector<Procedure> procedures_;
     bool syncing_ = false;
     int blocks_ = 1;     // the document's block count after the last sync
     long hostLines_ = 0; // the module's line count after the last sync

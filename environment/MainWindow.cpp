@@ -3,7 +3,10 @@
 #include "environment/AddInManager.h"
 #include "environment/EnvironmentUi.h"
 #include "forms/QtBridge.h"
+#include "host/CodePage.h"
 #include "host/Project.h"
+#include "host/SourceFile.h"
+#include "shell/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/UiServices.h"
@@ -16,17 +19,24 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <utility>
 
 namespace tnwk::ide {
 
@@ -79,6 +89,81 @@ QString DesignerText(const host::Component& c, const host::CodePage& page) {
     return QString::fromLatin1(header.data(), qsizetype(header.size()));
 }
 
+// The Object list of a code window: the module's own object (Form,
+// UserControl, Class ...) and the controls of its designer block by name.
+QStringList ObjectsOf(const IdeComponent& component, const host::Component& hc) {
+    QStringList out;
+    switch (component.Type()) {
+    case vbide::vbext_ct_ClassModule:
+        out << "Class";
+        break;
+    case vbide::vbext_ct_VBForm:
+        out << "Form";
+        break;
+    case vbide::vbext_ct_VBMDIForm:
+        out << "MDIForm";
+        break;
+    case vbide::vbext_ct_UserControl:
+        out << "UserControl";
+        break;
+    case vbide::vbext_ct_PropPage:
+        out << "PropertyPage";
+        break;
+    case vbide::vbext_ct_DocObject:
+        out << "UserDocument";
+        break;
+    default:
+        break;
+    }
+    const auto module = hc.Module();
+    if (!module) return out;
+    const std::string all = module->Source().Serialize();
+    bool first = true;
+    for (size_t at = 0; at < all.size();) {
+        const size_t nl = all.find('\n', at);
+        const size_t end = nl == std::string::npos ? all.size() : nl + 1;
+        std::string_view line(all.data() + at, end - at);
+        at = end;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (line.size() >= 10 && EqualsNoCase(line.substr(0, 10), "Attribute ")) break;
+        if (line.size() < 6 || !EqualsNoCase(line.substr(0, 6), "Begin ")) continue;
+        // "Begin VB.CommandButton cmdOK": the second word names the control.
+        line.remove_prefix(6);
+        const size_t space = line.find(' ');
+        if (space == std::string_view::npos) continue;
+        std::string_view name = line.substr(space + 1);
+        size_t n = 0;
+        while (n < name.size() &&
+               (std::isalnum(static_cast<unsigned char>(name[n])) || name[n] == '_'))
+            ++n;
+        name = name.substr(0, n);
+        if (first) {
+            first = false; // the form itself
+            continue;
+        }
+        const QString q = QString::fromLatin1(name.data(), qsizetype(name.size()));
+        if (!q.isEmpty() && !out.contains(q)) out << q;
+    }
+    return out;
+}
+
+// The Make button: a stack of bricks (a build), drawn so that it looks alike
+// on every style; the style's play triangle would promise a Start.
+QIcon MakeIcon() {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(90, 40, 20));
+    p.setBrush(QColor(196, 86, 44));
+    const QRect bricks[] = {
+        {1, 13, 8, 5}, {10, 13, 8, 5}, {5, 7, 8, 5}, {1, 1, 8, 5}, {10, 1, 8, 5}};
+    for (const QRect& r : bricks)
+        p.drawRect(r);
+    p.end();
+    return QIcon(pixmap);
+}
+
 } // namespace
 
 // A code or designer window as the object model shows it: Visible and Close
@@ -128,6 +213,7 @@ MainWindow::MainWindow(com::Registry& registry) : registry_(registry) {
 
     BuildMenus();
     BuildExplorer();
+    BuildChangesWindow();
 
     bars_ = std::make_shared<QtCommandBars>(viewMenu_, standard_);
     events_ = std::make_shared<QtEvents>(&MainWindow::Guard);
@@ -141,10 +227,12 @@ MainWindow::MainWindow(com::Registry& registry) : registry_(registry) {
 
     statusBar()->showMessage("Ready");
     resize(1100, 720);
+    qApp->installEventFilter(this);
     UpdateTitle();
 }
 
 MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
     // The code windows die with the window's children, after these members:
     // they must not report their closing any more.
     // (Closed ones wait for their deletion among the children.) Nor may the
@@ -176,7 +264,9 @@ void MainWindow::BuildMenus() {
     QAction* close = file->addAction("&Close Project");
     connect(close, &QAction::triggered, this, [this] { CloseProject(); });
     file->addSeparator();
-    makeAction_ = file->addAction(st->standardIcon(QStyle::SP_MediaPlay), "Ma&ke...");
+    // Its own icon: the triangle is the environment's Start, which this one
+    // does not have.
+    makeAction_ = file->addAction(MakeIcon(), "Ma&ke...");
     connect(makeAction_, &QAction::triggered, this, [this] { MakeProject(); });
     file->addSeparator();
     QAction* exit = file->addAction("E&xit");
@@ -212,6 +302,17 @@ void MainWindow::BuildMenus() {
             (e->*slot)();
         });
     }
+
+    edit->addSeparator();
+    QAction* find = edit->addAction("&Find...");
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, [this] { ShowFind(); });
+    QAction* findNext = edit->addAction("Find &Next");
+    findNext->setShortcut(Qt::Key_F3);
+    connect(findNext, &QAction::triggered, this, [this] { FindNext(); });
+    QAction* goTo = edit->addAction("&Go to Line...");
+    goTo->setShortcut(Qt::CTRL | Qt::Key_G);
+    connect(goTo, &QAction::triggered, this, [this] { AskGoToLine(); });
 
     viewMenu_ = menuBar()->addMenu("&View");
     QAction* code = viewMenu_->addAction("&Code");
@@ -292,6 +393,8 @@ void MainWindow::UpdateTitle() {
     if (makeAction_) {
         makeAction_->setEnabled(HasProject());
         makeAction_->setText(HasProject() ? QStringLiteral("Ma&ke %1...").arg(name) : "Ma&ke...");
+        makeAction_->setToolTip(HasProject() ? QStringLiteral("Make %1").arg(name)
+                                             : QStringLiteral("Make"));
     }
 }
 
@@ -304,12 +407,279 @@ bool MainWindow::RefuseWhileBusy() {
 
 // -------------------------------------------------------------------- file
 
+CodeEditor* MainWindow::ActiveEditor() const {
+    QMdiSubWindow* sub = mdi_->activeSubWindow();
+    if (!sub) sub = mdi_->currentSubWindow();
+    return sub ? dynamic_cast<CodeEditor*>(sub->widget()) : nullptr;
+}
+
+void MainWindow::ShowFind() {
+    if (!find_) {
+        find_ = new FindDialog(this);
+        find_->OnFindNext = [this] { FindNext(); };
+    }
+    // The word under the cursor, or the selection, as the editor offers it.
+    if (CodeEditor* e = ActiveEditor()) {
+        QTextCursor c = e->textCursor();
+        if (!c.hasSelection()) c.select(QTextCursor::WordUnderCursor);
+        if (!c.selectedText().isEmpty() && !c.selectedText().contains(QChar::ParagraphSeparator))
+            find_->WhatEdit()->setText(c.selectedText());
+    }
+    find_->WhatEdit()->selectAll();
+    find_->show();
+    find_->raise();
+    find_->activateWindow();
+    find_->WhatEdit()->setFocus();
+}
+
+bool MainWindow::FindNext() {
+    if (!find_ || find_->What().isEmpty()) {
+        ShowFind();
+        return false;
+    }
+    const QString what = find_->What();
+    const bool matchCase = find_->MatchCase(), wholeWord = find_->WholeWord();
+    CodeEditor* editor = ActiveEditor();
+    if (editor && editor->FindText(what, matchCase, wholeWord)) return true;
+    auto found = [&](CodeEditor* e, bool fromStart) {
+        if (!e || !e->FindText(what, matchCase, wholeWord, fromStart)) return false;
+        e->setFocus();
+        statusBar()->showMessage("The search went on from the top", 3000);
+        return true;
+    };
+    if (find_->WholeProject() && workspace_) {
+        // The modules after the current one, round to it again.
+        const auto all = Components();
+        size_t at = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (editor && all[i]->Module() == editor->Module()) at = i;
+        const QByteArray target = what.toUtf8();
+        for (size_t k = 1; k <= all.size(); ++k) {
+            const auto& c = all[(at + k) % all.size()];
+            auto module = c->Module();
+            if (!module || module->CountOfLines() == 0) continue;
+            // A look at the host's text first: only a module that has it opens.
+            long sl = 1, sc = 1, el = 0, ec = 0; // the whole module
+            Text bytes(target.constData(), size_t(target.size()));
+            if (auto encoded = workspace_->Page().FromUtf8(bytes)) bytes = *encoded;
+            bool hit = false;
+            Guard("Sub Find",
+                  [&] { hit = module->Find(bytes, sl, sc, el, ec, wholeWord, matchCase); });
+            if (hit && found(OpenCodeWindow(*c), true)) return true;
+        }
+    } else if (found(editor, true)) {
+        return true;
+    }
+    statusBar()->showMessage("\"" + what + "\" was not found", 5000);
+    Beep();
+    return false;
+}
+
+void MainWindow::AskGoToLine() {
+    CodeEditor* e = ActiveEditor();
+    if (!e) return Beep();
+    bool ok = false;
+    const int last = std::max<long>(1, e->Module()->CountOfLines());
+    const int line =
+        QInputDialog::getInt(this, "Go to Line", QStringLiteral("Line (1-%1):").arg(last),
+                             e->textCursor().blockNumber() + 1, 1, last, 1, &ok);
+    if (!ok) return;
+    e->GoToLine(line);
+    e->setFocus();
+}
+
+void MainWindow::BuildChangesWindow() {
+    changesDock_ = new QDockWidget("Changes", this);
+    changesDock_->setObjectName("Changes");
+    changesDock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    changes_ = new ChangesWindow(changesDock_);
+    changesDock_->setWidget(changes_);
+    addDockWidget(Qt::BottomDockWidgetArea, changesDock_);
+    changesDock_->hide();
+    changes_->OnSaveAll = [this] { SaveProject(); };
+    changes_->OnRevertAll = [this] {
+        if (MsgBox("Drop every change that is not saved and read the project again from disk?",
+                   vbYesNo | vbQuestion | vbDefaultButton2, kTitle) == vbYes)
+            RevertAll();
+    };
+    changes_->OnRevertFile = [this](const std::filesystem::path& file) { RevertFile(file); };
+    changes_->OnWarning = [this](const CommandWarning& w) {
+        if (!GoToLine(w.Component, w.Line)) Beep();
+    };
+    QAction* show = changesDock_->toggleViewAction();
+    show->setText("C&hanges");
+    viewMenu_->insertAction(viewMenu_->actions().value(viewMenu_->actions().size() - 1), show);
+}
+
+void MainWindow::ShowChanges() {
+    if (!workspace_) {
+        static const host::CodePage defaultPage;
+        changes_->Show({}, {}, defaultPage, {});
+        return;
+    }
+    std::vector<host::FileChange> all;
+    Guard("Sub ShowChanges", [&] { all = workspace_->Changes(); });
+    std::filesystem::path root;
+    if (auto p = workspace_->ActiveProject()) root = p->File().parent_path();
+    changes_->Show(all, root, workspace_->Page(), lastWarnings_);
+}
+
+void MainWindow::ScheduleCommandEnd() {
+    if (commandEndPending_) return;
+    commandEndPending_ = true;
+    QTimer::singleShot(0, this, [this] { CommandEnded(); });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) &&
+        watched->isWidgetType()) {
+        for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+            auto* dock = qobject_cast<QDockWidget*>(w);
+            if (!dock) continue;
+            if (dock != changesDock_ && dock->objectName() != "ProjectExplorer" &&
+                dock->parentWidget() == this)
+                ScheduleCommandEnd();
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+namespace {
+bool SameWarnings(const std::vector<CommandWarning>& a, const std::vector<CommandWarning>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const CommandWarning& x, const CommandWarning& y) {
+                          return x.Message == y.Message && x.Line == y.Line;
+                      });
+}
+} // namespace
+
+void MainWindow::CommandEnded() {
+    // Inside the command's DoEvents the command has not returned yet.
+    if (InsideDoEvents()) {
+        QTimer::singleShot(50, this, [this] { CommandEnded(); });
+        return;
+    }
+    commandEndPending_ = false;
+    CommandReport report;
+    if (commandReport_) Guard("Sub CommandReport", [&] { report = commandReport_(); });
+    // Without a write, only a command whose warnings are new is reported
+    // (clicks on the add-in's window that ran no command are not).
+    if (!std::exchange(wrote_, false) &&
+        (report.Warnings.empty() || SameWarnings(report.Warnings, lastWarnings_)))
+        return;
+    lastWarnings_ = report.Warnings;
+    ShowChanges();
+    changesDock_->show();
+    changesDock_->raise();
+    size_t files = 0;
+    if (workspace_) Guard("Sub ShowChanges", [&] { files = workspace_->Changes().size(); });
+    if (report.Procedures >= 0) {
+        QString text = QStringLiteral("%1 %2 in %3 %4 changed")
+                           .arg(report.Procedures)
+                           .arg(report.Procedures == 1 ? "procedure" : "procedures")
+                           .arg(files)
+                           .arg(files == 1 ? "file" : "files");
+        if (!report.Warnings.empty())
+            text += QStringLiteral("; %1 %2")
+                        .arg(report.Warnings.size())
+                        .arg(report.Warnings.size() == 1 ? "warning" : "warnings");
+        statusBar()->showMessage(text);
+    } else {
+        statusBar()->showMessage(
+            QStringLiteral("%1 %2 changed").arg(files).arg(files == 1 ? "file" : "files"));
+    }
+}
+
+bool MainWindow::RevertFile(const std::filesystem::path& file) {
+    if (!workspace_ || RefuseWhileBusy()) return false;
+    std::vector<host::FileChange> all;
+    Guard("Sub RevertFile", [&] { all = workspace_->Changes(); });
+    const auto change = std::find_if(all.begin(), all.end(),
+                                     [&](const host::FileChange& c) { return c.File == file; });
+    if (change == all.end() || !change->Before || change->Binary) {
+        Beep();
+        return false;
+    }
+    for (const auto& c : Components()) {
+        auto hc = HostComponent(*c);
+        auto module = hc ? hc->Module() : nullptr;
+        if (!module || hc->File() != file) continue;
+        bool reverted = false;
+        Guard("Sub RevertFile", [&] {
+            module->Source() = host::SourceFile::Parse(*change->Before, file.filename().string());
+            reverted = true;
+        });
+        if (!reverted) return false;
+        if (auto m = c->Module())
+            if (CodeEditor* e = EditorOf(*m)) e->ReloadFromHost();
+        break;
+    }
+    bool left = false;
+    Guard("Sub RevertFile", [&] {
+        for (const host::FileChange& c : workspace_->Changes())
+            left |= c.File == file;
+        if (left)
+            RaiseError(5, {},
+                       "The change of " + file.string() +
+                           " could not be dropped; Revert All reads the project again.");
+    });
+    if (left) return false;
+    // The warnings that point into the file no longer apply.
+    std::vector<CommandWarning> keep;
+    for (const CommandWarning& w : lastWarnings_) {
+        bool inFile = false;
+        for (const auto& c : Components())
+            if (auto hc = HostComponent(*c); hc && hc->File() == file && c->Name() == w.Component)
+                inFile = true;
+        if (!inFile) keep.push_back(w);
+    }
+    lastWarnings_ = std::move(keep);
+    if (workspace_->Changes().empty())
+        for (const auto& p : projects_)
+            p->SetModified(false);
+    UpdateTitle();
+    ShowChanges();
+    statusBar()->showMessage("Reverted " + QString::fromStdString(file.filename().string()));
+    return true;
+}
+
+bool MainWindow::RevertAll() {
+    if (!workspace_ || RefuseWhileBusy()) return false;
+    const QString path = openedPath_;
+    // Closing asks about unsaved changes: there are none to keep.
+    for (const auto& p : projects_)
+        p->SetModified(false);
+    if (!CloseProject()) return false;
+    lastWarnings_.clear();
+    const bool opened = OpenProject(path);
+    ShowChanges();
+    statusBar()->showMessage("Every change was dropped; the project was read again");
+    return opened;
+}
+
+bool MainWindow::GoToLine(const Text& component, long line) {
+    for (const auto& c : Components()) {
+        if (!EqualsNoCase(c->Name(), component)) continue;
+        CodeEditor* e = OpenCodeWindow(*c);
+        if (!e) return false;
+        const long last = std::max(1L, c->Module()->CountOfLines());
+        const long at = std::clamp(line, 1L, last);
+        e->MoveCursorTo(at, 1, at, 1);
+        e->setFocus();
+        return true;
+    }
+    return false;
+}
+
 bool MainWindow::OpenProject(const QString& path) {
     if (RefuseWhileBusy() || !CloseProject()) return false;
     std::unique_ptr<host::Workspace> ws;
     Guard("Sub OpenProject", [&] { ws = host::Workspace::Open(path.toStdString(), {codePage_}); });
     if (!ws) return false;
     workspace_ = std::move(ws);
+    openedPath_ = path;
     for (const auto& p : workspace_->Projects()) {
         auto ide = std::make_shared<IdeProject>(p, this);
         projects_.push_back(ide);
@@ -339,6 +709,7 @@ bool MainWindow::SaveProject() {
     for (const auto& p : projects_)
         p->SetModified(false);
     UpdateTitle();
+    ShowChanges();
     statusBar()->showMessage(files ? QStringLiteral("Saved %1 file(s)").arg(files)
                                    : "Nothing to save");
     return true;
@@ -370,6 +741,8 @@ bool MainWindow::CloseProject() {
     explorer_->clear();
     projects_.clear();
     workspace_.reset();
+    lastWarnings_.clear();
+    ShowChanges();
     UpdateTitle();
     return true;
 }
@@ -403,7 +776,13 @@ void MainWindow::ShowAddInManager() {
 }
 
 void MainWindow::ConnectAddInsAtStartup() {
-    Guard("Sub ReadAddInList", [&] { addins_->ReadList(); });
+    Guard("Sub ReadAddInList", [&] {
+        // A first start: the environment comes with the Tarnwick Add-In set to
+        // load on start-up. From then on the list file says what loads.
+        if (!std::filesystem::exists(std::filesystem::path(AddInListFile())))
+            WriteProfileString("Add-Ins32", "tnwk.Connect", "1", AddInListFile());
+        addins_->ReadList();
+    });
     addins_->ConnectAtStartup();
 }
 
@@ -556,6 +935,7 @@ CodeEditor* MainWindow::OpenCodeWindow(IdeComponent& component) {
         return EditorOf(*module);
     }
     auto* editor = new CodeEditor(module, workspace_->Page());
+    if (auto hc = HostComponent(component)) editor->SetObjects(ObjectsOf(component, *hc));
     editor->OnRefused = [this](const QString& why) { statusBar()->showMessage(why, 5000); };
     editor->OnEdited = [this] { UpdateTitle(); };
     QMdiSubWindow* sub = mdi_->addSubWindow(editor);
@@ -633,11 +1013,15 @@ void MainWindow::SubWindowActivated(QMdiSubWindow* sub) {
 void MainWindow::LinesReplaced(IdeCodeModule& module, long start, long oldCount, long newCount) {
     if (CodeEditor* e = EditorOf(module)) e->LinesReplaced(start, oldCount, newCount);
     if (!isWindowModified()) UpdateTitle();
+    wrote_ = true; // only add-ins write through the object model
+    ScheduleCommandEnd();
 }
 
 void MainWindow::ComponentAdded(IdeComponent&) {
     FillExplorer();
     UpdateTitle();
+    wrote_ = true;
+    ScheduleCommandEnd();
 }
 
 void MainWindow::ComponentRenamed(IdeComponent& component) {

@@ -8,13 +8,18 @@
 #pragma once
 
 #include "environment/AddIns.h"
+#include "environment/ChangesWindow.h"
 #include "environment/CodeEditor.h"
 #include "environment/CommandBars.h"
+#include "environment/FindDialog.h"
 #include "environment/IdeVBE.h"
 #include "environment/ToolWindows.h"
 
 #include <QMainWindow>
 #include <QPointer>
+
+#include <filesystem>
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -27,6 +32,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QAction;
+class QDockWidget;
 
 namespace tnwk::host {
 class Workspace;
@@ -53,6 +59,36 @@ public:
     void MakeProject();
     void ShowAddInManager();
 
+    // What the last command of an add-in did: the procedures it changed (-1
+    // when unknown) and its warnings. The program asks the Tarnwick Add-In.
+    struct CommandReport {
+        long Procedures = -1;
+        std::vector<CommandWarning> Warnings;
+    };
+    void SetCommandReport(std::function<CommandReport()> report) {
+        commandReport_ = std::move(report);
+    }
+    // Shows what a save would write, with the last command's warnings.
+    void ShowChanges();
+    ChangesWindow* Changes() const { return changes_; }
+    QDockWidget* ChangesDock() const { return changesDock_; }
+    // Drops the change of one file (it keeps its bytes on disk), or of every
+    // file (the project is read again from disk).
+    bool RevertFile(const std::filesystem::path& file);
+    bool RevertAll();
+    // Opens the code window of a component at a line of its code module.
+    bool GoToLine(const Text& component, long line);
+
+    // Edit > Find (Ctrl+F) shows the Find dialog; Find Next (F3) searches on
+    // from the cursor of the active code window, in its module or through
+    // every module of the project. Go to Line (Ctrl+G) asks for a line.
+    void ShowFind();
+    bool FindNext();
+    FindDialog* Find() const { return find_; }
+    void AskGoToLine();
+    // The code window that is active, or null.
+    CodeEditor* ActiveEditor() const;
+
     // Reads the add-in list and connects the listed add-ins.
     void ConnectAddInsAtStartup();
     // Unloads every add-in and removes their tool windows (before closing).
@@ -63,6 +99,7 @@ public:
     IdeWindows& ToolWindowList() { return *windows_; }
     QMenu* ViewMenu() const { return viewMenu_; }
     QToolBar* StandardToolBar() const { return standard_; }
+    QAction* MakeAction() const { return makeAction_; }
     QTreeWidget* Explorer() const { return explorer_; }
     QMdiArea* Mdi() const { return mdi_; }
     bool HasProject() const { return workspace_ != nullptr; }
@@ -94,6 +131,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A click or key in an add-in's tool window may have run a command that
+    // only warned (changing nothing): its report is looked at afterwards.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Alt+letter opens the menu with that letter, also when a tool window
     // forwarded the key.
     void keyPressEvent(QKeyEvent* event) override;
@@ -110,6 +150,11 @@ private:
     void CodeWindowClosed(const IdeCodeModule* module);
     std::shared_ptr<IdeComponent> SelectedComponent() const;
     QString WindowTitle(IdeComponent& component, const char* kind) const;
+    void BuildChangesWindow();
+    // An add-in changed the project: once its command has returned, the
+    // Changes window and the status bar show what it did.
+    void ScheduleCommandEnd();
+    void CommandEnded();
 
     com::Registry& registry_;
     QMenu* viewMenu_ = nullptr;
@@ -123,6 +168,15 @@ private:
     std::shared_ptr<IdeAddins> addins_;
     std::shared_ptr<IdeWindows> windows_;
     std::shared_ptr<IdeVBE> vbe_;
+
+    ChangesWindow* changes_ = nullptr;
+    FindDialog* find_ = nullptr;
+    QDockWidget* changesDock_ = nullptr;
+    std::function<CommandReport()> commandReport_;
+    std::vector<CommandWarning> lastWarnings_;
+    bool commandEndPending_ = false;
+    bool wrote_ = false; // an add-in wrote since the last command's end
+    QString openedPath_;
 
     std::string codePage_ = "windows-1252";
     std::unique_ptr<host::Workspace> workspace_;

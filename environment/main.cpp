@@ -1,16 +1,17 @@
-// tnwk-ide [--code-page NAME] [PROJECT.vbp | GROUP.vbg]
+// tnwk-ide [--codepage NAME] [PROJECT.vbp | GROUP.vbg]
 //
 // The desktop development environment: opens the project, connects the
 // add-ins of its add-in list (the Tarnwick Add-In among them) and runs until
 // the main window closes.
+#include "environment/Arguments.h"
 #include "environment/EnvironmentUi.h"
 #include "environment/MainWindow.h"
+#include "environment/TarnwickReport.h"
 #include "shell/AddInServer.h"
 #include "support_form/dialog/frmErrMnDialog.h"
 #include "support_form/frmErrMn.h"
 
 #include <QApplication>
-#include <QStringList>
 
 #include <cstdio>
 
@@ -18,23 +19,17 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("tnwk-ide");
 
-    QString project, codePage = "windows-1252";
-    const QStringList args = QApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            std::printf("usage: tnwk-ide [--code-page NAME] [PROJECT.vbp | GROUP.vbg]\n");
-            return 0;
-        }
-        if (args[i] == "--code-page" && i + 1 < args.size()) {
-            codePage = args[++i];
-        } else if (args[i].startsWith('-') || !project.isEmpty()) {
-            std::fprintf(stderr, "tnwk-ide: unexpected argument %s\n", qPrintable(args[i]));
-            std::fprintf(stderr, "usage: tnwk-ide [--code-page NAME] [PROJECT.vbp | GROUP.vbg]\n");
-            return 2;
-        } else {
-            project = args[i];
-        }
+    const tnwk::ide::Arguments args = tnwk::ide::ParseArguments(QApplication::arguments().mid(1));
+    if (args.Help) {
+        std::printf("%s\n", tnwk::ide::kUsage);
+        return 0;
     }
+    if (!args.Error.isEmpty()) {
+        std::fprintf(stderr, "tnwk-ide: %s\n%s\n", qPrintable(args.Error), tnwk::ide::kUsage);
+        return 2;
+    }
+    const QString& project = args.Project;
+    const QString& codePage = args.CodePage;
 
     tnwk::SetUi(std::make_unique<tnwk::ide::EnvironmentUi>());
     tnwk::SupportForm().SetPresenter(std::make_shared<tnwk::QtReportPresenter>());
@@ -45,6 +40,7 @@ int main(int argc, char** argv) {
     {
         tnwk::ide::MainWindow window(registry);
         window.SetCodePage(codePage.toStdString());
+        window.SetCommandReport(tnwk::ide::TarnwickCommandReport);
         window.show();
         if (!project.isEmpty()) window.OpenProject(project);
         window.ConnectAddInsAtStartup();

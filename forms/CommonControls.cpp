@@ -367,6 +367,22 @@ QTabBar* Bar(const Control& c) {
 
 } // namespace
 
+bool detail::StepTabStrip(QWidget& window, int step) {
+    for (QTabBar* bar : window.findChildren<QTabBar*>()) {
+        if (bar->window() != &window || !bar->isVisibleTo(&window) || !bar->isEnabled()) continue;
+        auto* strip = dynamic_cast<TabStrip*>(Access::FromWidget(bar->parentWidget()));
+        if (!strip || strip->TabCount() < 2) continue;
+        const long n = strip->TabCount();
+        const long target = ((strip->SelectedIndex() - 1 + step) % n + n) % n + 1;
+        GuardedCall([&] { strip->SelectTab(target); });
+        // The focus may have been on the page that went away: it goes to the
+        // row of tabs, from where Tab walks into the new page.
+        if (bar->isVisible()) bar->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
 long Tab::Index() const {
     long i = 1;
     for (const auto& t : strip_.tabs_) {

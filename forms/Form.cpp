@@ -62,6 +62,22 @@ void HostControl::Attach(std::unique_ptr<Control> control, const Text& name, int
     if (auto* h = dynamic_cast<HostControl*>(&c)) h->SitedWith(designed);
 }
 
+void SetTabOrder(const std::vector<Control*>& order) {
+    std::vector<QWidget*> chain;
+    for (Control* c : order) {
+        QWidget* w = c ? Access::Widget(*c) : nullptr;
+        if (!w) continue;
+        if (w->focusPolicy() & Qt::TabFocus) {
+            chain.push_back(w);
+            continue;
+        }
+        for (QWidget* inner : w->findChildren<QWidget*>())
+            if ((inner->focusPolicy() & Qt::TabFocus) && !inner->isWindow()) chain.push_back(inner);
+    }
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 // ---------------------------------------------------------------------------
 // Form and its widget
 
@@ -97,6 +113,14 @@ void FormWidget::keyPressEvent(QKeyEvent* e) {
     if (key == Qt::Key_Escape) {
         PressButton("tnwkCancel");
         return;
+    }
+    if (e->modifiers() & Qt::ControlModifier) {
+        // Ctrl+Tab and Ctrl+PgDn go to the next tab of the dialog's tab
+        // strip, Ctrl+Shift+Tab and Ctrl+PgUp to the previous one.
+        const int step = key == Qt::Key_Tab || key == Qt::Key_PageDown     ? 1
+                         : key == Qt::Key_Backtab || key == Qt::Key_PageUp ? -1
+                                                                           : 0;
+        if (step && StepTabStrip(*this, step)) return;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
         if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
@@ -273,8 +297,14 @@ UserControl::~UserControl() = default;
 
 void UserControl::SitedWith(const PropertyBag& designed) {
     UserControl_Initialize();
-    PropertyBag bag = designed;
-    UserControl_ReadProperties(bag);
+    // A control placed anew has no stored properties: it initialises them;
+    // one that comes with its designed (stored) properties reads them.
+    if (designed.Entries().empty()) {
+        UserControl_InitProperties();
+    } else {
+        PropertyBag bag = designed;
+        UserControl_ReadProperties(bag);
+    }
     UserControl_Resize();
     native_->paintPending = true;
     if (QWidget* w = native_->widget) w->update();

@@ -62,6 +62,13 @@ private:
 
 [[noreturn]] void RaiseMissingElement(int index);
 
+// The order in which Tab walks the given controls, as TabIndex 0, 1, 2, ...
+// would set it: a control that takes the focus itself stands for itself, a
+// container (panel, frame, user control, tab strip) for the controls inside it
+// that take the focus, in the order they were placed. Hidden controls are
+// skipped when Tab walks, so a page that is not shown costs no key presses.
+void SetTabOrder(const std::vector<Control*>& order);
+
 // Like controls of one name that share one Click handler receiving the index.
 template <class T> class ControlArray {
 public:

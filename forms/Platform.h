@@ -47,6 +47,7 @@ inline constexpr long TB_GETSTYLE = 1081;
 inline constexpr long SND_ASYNC = 0x1;
 inline constexpr long SND_LOOP = 0x8;
 inline constexpr long SND_RESOURCE = 0x40004;
+inline constexpr long HELP_CONTEXT = 1;
 inline constexpr long HELP_TAB = 15;
 inline constexpr long BF_RECT = 15;
 inline constexpr long SW_SHOWNORMAL = 1;

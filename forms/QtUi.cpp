@@ -12,9 +12,12 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSoundEffect>
 #include <QTemporaryFile>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
 
 namespace tnwk::forms {
@@ -133,7 +136,7 @@ bool QtUi::ShellOpen(const Text& address) {
     return QDesktopServices::openUrl(QUrl(ToQString(address), QUrl::StrictMode));
 }
 
-bool QtUi::ShowHelp(const Text& helpFile, long, long) {
+bool QtUi::ShowHelp(const Text& helpFile, long command, long data) {
     if (!impl_->help) {
         impl_->help = new QTextBrowser;
         impl_->help->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -150,13 +153,30 @@ bool QtUi::ShowHelp(const Text& helpFile, long, long) {
         v->setPlainText(QStringLiteral("The help file could not be opened:\n") +
                         ToQString(helpFile));
     }
+    // HELP_CONTEXT: the topic whose heading carries "(topic N)" comes to the
+    // top of the viewer; other commands show the help from its start.
+    QTextCursor at(v->document());
+    if (ok && command == 1) {
+        const QTextCursor found =
+            v->document()->find(QStringLiteral("(topic %1)").arg(data), QTextCursor());
+        if (!found.isNull()) at = found;
+    }
+    at.movePosition(QTextCursor::StartOfBlock);
+    v->setTextCursor(at);
     v->show();
     v->raise();
+    // Scrolled so that the topic's heading is the first line shown.
+    v->verticalScrollBar()->setValue(v->verticalScrollBar()->maximum());
+    v->ensureCursorVisible();
     return ok;
 }
 
 Text QtUi::HelpViewerText() const {
     return impl_->help ? FromQString(impl_->help->toPlainText()) : Text();
+}
+
+Text QtUi::HelpViewerLine() const {
+    return impl_->help ? FromQString(impl_->help->textCursor().block().text()) : Text();
 }
 
 void QtUi::PlaySound(const std::vector<unsigned char>& wave, bool loop) {

@@ -37,6 +37,8 @@ public:
 
     // The help viewer's current text, for tests.
     Text HelpViewerText() const;
+    // The line the help viewer opened at (the heading of the topic asked for).
+    Text HelpViewerLine() const;
 
 private:
     struct Impl;

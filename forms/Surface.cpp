@@ -82,11 +82,16 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* e) {
     int keyCode = VbKeyCode(e->key());
     const int shift = VbShift(e->modifiers());
     const int original = keyCode;
+    // Whether the key came while this window had the focus: the handler may
+    // move the focus (or close the form) before the key is passed on.
+    const bool focused = hasFocus();
     if (auto* u = dynamic_cast<UserControl*>(c)) {
         GuardedCall([&] { u->UserControl_KeyDown(keyCode, shift); });
-        // A focused user control keeps Enter; Escape goes on to the form's
-        // cancel button.
-        if (original == vbKeyReturn) keyCode = 0;
+        // Enter stays with a user control only when its own window has the
+        // focus: a key that comes up from a button or tab strip inside it
+        // goes on to the form (default button, focused button). Escape
+        // always goes on to the form's cancel button.
+        if (original == vbKeyReturn && focused) keyCode = 0;
     } else if (auto* d = dynamic_cast<UserDocument*>(c)) {
         GuardedCall([&] { d->UserDocument_KeyDown(keyCode, shift); });
     }

@@ -4,6 +4,7 @@
 #include "shell/runtime/Err.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPalette>
 #include <cmath>
 
@@ -14,6 +15,9 @@ long PixelsFromTwips(double twips) {
 }
 
 namespace {
+
+// Where Debian's fonts-wine puts the Windows dialog fonts' look-alikes.
+constexpr const char* kWineFonts = "/usr/share/wine/fonts";
 
 // Title bars keep the classic scheme's blues; the rest follow the desktop's
 // palette so that the add-in's windows sit well beside the toolkit's.
@@ -136,10 +140,19 @@ Text FromQString(const QString& text) {
 
 QFont ToQFont(const StdFont& f) {
     static const bool substituted = [] {
-        // The Windows dialog fonts, to what a Linux desktop has.
-        const QStringList sans{"Liberation Sans", "Arimo", "Arial", "DejaVu Sans"};
-        QFont::insertSubstitutions("MS Sans Serif", sans);
+        // The designed sizes assume the Windows dialog fonts' widths. Wine's
+        // fonts (Debian's fonts-wine, installed by scripts/setup.sh) are made
+        // to those metrics; without them the captions would take a much
+        // wider face and wrap or be cut.
+        bool wine = false;
+        for (const char* file : {"ms_sans_serif.ttf", "tahoma.ttf", "tahomabd.ttf"})
+            wine |= QFontDatabase::addApplicationFont(QString(kWineFonts) + "/" + file) >= 0;
+        const QStringList fallback{"Liberation Sans", "Arimo", "Arial", "DejaVu Sans"};
+        const QStringList sans = wine ? QStringList{"MS Sans Serif"} + fallback : fallback;
+        QFont::insertSubstitutions("MS Sans Serif", fallback);
         QFont::insertSubstitutions("Microsoft Sans Serif", sans);
+        QFont::insertSubstitutions("MS Shell Dlg", sans);
+        QFont::insertSubstitutions("MS Shell Dlg 2", QStringList{"Tahoma"} + sans);
         QFont::insertSubstitutions("Courier New",
                                    {"Liberation Mono", "Cousine", "DejaVu Sans Mono"});
         return true;

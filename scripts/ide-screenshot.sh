@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Renders PNG screenshots of tnwk-ide on a copy of the example project, with
 # both tool windows of the Tarnwick Add-In docked: while "InsertAll" runs
-# (ide-running.png) and after it (ide-after.png), into docs/screenshots/ (or
-# the folder given).
+# (ide-running.png), after it (ide-after.png) and with the Changes window that
+# follows it (ide-changes.png), into docs/screenshots/ (or the folder given).
 #   scripts/ide-screenshot.sh [OUTPUT_FOLDER]
 # Builds what is missing first, in build/ (or $TNWK_BUILD_DIR).
 set -euo pipefail

@@ -1,5 +1,6 @@
 // The About box: its texts, its sounds and the credits run.
 #include "about/frmAbout.h"
+#include "controls/ctlLink.h"
 
 #include "forms/Platform.h"
 #include "forms/QtBridge.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <utility>
 
 using namespace tnwk;
 using namespace tnwk::forms;
@@ -61,6 +63,7 @@ TEST_F(About, LoadsTitleVersionLinksAndTheMakersLine) {
     EXPECT_EQ(about.lnkLinks(1).GetText(), "Visit Homepage");
     EXPECT_EQ(about.lnkLinks(1).URL(), Text(kHomePage));
     EXPECT_EQ(about.Credits.GetText(), "Credits");
+    EXPECT_EQ(about.Credits.lblURL.ToolTipText(), ""); // a new link: no placeholder shown
     EXPECT_EQ(about.cmdCommands.Caption(), "Close");
     EXPECT_FALSE(about.lblCredits.Visible());
     EXPECT_FALSE(about.TimerLabel.Enabled());
@@ -122,6 +125,31 @@ TEST_F(About, TheCreditsRunSlidesInScrollsAndStartsAgain) {
     EXPECT_TRUE(about.TimerLabel.Enabled());
     EXPECT_TRUE(presenter_->Shown.empty());
     about.Unload();
+}
+
+TEST_F(About, ClosingWhileTheCreditsSlideInLeavesNoTimerRunning) {
+    frmAbout about;
+    QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(WidgetOf(about));
+        about.Credits.SetFocus();
+        ASSERT_TRUE(about.Credits.HasFocus());
+        // Escape while the credits slide in: the slide lets events run.
+        bool closed = false;
+        sounds_->OnDoEvents = [&] {
+            if (std::exchange(closed, true)) return;
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(
+                QApplication::focusWidget() ? QApplication::focusWidget() : WidgetOf(about), &esc);
+        };
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &enter);
+        sounds_->OnDoEvents = {};
+        EXPECT_TRUE(closed);
+    });
+    about.Show(vbModal);
+    EXPECT_FALSE(about.Loaded());
+    EXPECT_FALSE(about.TimerLabel.Enabled());
+    EXPECT_EQ(sounds_->Sounds, (std::vector<Text>{"ABOUT once", "CREDITS looping", "stop"}));
 }
 
 TEST_F(About, ClosingStopsTheTimerAndTheSound) {

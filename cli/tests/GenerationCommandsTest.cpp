@@ -307,7 +307,8 @@ TEST_F(CommandsTest, CodePageRoundTrip) {
     EXPECT_EQ(Run("insert-all " + Vbp() + " --codepage cp1251").Status, 0);
     EXPECT_NE(ReadFile(P("Module1.bas")).find("1:    MsgBox \"" + cyrillic + "\""),
               std::string::npos);
-    EXPECT_EQ(Run("remove-all " + Vbp() + " --codepage cp1251").Status, 0);
+    // The desktop program's spelling is taken too.
+    EXPECT_EQ(Run("remove-all " + Vbp() + " --code-page cp1251").Status, 0);
     EXPECT_EQ(ReadFile(P("Module1.bas")), original);
 }
 

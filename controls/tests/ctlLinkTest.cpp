@@ -179,8 +179,9 @@ TEST_F(Link, TextAndAlignmentLayTheLabelOutColoursDoNot) {
 }
 
 TEST_F(Link, SavedPropertiesAndANewlyPlacedLink) {
-    ctlLink fresh; // placed anew: it reads no saved properties
-    fresh.UserControl_InitProperties();
+    Form holder;
+    // Placed anew: InitProperties, no saved properties, so no tool tip.
+    ctlLink& fresh = holder.Add<ctlLink>("lnkNew", nullptr, 0, 0, 2100, 435);
     EXPECT_EQ(fresh.GetText(), "Anyway");
     EXPECT_EQ(fresh.URL(), ctlLink::kPlaceholderURL);
     EXPECT_EQ(fresh.lblURL.ToolTipText(), "");

@@ -4,6 +4,7 @@
 // test starts with a first connection (and Main runs again).
 #pragma once
 
+#include "environment/TarnwickReport.h"
 #include "environment/tests/IdeFixture.h"
 #include "project_info/window/docProjectInformation.h"
 #include "shell/AddInObjects.h"
@@ -38,6 +39,7 @@ protected:
     // Starts the environment as tnwk-ide does (without a project unless one
     // was opened before).
     void StartUp() {
+        Ide().SetCommandReport(ide::TarnwickCommandReport);
         Ide().show();
         Ide().ConnectAddInsAtStartup();
     }

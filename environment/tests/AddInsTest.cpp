@@ -6,6 +6,10 @@
 #include "forms/Form.h"
 #include "shell/modMaIN.h"
 
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QTreeWidget>
+
 namespace tnwk::testing {
 namespace {
 
@@ -98,7 +102,7 @@ TEST_F(AddInsTest, OwnEntryWrittenWhenMissing) {
 }
 
 TEST_F(AddInsTest, LifetimeOfEveryListedAddIn) {
-    List("rec.A=0\r\nrec.B=0\r\nnot.There=0\r\ntnwk.Connect=0\r\n");
+    List("rec.A=1\r\nrec.B=1\r\nnot.There=1\r\ntnwk.Connect=0\r\n");
     Ide(registry_).ConnectAddInsAtStartup();
     EXPECT_EQ(Calls(), (std::vector<Text>{"rec.A OnConnection 1", "rec.B OnConnection 1",
                                           "rec.A OnAddInsUpdate", "rec.B OnAddInsUpdate",
@@ -130,6 +134,77 @@ TEST_F(AddInsTest, LifetimeOfEveryListedAddIn) {
     Ide().ShutDownAddIns();
     EXPECT_EQ(Calls(), (std::vector<Text>{"rec.A OnDisconnection 0", "rec.B OnDisconnection 0"}));
     EXPECT_TRUE(Ide().ToolWindowList().Entries().empty());
+}
+
+// A key pressed and released on whatever has the focus.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
+    QApplication::processEvents();
+}
+
+TEST_F(AddInsTest, TheManagersBoxesAreWrittenBackAndStartUpHonoursThem) {
+    List("rec.A=1\r\nrec.B=0\r\ntnwk.Connect=0\r\n");
+    Ide(registry_).ConnectAddInsAtStartup();
+    EXPECT_TRUE(Entry("rec.A").Connected());
+    EXPECT_FALSE(Entry("rec.B").Connected());
+
+    ide::AddInManager manager(Ide().AddIns());
+    EXPECT_EQ(manager.List()->topLevelItem(0)->text(1), "Startup / Loaded");
+    EXPECT_EQ(manager.List()->topLevelItem(1)->text(1), "Unloaded");
+    manager.show();
+    manager.activateWindow();
+    for (int i = 0; i < 100 && QApplication::focusWidget() == nullptr; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(QApplication::focusWidget(), manager.List());
+    // rec.A: unloaded, and no more on start-up.
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), manager.LoadedCheck());
+    Press(Qt::Key_Space);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), manager.StartupCheck());
+    Press(Qt::Key_Space);
+    EXPECT_EQ(manager.List()->topLevelItem(0)->text(1), "Unloaded");
+    // rec.B: loaded, and on start-up.
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), manager.List());
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Space);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(manager.List()->topLevelItem(1)->text(1), "Startup / Loaded");
+    Press(Qt::Key_Return);
+    ASSERT_EQ(manager.result(), QDialog::Accepted);
+    Calls().clear();
+    manager.Apply();
+    EXPECT_EQ(Calls(), (std::vector<Text>{"rec.A OnDisconnection 1", "rec.B OnConnection 0",
+                                          "rec.B OnAddInsUpdate"}));
+    const std::string file = ReadFile(AddInListFile());
+    EXPECT_NE(file.find("rec.A=0\r\nrec.B=1\r\ntnwk.Connect=0\r\n"), std::string::npos) << file;
+
+    // The next start loads what the list says, and only that.
+    window_.reset();
+    Calls().clear();
+    Ide(registry_).ConnectAddInsAtStartup();
+    EXPECT_FALSE(Entry("rec.A").Connected());
+    EXPECT_TRUE(Entry("rec.B").Connected());
+}
+
+TEST_F(AddInsTest, AFirstStartListsTheTarnwickAddInToLoadOnStartUp) {
+    ASSERT_FALSE(fs::exists(AddInListFile()));
+    Ide(registry_).ConnectAddInsAtStartup();
+    EXPECT_NE(ReadFile(AddInListFile()).find("tnwk.Connect=1"), std::string::npos);
+    // A list the user saved is not touched.
+    List("tnwk.Connect=0\r\n");
+    window_.reset();
+    Ide(registry_).ConnectAddInsAtStartup();
+    EXPECT_NE(ReadFile(AddInListFile()).find("tnwk.Connect=0"), std::string::npos);
 }
 
 TEST_F(AddInsTest, UnknownProgIdIsNotAnAddIn) {

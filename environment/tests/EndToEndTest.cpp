@@ -6,9 +6,23 @@
 
 #include "environment/AddInManager.h"
 #include "forms/QtBridge.h"
+#include "util/modUtil.h"
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <map>
 
 namespace tnwk::testing {
 namespace {
@@ -40,6 +54,164 @@ protected:
         return v;
     }
 };
+
+// A key pressed and released on whatever has the focus.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
+    QApplication::processEvents();
+}
+
+// Lets the command's return reach the environment (a queued step).
+bool WaitForChanges(ide::MainWindow& ide) {
+    return QTest::qWaitFor([&] { return ide.ChangesDock()->isVisible(); }, 5000);
+}
+
+std::vector<std::string> ListedFiles(ide::MainWindow& ide) {
+    std::vector<std::string> out;
+    QTreeWidget* files = ide.Changes()->Files();
+    for (int i = 0; i < files->topLevelItemCount(); ++i)
+        out.push_back(files->topLevelItem(i)->text(0).toStdString());
+    return out;
+}
+
+TEST_F(EndToEnd, TheChangesWindowListsEveryChangeAndRevertsOneFileBeforeSaving) {
+    const fs::path example = fs::path(std::getenv("TNWK_HOME")) / "examples" / "Ledger";
+    std::map<std::string, std::string> original;
+    for (const auto& entry : fs::directory_iterator(example)) {
+        const std::string name = entry.path().filename().string();
+        fs::copy_file(entry.path(), Path(name));
+        original[name] = Read(name);
+    }
+    Open("Ledger.vbp");
+    StartUp();
+    Ide().activateWindow();
+    Main().tbrMain.Button("InsertAll").PerformClick();
+    ASSERT_TRUE(Reports->Shown.empty());
+    ASSERT_TRUE(WaitForChanges(Ide()));
+
+    const std::vector<std::string> listed = ListedFiles(Ide());
+    ASSERT_GE(listed.size(), 3u);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "frmErrMn.frm (new)"), listed.end());
+    // The status bar: the procedures and the files of the command.
+    const std::string status = Ide().statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(status, std::to_string(gErrorHandler->ProceduresChanged()) + " procedures in " +
+                          std::to_string(listed.size()) + " files changed")
+        << status;
+    EXPECT_GT(gErrorHandler->ProceduresChanged(), 10);
+
+    // Each file's change as a diff.
+    ASSERT_TRUE(Ide().Changes()->SelectFile(Path("modMain.bas")));
+    const std::string diff = Ide().Changes()->Diff()->toPlainText().toStdString();
+    EXPECT_NE(diff.find("--- a/modMain.bas\n+++ b/modMain.bas\n@@ "), std::string::npos) << diff;
+    EXPECT_NE(diff.find(std::string("+") + "'" + kHandlerMarker), std::string::npos) << diff;
+
+    // Revert clsAccount.cls from the keyboard: its row, then the Revert File button.
+    Ide().Changes()->Files()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Ide().Changes()->Files());
+    Press(Qt::Key_Home);
+    for (size_t i = 0;
+         i < listed.size() && Ide().Changes()->SelectedFile().filename() != "clsAccount.cls"; ++i)
+        Press(Qt::Key_Down);
+    ASSERT_EQ(Ide().Changes()->SelectedFile().filename(), "clsAccount.cls");
+    for (int i = 0; i < 3; ++i)
+        Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Ide().Changes()->RevertFileButton());
+    Press(Qt::Key_Space);
+    const std::vector<std::string> left = ListedFiles(Ide());
+    EXPECT_EQ(left.size(), listed.size() - 1);
+    EXPECT_EQ(std::find(left.begin(), left.end(), "clsAccount.cls"), left.end());
+    EXPECT_EQ(HostText(*Component("clsAccount")->Module()).find(kHandlerMarker), std::string::npos);
+
+    // Save All writes the rest; the reverted file keeps its bytes.
+    Ide().Changes()->SaveAllButton()->setFocus();
+    Press(Qt::Key_Space);
+    EXPECT_FALSE(Ide().isWindowModified());
+    EXPECT_EQ(Ide().Changes()->Files()->topLevelItemCount(), 0);
+    EXPECT_EQ(Read("clsAccount.cls"), original["clsAccount.cls"]);
+    for (const auto& [name, bytes] : original) {
+        const bool listedBefore = std::find(listed.begin(), listed.end(), name) != listed.end();
+        if (name == "clsAccount.cls") continue;
+        EXPECT_EQ(Read(name) != bytes, listedBefore) << name;
+    }
+    EXPECT_TRUE(fs::exists(Path("frmErrMn.frm")));
+}
+
+TEST_F(EndToEnd, AWarningOfTheCommandOpensItsLineInTheCodeWindow) {
+    Module("Module1", "Public Sub Fine()\n    Debug.Print 1\nEnd Sub\n\n"
+                      "Public Sub Broken()\n    Debug.Print 2\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    Open();
+    StartUp();
+    Main().tbrMain.Button("InsertAll").PerformClick();
+    ASSERT_TRUE(WaitForChanges(Ide()));
+    ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
+    const GenerationWarning& w = gErrorHandler->Warnings()[0];
+    QListWidget* warnings = Ide().Changes()->Warnings();
+    ASSERT_EQ(warnings->count(), 1);
+    EXPECT_EQ(warnings->item(0)->text().toStdString(), w.Message);
+    EXPECT_NE(Ide().statusBar()->currentMessage().indexOf("1 warning"), -1);
+
+    Ide().activateWindow();
+    warnings->setFocus();
+    warnings->setCurrentRow(0);
+    Press(Qt::Key_Return);
+    ide::CodeEditor* editor = Ide().EditorOf(*Component("Module1")->Module());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->textCursor().blockNumber() + 1, w.Line);
+    EXPECT_NE(editor->textCursor().block().text().indexOf("Sub Broken"), -1);
+}
+
+TEST_F(EndToEnd, ACommandThatOnlyWarnedShowsItsWarningsToo) {
+    // The support form is there and the one procedure cannot be handled:
+    // the command changes nothing and warns.
+    fs::copy_file(dir_.Path() / "addin" / "Template" / "frmErrMn.frm", Path("frmErrMn.frm"));
+    Module("Module1", "Public Sub Broken()\n    Debug.Print 2\n");
+    Vbp({"Form=frmErrMn.frm", "Module=Module1; Module1.bas"});
+    Open();
+    StartUp();
+    QToolBar* bar = WidgetOf(Main().tbrMain)->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    QWidget* insertAll = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->toolTip() == "Insert ErrorHandler in Entire Project")
+            insertAll = bar->widgetForAction(a);
+    ASSERT_NE(insertAll, nullptr);
+    QTest::mouseClick(insertAll, Qt::LeftButton);
+    ASSERT_TRUE(WaitForChanges(Ide()));
+    EXPECT_EQ(Ide().Changes()->Files()->topLevelItemCount(), 0);
+    EXPECT_EQ(Ide().Changes()->Warnings()->count(), 1);
+    EXPECT_EQ(Ide().statusBar()->currentMessage(), "0 procedures in 0 files changed; 1 warning");
+    EXPECT_FALSE(Ide().isWindowModified());
+}
+
+TEST_F(EndToEnd, HelpFromTheOptionsDialogOpensAtTheOptions) {
+    StartUp();
+    // The help file as this system names it (Main wrote the add-in's own form).
+    App().HelpFile = ToPosixPath(App().HelpFile);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        for (int i = 0; i < 100 && QApplication::focusWidget() == nullptr; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The tab strip, the two boxes of General, OK, Cancel, then Help.
+        for (int i = 0; i < 5; ++i)
+            Press(Qt::Key_Tab);
+        Press(Qt::Key_Return);
+        shown = dialog->isVisible(); // Help leaves the dialog open
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &esc);
+    });
+    Main().tbrMain.Button("Options").PerformClick();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Ui_().HelpViewerLine(), "THE OPTIONS DIALOG (topic 1201)");
+}
 
 TEST_F(EndToEnd, InsertAllThenSave) {
     Module("Module1", "Option Explicit\n\nPublic Function Twice(ByVal n As Long) As Long\n    "

@@ -4,9 +4,12 @@
 // Project Explorer and designer windows following the object model.
 #include "environment/tests/IdeFixture.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace tnwk::testing {
@@ -135,6 +138,22 @@ TEST_F(ProjectCommands, Make) {
             << (c.Command ? c.Command : "none");
     }
     unsetenv("TNWK_BUILD_COMMAND");
+}
+
+TEST_F(ProjectCommands, MakeHasItsOwnButtonAndThereIsNoStart) {
+    QAction* make = Ide().MakeAction();
+    ASSERT_TRUE(Ide().StandardToolBar()->actions().contains(make));
+    // Not the style's triangle, which every user reads as Start.
+    const QImage triangle = Ide().style()->standardIcon(QStyle::SP_MediaPlay).pixmap(20).toImage();
+    EXPECT_NE(make->icon().pixmap(20).toImage(), triangle);
+    EXPECT_EQ(make->toolTip(), "Make Project1");
+    ASSERT_TRUE(Ide().CloseProject());
+    EXPECT_EQ(make->toolTip(), "Make");
+    EXPECT_FALSE(make->isEnabled());
+    for (QAction* a : Ide().StandardToolBar()->actions()) {
+        EXPECT_FALSE(a->text().contains("Start")) << a->text().toStdString();
+        EXPECT_NE(a->icon().pixmap(20).toImage(), triangle) << a->text().toStdString();
+    }
 }
 
 TEST_F(ProjectCommands, BadProjectIsReportedAndNothingOpens) {

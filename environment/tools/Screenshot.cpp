@@ -8,6 +8,7 @@
 // XDG_CONFIG_HOME.
 #include "environment/EnvironmentUi.h"
 #include "environment/MainWindow.h"
+#include "environment/TarnwickReport.h"
 #include "project_info/window/docProjectInformation.h"
 #include "shell/AddInObjects.h"
 #include "shell/AddInServer.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
     {
         tnwk::ide::MainWindow window(registry);
         window.resize(1180, 720);
+        window.SetCommandReport(tnwk::ide::TarnwickCommandReport);
         window.show();
         if (!window.OpenProject(project)) return 1;
         window.ConnectAddInsAtStartup();
@@ -91,6 +94,16 @@ int main(int argc, char** argv) {
         env.BeforeEvents = nullptr;
         tnwk::Ref(tnwk::gdocProjectInformation).Refresh();
         if (!taken || !Grab(window, out + "/ide-after.png")) status = 1;
+        // Once the command has returned: the Changes window with modMain's diff.
+        for (int i = 0; i < 100 && !window.ChangesDock()->isVisible(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        window.Changes()->SelectFile(std::filesystem::path(project.toStdString()).parent_path() /
+                                     "modMain.bas");
+        window.ChangesDock()->resize(window.width(), 300);
+        window.resizeDocks({window.ChangesDock()}, {300}, Qt::Vertical);
+        QApplication::processEvents();
+        if (!window.ChangesDock()->isVisible() || !Grab(window, out + "/ide-changes.png"))
+            status = 1;
         // The window goes without asking: the changes are dropped, unsaved.
         window.ShutDownAddIns();
     }

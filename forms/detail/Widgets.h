@@ -20,6 +20,11 @@ int VbShift(Qt::KeyboardModifiers m);
 int VbKeyCode(int qtKey);
 int QtKeyFromVb(int keyCode);
 
+// Selects the next (step 1) or previous (step -1) tab, wrapping around, of
+// the first shown tab strip of a window, as a click on it would, and gives
+// the row of tabs the focus. False when the window shows no tab strip.
+bool StepTabStrip(QWidget& window, int step);
+
 // The widget of panels, user controls and user documents.
 class SurfaceWidget : public QWidget {
 public:

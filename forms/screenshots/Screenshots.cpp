@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
     ok &= Save(WidgetOf(about), folder, "about-credits");
     about.Unload();
 
+    // The report as the example's program shows it: "Runtime Error in Project:Ledger".
+    App().EXEName = "Ledger";
     frmErrMn& form = SupportForm();
     form.AddCall("modLedger![Sub PostEntries]");
     form.AddCall("modLedger![Function Balance]");

@@ -128,6 +128,27 @@ TEST(Controls, UserControlResizeRunsOnceForAChangedSize) {
     EXPECT_GE(c.paints, 1);
 }
 
+TEST(UserControls, ANewControlInitialisesItsPropertiesAStoredOneReadsThem) {
+    class Recorder : public UserControl {
+    public:
+        Text TypeName() const override { return "Recorder"; }
+        std::vector<Text> events;
+        void UserControl_Initialize() override { events.push_back("Initialize"); }
+        void UserControl_InitProperties() override { events.push_back("InitProperties"); }
+        void UserControl_ReadProperties(PropertyBag& bag) override {
+            events.push_back("ReadProperties " + bag.ReadProperty("Text", Variant("?")).ToText());
+        }
+        void UserControl_Resize() override { events.push_back("Resize"); }
+    };
+    Form f;
+    PropertyBag stored;
+    stored.WriteProperty("Text", Variant("stored"), Variant(""));
+    Recorder& placed = f.Add<Recorder>("ctlNew", nullptr, 0, 0, 600, 300);
+    Recorder& loaded = f.Add<Recorder>("ctlOld", nullptr, 0, 0, 600, 300, stored);
+    EXPECT_EQ(placed.events, (std::vector<Text>{"Initialize", "InitProperties", "Resize"}));
+    EXPECT_EQ(loaded.events, (std::vector<Text>{"Initialize", "ReadProperties stored", "Resize"}));
+}
+
 TEST(Controls, LabelsAndButtonsWithoutACaptionOrToolTipSayNotSupported) {
     Form f;
     Timer& t = f.Add<Timer>("tmrMain");

@@ -8,6 +8,8 @@
 #include "support_form/ErrorTrap.h"
 #include "util/window/WindowHelpers.h"
 
+#include <utility>
+
 namespace tnwk {
 
 using namespace forms;
@@ -68,6 +70,20 @@ void frmOptions::Form_Load() {
     trap([&] { LoadFormTexts(*this, true); });
     trap([&] { prpMain.AddPages({&picGeneral, &picCode}); });
     trap([&] { prpMain.AddTitles({LoadResString(1207), LoadResString(1205)}); });
+    ReadBoxes(trap);
+    loadedNow_ = true;
+}
+
+void frmOptions::Form_Activate() {
+    // The settings may have changed since the last showing (tnwk options,
+    // another instance): every showing presents what is stored, so that a
+    // later OK never writes back stale boxes.
+    if (std::exchange(loadedNow_, false)) return;
+    ErrorTrap trap(kModule, "Sub Form_Activate");
+    ReadBoxes(trap);
+}
+
+void frmOptions::ReadBoxes(ErrorTrap& trap) {
     const std::vector<CheckBox*> boxes = OptionBoxes();
     for (size_t i = 0; i < boxes.size() && !trap.Left(); ++i) {
         const OptionKey& option = kOptionKeys[i];
@@ -91,7 +107,8 @@ void frmOptions::prpMain_OnButtonClick(long& button, bool&) {
         break;
     }
     case ctlPropertyPage::pgHelp:
-        trap([&] { api::WinHelp(0, App().HelpFile, api::HELP_TAB, 0); });
+        // At the topic of this dialog, not at the contents.
+        trap([&] { api::WinHelp(0, App().HelpFile, api::HELP_CONTEXT, kHelpTopic); });
         break;
     default: // Cancel writes nothing
         break;

@@ -3,13 +3,15 @@
 // dialog loads and written back on OK.
 //
 // The main window keeps one instance for as long as the add-in is loaded and
-// shows it modally (Show(vbModal, owner)); OK and Cancel only hide it, so a
-// later showing presents the boxes as they were left.
+// shows it modally (Show(vbModal, owner)); OK and Cancel only hide it. Every
+// showing reads the stored values afresh, so boxes left after Cancel never
+// overwrite values changed meanwhile.
 #pragma once
 
 #include "controls/ctlPropertyPage.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
+#include "support_form/ErrorTrap.h"
 
 namespace tnwk {
 
@@ -17,7 +19,11 @@ class frmOptions : public forms::Form {
 public:
     frmOptions();
 
+    // The help file's topic of this dialog: its heading carries "(topic 1201)".
+    static constexpr long kHelpTopic = 1201;
+
     void Form_Load() override;
+    void Form_Activate() override;
     void prpMain_OnButtonClick(long& button, bool& cancel);
 
     ctlPropertyPage& prpMain;
@@ -35,6 +41,9 @@ public:
 private:
     // The check box of each option, in the order the options load and save.
     std::vector<forms::CheckBox*> OptionBoxes();
+    void ReadBoxes(ErrorTrap& trap);
+
+    bool loadedNow_ = false;
 };
 
 } // namespace tnwk

@@ -47,8 +47,10 @@ void frmErrMnDialog::cmdCommands_Click(int index) {
 }
 
 void frmErrMnDialog::Form_QueryUnload(int&, int unloadMode) {
-    // The closing box answers like Escape: Abort.
-    if (unloadMode == vbFormControlMenu) closed_ = 0;
+    // The close box answers Ignore, as the template copy in users' programs
+    // does: a window that was merely closed goes on after the failing
+    // statement instead of ending the program (or leaving the handler).
+    if (unloadMode == vbFormControlMenu) closed_ = 2;
 }
 
 void frmErrMnDialog::imgPowered_Click() {

@@ -10,8 +10,8 @@
 namespace tnwk {
 
 // The window. Abort, Retry and Ignore close it with their index; Copy puts the
-// report on the clipboard through the support form and leaves it open; the
-// closing box and Escape answer like Abort.
+// report on the clipboard through the support form and leaves it open; Escape
+// answers Abort, the close box Ignore (as the template copy does).
 class frmErrMnDialog : public forms::Form {
 public:
     explicit frmErrMnDialog(frmErrMn& form);

@@ -5,6 +5,8 @@
 #include "shell/runtime/Settings.h"
 #include "support_form/tests/SupportFormFixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +56,41 @@ protected:
     std::optional<std::string> savedConfig_;
 };
 
+// Shows the dialog as the add-in does and waits until it has the keyboard.
+// (The offscreen platform activates a window only on its first showing; a
+// window system activates it at every showing, which this stands in for.)
+void ShowActive(frmOptions& d) {
+    d.Show();
+    QWidget* w = WidgetOf(d);
+    QApplication::setActiveWindow(w);
+    for (int i = 0; i < 100 && QApplication::focusWidget() == nullptr; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A key pressed and released on whatever has the focus, as the keyboard sends it.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
+    QApplication::processEvents();
+}
+
+// The name of the control that has the focus ("tabMain" for its row of tabs,
+// "cmdButtons(1)" for an element of an array).
+Text Focused(frmOptions& d) {
+    std::vector<Control*> all = d.Controls();
+    all.insert(all.end(), d.prpMain.Controls().begin(), d.prpMain.Controls().end());
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        for (Control* c : all)
+            if (WidgetOf(*c) == w)
+                return c->Index() < 0 ? c->Name()
+                                      : c->Name() + "(" + std::to_string(c->Index()) + ")";
+    return "(nothing)";
+}
+
 } // namespace
 
 TEST_F(OptionsDialog, AnEmptyStoreShowsTheDefaultsAndOkWritesAllSeven) {
@@ -97,24 +134,99 @@ TEST_F(OptionsDialog, StoredValuesAreShownAndOkWritesTheBoxes) {
     EXPECT_EQ(Stored("DumpArgument"), "0");
 }
 
-TEST_F(OptionsDialog, CancelWritesNothingAndALaterShowingKeepsTheBoxes) {
+TEST_F(OptionsDialog, CancelWritesNothingAndEveryShowingReadsTheStoreAfresh) {
     frmOptions d;
-    d.Show();
+    ShowActive(d);
     d.chkMakeEXE.SetValue(vbChecked);
-    d.prpMain.cmdButtons(1).PerformClick();
+    Press(Qt::Key_Escape);
     EXPECT_FALSE(d.Visible());
     EXPECT_FALSE(std::filesystem::exists(SettingsFilePath()));
     for (const char* key : kKeys)
         EXPECT_EQ(Stored(key), "<missing>");
 
-    // Loaded once: the store is not read again, the boxes stay as they were left.
+    // Changed meanwhile (tnwk options): the next showing shows the store, and
+    // its OK keeps the value changed meanwhile and not the box left after Cancel.
     SaveSetting("Tarnwick Add-In", "Options", "DumpVariable", "0");
-    d.Show();
-    EXPECT_EQ(d.chkMakeEXE.Value(), vbChecked);
-    EXPECT_EQ(d.chkDumpVariable.Value(), vbChecked);
-    d.prpMain.cmdButtons(0).PerformClick(); // a later OK writes them
-    EXPECT_EQ(Stored("MakeEXE"), "1");
-    EXPECT_EQ(Stored("DumpVariable"), "1");
+    ShowActive(d);
+    EXPECT_EQ(d.chkMakeEXE.Value(), vbUnchecked);
+    EXPECT_EQ(d.chkDumpVariable.Value(), vbUnchecked);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(d.Visible());
+    EXPECT_EQ(Stored("MakeEXE"), "0");
+    EXPECT_EQ(Stored("DumpVariable"), "0");
+}
+
+TEST_F(OptionsDialog, EnterPressesOkOrTheFocusedButtonWhereverTheFocusIs) {
+    struct Case {
+        int tabs; // Tab presses after the dialog opens
+        const char* focused;
+        bool hidden;
+        bool written;
+        bool help;
+    };
+    const Case cases[] = {
+        {0, "tabMain", true, true, false},         // as the dialog opens
+        {1, "chkShowProgress", true, true, false}, // a box of the page
+        {3, "cmdButtons(0)", true, true, false},   // OK
+        {4, "cmdButtons(1)", true, false, false},  // Cancel
+        {5, "cmdButtons(2)", false, false, true},  // Help
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(SettingsFilePath());
+        ui_->HelpShown.clear();
+        frmOptions d;
+        ShowActive(d);
+        for (int i = 0; i < c.tabs; ++i)
+            Press(Qt::Key_Tab);
+        ASSERT_EQ(Focused(d), c.focused);
+        Press(Qt::Key_Return);
+        EXPECT_EQ(!d.Visible(), c.hidden) << c.focused;
+        EXPECT_EQ(std::filesystem::exists(SettingsFilePath()), c.written) << c.focused;
+        EXPECT_EQ(!ui_->HelpShown.empty(), c.help) << c.focused;
+        d.Hide();
+    }
+}
+
+TEST_F(OptionsDialog, TabWalksThePageThenTheButtonsAndCtrlKeysSwitchTabs) {
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        long tab; // the selected tab afterwards
+        const char* focused;
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, Qt::NoModifier, 1, "chkShowProgress"},
+        {Qt::Key_Tab, Qt::NoModifier, 1, "chkMakeEXE"},
+        {Qt::Key_Tab, Qt::NoModifier, 1, "cmdButtons(0)"},
+        {Qt::Key_Tab, Qt::NoModifier, 1, "cmdButtons(1)"},
+        {Qt::Key_Tab, Qt::NoModifier, 1, "cmdButtons(2)"},
+        {Qt::Key_Tab, Qt::NoModifier, 1, "tabMain"},
+        {Qt::Key_Tab, Qt::ControlModifier, 2, "tabMain"},
+        {Qt::Key_Tab, Qt::NoModifier, 2, "chkDumpVariable"},
+        {Qt::Key_Tab, Qt::NoModifier, 2, "chkDumpArgument"},
+        {Qt::Key_Tab, Qt::NoModifier, 2, "chkUseCallStack"},
+        {Qt::Key_Tab, Qt::NoModifier, 2, "chkUseLineNo"},
+        {Qt::Key_Tab, Qt::NoModifier, 2, "chkCommentOut"},
+        {Qt::Key_Tab, Qt::NoModifier, 2, "cmdButtons(0)"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, 2, "chkCommentOut"},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1, "tabMain"}, // from a box of the page that goes
+        {Qt::Key_PageDown, Qt::ControlModifier, 2, "tabMain"},
+        {Qt::Key_PageDown, Qt::ControlModifier, 1, "tabMain"}, // round to the first
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2, "tabMain"},
+    };
+    frmOptions d;
+    ShowActive(d);
+    ASSERT_EQ(Focused(d), "tabMain");
+    int n = 0;
+    for (const Step& s : steps) {
+        Press(s.key, s.modifiers);
+        EXPECT_EQ(d.prpMain.tabMain.SelectedIndex(), s.tab) << "step " << n;
+        EXPECT_EQ(Focused(d), s.focused) << "step " << n;
+        EXPECT_EQ(d.picCode.Visible(), s.tab == 2) << "step " << n;
+        ++n;
+    }
+    EXPECT_TRUE(d.Visible());
+    d.Hide();
 }
 
 TEST_F(OptionsDialog, HelpOpensTheHelpFileAndLeavesTheDialogOpen) {
@@ -122,7 +234,7 @@ TEST_F(OptionsDialog, HelpOpensTheHelpFileAndLeavesTheDialogOpen) {
     d.Show();
     d.prpMain.cmdButtons(2).PerformClick();
     EXPECT_TRUE(d.Visible());
-    EXPECT_EQ(ui_->HelpShown, std::vector<Text>{App().HelpFile + "#15"});
+    EXPECT_EQ(ui_->HelpShown, std::vector<Text>{App().HelpFile + "#1"}); // at its topic
     EXPECT_FALSE(std::filesystem::exists(SettingsFilePath()));
     d.Hide();
 }

@@ -13,6 +13,10 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace tnwk;
 using namespace tnwk::forms;
@@ -44,7 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(ReportDialog, TheButtonsAnswerAbortRetryIgnoreAndEscapeAndTheCloseBoxAbort) {
+TEST_F(ReportDialog, TheButtonsAnswerAbortRetryIgnoreEscapeAbortAndTheCloseBoxIgnore) {
     struct Case {
         const char* what;
         std::function<void(frmErrMnDialog&)> act;
@@ -63,11 +67,31 @@ TEST_F(ReportDialog, TheButtonsAnswerAbortRetryIgnoreAndEscapeAndTheCloseBoxAbor
              d.cmdCommands(2).PerformClick();
          },
          vbIgnore},
-        {"closing box", [](frmErrMnDialog& d) { WidgetOf(d)->close(); }, vbAbort},
+        {"closing box", [](frmErrMnDialog& d) { WidgetOf(d)->close(); }, vbIgnore},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Report(c.act), c.answer) << c.what;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ReportDialog, TheCloseBoxAnswersAsTheTemplateCopyInUsersProgramsDoes) {
+    // The template's QueryUnload sets the answer of the close box.
+    std::ifstream in(std::filesystem::path(std::getenv("TNWK_HOME")) / "Template" / "frmErrMn.frm",
+                     std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    const size_t sub = text.find("Private Sub Form_QueryUnload(");
+    ASSERT_NE(sub, std::string::npos);
+    const std::string body = text.substr(sub, text.find("End Sub", sub) - sub);
+    const std::pair<const char*, std::int16_t> answers[] = {{"m_Answer = vbAbort", vbAbort},
+                                                            {"m_Answer = vbRetry", vbRetry},
+                                                            {"m_Answer = vbIgnore", vbIgnore}};
+    std::int16_t templateAnswer = 0;
+    for (const auto& [code, answer] : answers)
+        if (body.find(code) != std::string::npos) templateAnswer = answer;
+    ASSERT_NE(templateAnswer, 0) << body;
+    EXPECT_EQ(Report([](frmErrMnDialog& d) { WidgetOf(d)->close(); }), templateAnswer);
 }
 
 TEST_F(ReportDialog, ShowsTheReportInItsControls) {
