@@ -29,5 +29,7 @@ void RegisterAboutHelpCommands(CLI::App& app);
 void RegisterListCommand(CLI::App& app);
 // check (CheckCommand.cpp).
 void RegisterCheckCommand(CLI::App& app);
+// log (LogCommand.cpp).
+void RegisterLogCommand(CLI::App& app);
 
 } // namespace tnwk

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     tnwk::RegisterAboutHelpCommands(app);
     tnwk::RegisterListCommand(app);
     tnwk::RegisterCheckCommand(app);
+    tnwk::RegisterLogCommand(app);
 
     tnwk::Main(); // the add-in's start-up routine
     try {

@@ -211,6 +211,37 @@ TEST_F(CommandsTest, ComponentAndAllProjectsScopes) {
     EXPECT_TRUE(handled("Module1.bas"));
 }
 
+// The run-time logs read back: a summary per place, damaged reports named.
+TEST_F(CommandsTest, LogSumsUpTheReports) {
+    const auto report = [](const std::string& number, const std::string& path) {
+        return "\r\n------------------------------------------------------------\r\n\r\n"
+               "Runtime Error in Project:Stock\r\n\r\nOn 1/1/2024 1:05:09 PM\r\n\r\n"
+               "Begin Details\r\n\r\n    Error Details:\r\n        Number: " +
+               number +
+               "\r\n        Description: File not found\r\n        Source: Stock\r\n"
+               "        Line of Procedure: 60\r\n        LastDllError: 0\r\n\r\n"
+               "    Procedure [Function LoadStock] in Module [modStock]\r\n\r\n"
+               "        Arguments:\r\n            Path = " +
+               path +
+               "\r\n\r\nEnd Details\r\n"
+               "------------------------------------------------------------\r\n";
+    };
+    const std::string whole = report("53", "a.dat") + report("53", "b.dat");
+    WriteFile(dir_ / "Stock.ErrorLog.txt", whole + whole.substr(0, whole.find("Begin")));
+    Outcome o = Run("log " + (dir_ / "Stock.ErrorLog.txt").string());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Out.substr(0, o.Out.find('\n')), "2 reports modStock [Function LoadStock] line 60");
+    EXPECT_NE(o.Out.find("    error 53: File not found\n"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("    arguments: Path = b.dat\n"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("Stock.ErrorLog.txt(50): damaged report: cut short"), std::string::npos)
+        << o.Out;
+    EXPECT_NE(o.Err.find("3 reports in 1 place, 1 damaged."), std::string::npos) << o.Err;
+
+    o = Run("log " + (dir_ / "Stock.ErrorLog.txt").string() + " --json");
+    EXPECT_NE(o.Out.find("\"count\": 2"), std::string::npos) << o.Out;
+    EXPECT_EQ(Run("log " + (dir_ / "missing.txt").string()).Status, 1);
+}
+
 TEST_F(CommandsTest, CurrentProcedureAtAFileLine) {
     struct Case {
         const char* At;

@@ -1,0 +1,131 @@
+// tnwk log FILE... [--json] [--codepage NAME]: the error logs that an
+// instrumented program wrote at its users' (<program>.ErrorLog.txt), read
+// back and summed up: one row per place (module, procedure, line), the most
+// frequent first, with its errors, count, first and last time and the values
+// of the last report. Damaged reports are counted and named.
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+
+#include "host/CodePage.h"
+#include "shell/runtime/Err.h"
+#include "support_form/ErrorLogReader.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace tnwk {
+
+namespace {
+
+struct LogOptions {
+    std::vector<Text> Files;
+    Text CodePage;
+    bool Json = false;
+};
+
+Text ReadLog(const Text& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) RaiseError(53, {}, path + ": the log cannot be read");
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+Text Values(const std::vector<LoggedValue>& values, const host::CodePage& page) {
+    Text out;
+    for (const LoggedValue& v : values) {
+        if (!out.empty()) out += ", ";
+        out += page.ToUtf8(v.Name + " = " + v.Value).value_or(v.Name + " = " + v.Value);
+    }
+    return out;
+}
+
+} // namespace
+
+void RegisterLogCommand(CLI::App& app) {
+    auto options = std::make_shared<LogOptions>();
+    CLI::App* log = app.add_subcommand(
+        "log", "Sum up the error logs an instrumented program wrote (<program>.ErrorLog.txt)");
+    log->add_option("FILE", options->Files, "The error logs")->required();
+    log->add_flag("--json", options->Json, "Print a JSON object instead of a summary");
+    AddCodePageOption(*log, options->CodePage);
+    log->callback([options] {
+        RunCommand([&] {
+            const host::CodePage page(options->CodePage.empty() ? "windows-1252"
+                                                                : options->CodePage);
+            const auto utf8 = [&](const Text& bytes) { return page.ToUtf8(bytes).value_or(bytes); };
+            std::vector<LoggedReport> reports;
+            for (const Text& file : options->Files) {
+                std::vector<LoggedReport> read = ReadErrorLog(ReadLog(file), file);
+                reports.insert(reports.end(), std::make_move_iterator(read.begin()),
+                               std::make_move_iterator(read.end()));
+            }
+            const std::vector<LoggedPlace> places = SummarizeErrorLog(reports);
+            long damaged = 0;
+            for (const LoggedReport& r : reports)
+                damaged += r.Damage.empty() ? 0 : 1;
+
+            if (options->Json) {
+                auto values = [&](const std::vector<LoggedValue>& list) {
+                    nlohmann::json a = nlohmann::json::array();
+                    for (const LoggedValue& v : list)
+                        a.push_back({{"name", utf8(v.Name)}, {"value", utf8(v.Value)}});
+                    return a;
+                };
+                nlohmann::json out = {{"reports", reports.size()}, {"damaged", damaged}};
+                out["places"] = nlohmann::json::array();
+                for (const LoggedPlace& p : places) {
+                    nlohmann::json errors = nlohmann::json::array();
+                    for (const auto& [number, description] : p.Errors)
+                        errors.push_back({{"number", number}, {"description", utf8(description)}});
+                    out["places"].push_back({{"module", utf8(p.Module)},
+                                             {"procedure", utf8(p.Procedure)},
+                                             {"line", p.ProcedureLine},
+                                             {"count", p.Count},
+                                             {"errors", errors},
+                                             {"first", utf8(p.FirstTime)},
+                                             {"last", utf8(p.LastTime)},
+                                             {"arguments", values(p.Last->Arguments)},
+                                             {"variables", values(p.Last->Variables)}});
+                }
+                out["damagedReports"] = nlohmann::json::array();
+                for (const LoggedReport& r : reports)
+                    if (!r.Damage.empty())
+                        out["damagedReports"].push_back(
+                            {{"file", r.File}, {"line", r.Line}, {"reason", r.Damage}});
+                std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                          << '\n';
+            } else {
+                for (const LoggedPlace& p : places) {
+                    std::cout << p.Count << (p.Count == 1 ? " report  " : " reports ")
+                              << utf8(p.Module) << " [" << utf8(p.Procedure) << "]";
+                    if (p.ProcedureLine != 0) std::cout << " line " << p.ProcedureLine;
+                    std::cout << '\n';
+                    for (const auto& [number, description] : p.Errors)
+                        std::cout << "    error " << number << ": " << utf8(description) << '\n';
+                    std::cout << "    first " << utf8(p.FirstTime) << ", last " << utf8(p.LastTime)
+                              << '\n';
+                    if (!p.Last->Arguments.empty())
+                        std::cout << "    arguments: " << Values(p.Last->Arguments, page) << '\n';
+                    if (!p.Last->Variables.empty())
+                        std::cout << "    variables: " << Values(p.Last->Variables, page) << '\n';
+                }
+                for (const LoggedReport& r : reports)
+                    if (!r.Damage.empty())
+                        std::cout << r.File << '(' << r.Line << "): damaged report: " << r.Damage
+                                  << '\n';
+            }
+            std::cerr << "log: " << reports.size() << (reports.size() == 1 ? " report" : " reports")
+                      << " in " << places.size() << (places.size() == 1 ? " place" : " places")
+                      << ", " << damaged << " damaged.\n";
+            return 0;
+        });
+    });
+}
+
+} // namespace tnwk
