@@ -159,9 +159,17 @@ std::vector<Procedure> ProceduresOf(const std::vector<std::string>& lines) {
 // Every broken rule of one procedure, each naming its line.
 std::vector<std::string> BrokenRules(const Procedure& p) {
     std::vector<std::string> broken;
-    auto fail = [&](std::size_t i, const std::string& why) {
-        broken.push_back("line " + std::to_string(p.FirstLine + static_cast<long>(i)) + ": " + why +
-                         ": " + p.Lines[i]);
+    // Appended piece by piece: GCC 12's -Wrestrict misreads "text" + string&&
+    // in optimised builds.
+    auto fail = [&](std::size_t i, std::initializer_list<std::string_view> why) {
+        std::string text = "line ";
+        text += std::to_string(p.FirstLine + static_cast<long>(i));
+        text += ": ";
+        for (std::string_view w : why)
+            text += w;
+        text += ": ";
+        text += p.Lines[i];
+        broken.push_back(std::move(text));
     };
     std::map<std::string, int> labels;
     std::vector<std::pair<std::size_t, std::string>> targets;
@@ -182,8 +190,11 @@ std::vector<std::string> BrokenRules(const Procedure& p) {
         for (const std::string& t : jumps)
             if (t != "0" && Lower(t) != "next") targets.emplace_back(i, t);
         if (continued) {
-            if (std::regex_search(line, std::regex(R"(^\d+:)"))) fail(i, "numbered continuation");
-            if (!header.empty()) header += " " + HeaderPart(line);
+            if (std::regex_search(line, std::regex(R"(^\d+:)"))) fail(i, {"numbered continuation"});
+            if (!header.empty()) {
+                header += ' ';
+                header += HeaderPart(line);
+            }
             continued = EndsContinued(line);
             if (!continued && !header.empty()) {
                 headers.push_back(Parameters(header));
@@ -195,14 +206,14 @@ std::vector<std::string> BrokenRules(const Procedure& p) {
         const std::string code = CodeOf(line);
         std::string rest;
         const std::string label = LeadingLabel(code, &rest);
-        if (!label.empty() && ++labels[Lower(label)] == 2) fail(i, "label " + label + " repeated");
-        if (!label.empty() && !rest.empty() && rest[0] == '#') fail(i, "labelled directive");
-        if (!label.empty() && StartsWithWord(rest, "Case")) fail(i, "labelled Case");
+        if (!label.empty() && ++labels[Lower(label)] == 2) fail(i, {"label ", label, " repeated"});
+        if (!label.empty() && !rest.empty() && rest[0] == '#') fail(i, {"labelled directive"});
+        if (!label.empty() && StartsWithWord(rest, "Case")) fail(i, {"labelled Case"});
         if (selectHead) {
             if (StartsWithWord(code, "Case") || StartsWithWord(code, "End Select"))
                 selectHead = false;
             else if (!code.empty())
-                fail(i, "code between Select Case and its first Case");
+                fail(i, {"code between Select Case and its first Case"});
         }
         if (StartsWithWord(rest, "Select Case")) selectHead = true;
         if (IsHeader(code)) {
@@ -253,16 +264,16 @@ std::vector<std::string> BrokenRules(const Procedure& p) {
         if (line.find("call .AddArgumentsNames (") != std::string::npos) {
             for (const std::string& n : DumpedNames(line))
                 for (const auto& h : headers)
-                    if (!h.count(n)) fail(i, "argument " + n + " not in every header");
+                    if (!h.count(n)) fail(i, {"argument ", n, " not in every header"});
         }
         if (line.find("call .AddVariablesNames (") != std::string::npos) {
             for (const std::string& n : DumpedNames(line))
                 if (!declaredEverywhere(n))
-                    fail(i, "variable " + n + " not declared in every branch");
+                    fail(i, {"variable ", n, " not declared in every branch"});
         }
     }
     for (const auto& [i, t] : targets)
-        if (!labels.count(Lower(t))) fail(i, "jump to a missing label " + t);
+        if (!labels.count(Lower(t))) fail(i, {"jump to a missing label ", t});
     return broken;
 }
 
