@@ -43,13 +43,8 @@ private:
 };
 
 // Builds the copy of the project that --out wrote.
-void BuildCopy(const Text& dir, const Text& project, const Text& codePage) {
-    const std::filesystem::path copy =
-        std::filesystem::path(dir) / std::filesystem::path(project).filename();
-    ProjectSession::Open(copy.string(), codePage)
-        ->Environment()
-        ->ActiveVBProject()
-        ->MakeCompiledFile();
+void BuildCopy(const Text& copy, const Text& codePage) {
+    ProjectSession::Open(copy, codePage)->Environment()->ActiveVBProject()->MakeCompiledFile();
 }
 
 } // namespace
@@ -67,6 +62,7 @@ bool SplitAt(const Text& at, Text& file, long& line) {
 int RunGeneration(const GenerationRequest& r) {
     if (!r.BuildCommand.empty()) ::setenv("TNWK_BUILD_COMMAND", r.BuildCommand.c_str(), 1);
     std::unique_ptr<ProjectSession> session = ProjectSession::Open(r.Project, r.CodePage);
+    if (!r.OutDir.empty()) session->CheckCopyTarget(r.OutDir); // before any work is done
     if (!r.AllProject) {
         Text file;
         long line = 0;
@@ -96,8 +92,7 @@ int RunGeneration(const GenerationRequest& r) {
         } else if (r.DryRun) {
             std::cerr << "tnwk: the project is not built in a dry run.\n";
         } else if (!r.OutDir.empty()) {
-            session->SaveAllTo(r.OutDir);
-            BuildCopy(r.OutDir, r.Project, r.CodePage);
+            BuildCopy(session->SaveAllTo(r.OutDir), r.CodePage);
         } else {
             session->Environment()->ActiveVBProject()->MakeCompiledFile();
         }
