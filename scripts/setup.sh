@@ -2,11 +2,15 @@
 # Installs what a fresh Debian 12 machine lacks (only what is missing), then
 # configures and builds Tarnwick.
 #   scripts/setup.sh [--sanitize]   build into build/ (or build-asan/ with sanitizers)
+#   scripts/setup.sh --fuzz         only install what the fuzz targets need (scripts/fuzz.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
           qt6-base-dev qt6-multimedia-dev libgl-dev cloc xvfb ccache)
+if [ "${1:-}" = "--fuzz" ]; then
+    packages=(cmake clang-14 libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -17,6 +21,8 @@ if ((${#missing[@]})); then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
+
+[ "${1:-}" = "--fuzz" ] && exit 0
 
 build=build; type=RelWithDebInfo; extra=()
 if [ "${1:-}" = "--sanitize" ]; then
