@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -147,7 +146,7 @@ TEST_F(DocMainTest, HelpOpensTheHelpFileOfTheAddInFolder) {
     // The path as start-up builds it, with the Basic backslash before the name.
     ASSERT_NE(App().HelpFile.find("\\tnwk.HLP"), Text::npos) << App().HelpFile;
     Button("Help").PerformClick();
-    std::ifstream in(std::string(std::getenv("TNWK_SOURCE_DIR")) + "/tnwk.HLP");
+    std::ifstream in(App().Path + "/tnwk.HLP");
     std::string first;
     std::getline(in, first);
     ASSERT_FALSE(first.empty());
