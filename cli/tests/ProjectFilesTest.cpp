@@ -300,33 +300,56 @@ TEST_F(ProjectFilesTest, AKilledSaveLeavesEveryFileOldOrNew) {
     }
     Write("orig/P.vbp", Crlf(vbp));
     names.push_back("P.vbp");
-    // The new bytes, and how long a whole run takes.
     fs::copy(P("orig"), P("new"));
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(Tnwk("insert-all " + P("new/P.vbp").string()).Status, 0);
-    const auto full = std::chrono::steady_clock::now() - start;
     const auto oldFiles = Tree(P("orig")), newFiles = Tree(P("new"));
 
+    // Each round waits for the save to start (its first temporary file) and
+    // kills the process a random while later, within the save.
+    const auto saving = [&] {
+        for (const auto& e : fs::directory_iterator(P("run")))
+            if (e.path().filename().string().find(".tnwk-") != std::string::npos) return true;
+        return false;
+    };
     std::mt19937 random(20261213);
-    int torn = 0, killedMidway = 0;
-    for (int round = 0; round < 30; ++round) {
+    int torn = 0, inside = 0, midway = 0;
+    // Round 0 is not killed: it measures how long a save takes.
+    std::chrono::microseconds window{0};
+    for (int round = 0; round <= 40; ++round) {
         fs::remove_all(P("run"));
         fs::copy(P("orig"), P("run"));
-        const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(full) *
-                           std::uniform_real_distribution<double>(0.3, 1.1)(random);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            ::freopen("/dev/null", "w", stdout);
-            ::freopen("/dev/null", "w", stderr);
+            std::FILE* out = std::freopen("/dev/null", "w", stdout);
+            std::FILE* err = std::freopen("/dev/null", "w", stderr);
             const std::string project = P("run/P.vbp").string();
-            ::execl(TNWK_PROGRAM, TNWK_PROGRAM, "insert-all", project.c_str(), nullptr);
+            if (out && err)
+                ::execl(TNWK_PROGRAM, TNWK_PROGRAM, "insert-all", project.c_str(), nullptr);
             ::_exit(127);
         }
-        std::this_thread::sleep_for(delay);
-        ::kill(pid, SIGKILL);
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        bool exited = false;
+        while (!saving()) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                exited = true;
+                break;
+            }
+        }
+        if (round == 0) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!exited) ::waitpid(pid, &status, 0);
+            window = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::steady_clock::now() - start);
+            continue;
+        }
+        if (!exited) {
+            std::this_thread::sleep_for(std::chrono::microseconds(
+                std::uniform_int_distribution<long>(0, window.count())(random)));
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            if (WIFSIGNALED(status)) ++inside;
+        }
         int changed = 0;
         for (const std::string& name : names) {
             const std::string now = ReadFile(P("run/" + name).string());
@@ -335,11 +358,13 @@ TEST_F(ProjectFilesTest, AKilledSaveLeavesEveryFileOldOrNew) {
             else if (now != oldFiles.at(name))
                 ++torn;
         }
-        if (changed > 0 && changed < static_cast<int>(names.size())) ++killedMidway;
+        if (changed > 0 && changed < static_cast<int>(names.size())) ++midway;
     }
     EXPECT_EQ(torn, 0);
-    // The rounds are spread over the run so that some stop inside the save.
-    RecordProperty("KilledMidway", killedMidway);
+    EXPECT_GT(inside, 0) << "no round stopped a save of " << window.count() << " us";
+    RecordProperty("KilledWhileSaving", inside);
+    RecordProperty("KilledBetweenFiles", midway);
+    RecordProperty("SaveMicroseconds", static_cast<int>(window.count()));
 }
 
 // An installed copy, from a prefix of its own, finds its template and its
