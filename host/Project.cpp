@@ -968,6 +968,28 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
                 return targetOf(component.lexically_normal()).lexically_relative(folder).string();
             });
             if (s.ProjectFile == active_.get()) activeCopy = target;
+        } else if (s.File == groupFile_.lexically_normal()) {
+            // The group's project lines that name a project by an absolute path.
+            std::vector<RawLine> lines = SplitLines(s.Bytes);
+            PathResolver resolver(*codePage_);
+            for (RawLine& l : lines) {
+                std::string_view key, value;
+                if (!SplitSetting(l.Text, key, value) ||
+                    !(EqualsFolded(key, "Project") || EqualsFolded(key, "StartupProject")) ||
+                    !IsAbsoluteItemPath(Unquote(value)))
+                    continue;
+                auto project = resolver.Resolve(groupFile_.parent_path(), value);
+                if (!project) continue;
+                std::string rel = targetOf(project->lexically_normal())
+                                      .lexically_relative(target.parent_path())
+                                      .string();
+                std::replace(rel.begin(), rel.end(), '/', '\\');
+                if (auto encoded = codePage_->FromUtf8(rel)) rel = *encoded;
+                l.Text = std::string(key) + "=" + rel;
+            }
+            s.Bytes.clear();
+            for (const RawLine& l : lines)
+                AppendLine(s.Bytes, l);
         }
         if (std::any_of(out.begin(), out.end(), [&](const auto& o) { return o.first == target; }))
             continue; // one file named by two projects

@@ -226,16 +226,18 @@ protected:
               Crlf("Type=Exe\nModule=modText; ..\\Shared\\modText.bas\nModule=modAbs; " +
                    P("lib/modAbs.bas").string() + "\nName=\"B\"\n"));
     }
-    void Group(const char* startup) {
-        const bool a = std::string(startup) == "A";
+    // The group, its startup project "A" or "B" ("/B": B named by its absolute path).
+    void Group(const std::string& startup) {
+        const bool a = startup == "A";
+        const std::string b = startup == "/B" ? P("src/B/B.vbp").string() : "B\\B.vbp";
         Write("src/G.vbg",
-              Crlf(std::string("VBGROUP 5.0\n") + (a ? "Startup" : "") + "Project=A\\A.vbp\n" +
-                   (a ? "" : "Startup") + "Project=B\\B.vbp\n"));
+              Crlf("VBGROUP 5.0\n" + std::string(a ? "Startup" : "") + "Project=A\\A.vbp\n" +
+                   (a ? "" : "Startup") + "Project=" + b + "\n"));
     }
 };
 
 TEST_F(OutTest, EveryEditLandsInTheCopy) {
-    for (const char* startup : {"A", "B"}) {
+    for (const std::string startup : {"A", "B", "/B"}) {
         SCOPED_TRACE(startup);
         Group(startup);
         fs::remove_all(P("copy"));
@@ -249,9 +251,13 @@ TEST_F(OutTest, EveryEditLandsInTheCopy) {
         EXPECT_EQ(Count(ReadFile(P("copy/Shared/modText.bas").string()), kHandler), 2u);
         // Each project of the copy, opened as it is: every procedure of the
         // active project carries the blocks and none of its files lies outside.
-        const std::string active = P(std::string("copy/") + startup + "/" + startup + ".vbp");
-        const std::string vbp = ReadFile(active);
-        EXPECT_EQ(vbp.find(P("").string()), std::string::npos) << vbp;
+        const std::string name = startup == "A" ? "A" : "B";
+        const std::string active = P("copy/" + name + "/" + name + ".vbp").string();
+        for (const std::string& file : {active, P("copy/G.vbg").string()}) {
+            const std::string text = ReadFile(file);
+            EXPECT_EQ(text.find(P("").string()), std::string::npos) << text;
+        }
+        EXPECT_EQ(Tnwk("info " + P("copy/G.vbg").string()).Status, 0);
         const Outcome info = Tnwk("info " + active + " --json");
         EXPECT_NE(info.Out.find("\"unprotectedProcs\": 0"), std::string::npos) << info.Out;
         EXPECT_NE(info.Out.find("\"tarnwickHandlerProcs\": 4"), std::string::npos) << info.Out;
