@@ -401,8 +401,8 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         }
         struct stat st {};
         if (stat(file->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            warnings.push_back(at + "is not a regular file; the component is not loaded and its "
-                                    "line is kept");
+            warnings.push_back(at + "cannot be read: it is not a regular file; the component is "
+                                    "not loaded and its line is kept");
             continue;
         }
         const auto id = LoadedFiles::Of(*file);

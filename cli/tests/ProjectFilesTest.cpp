@@ -141,8 +141,10 @@ TEST_F(ProjectFilesTest, ItemLinesThatNameNoUsableComponentAreWarnedAboutAndSkip
         const char* Warning; // names the line
     };
     const Case cases[] = {
-        {"Module=Pipe; ..\\pipe.bas", "Project1.vbp(3): \"..\\pipe.bas\" is not a regular file"},
-        {"Module=Zero; /dev/zero", "Project1.vbp(3): \"/dev/zero\" is not a regular file"},
+        {"Module=Pipe; ..\\pipe.bas",
+         "Project1.vbp(3): \"..\\pipe.bas\" cannot be read: it is not a regular file"},
+        {"Module=Zero; /dev/zero",
+         "Project1.vbp(3): \"/dev/zero\" cannot be read: it is not a regular file"},
         {"Module=Again; MODULE1.BAS",
          "Project1.vbp(3): \"MODULE1.BAS\" is already listed on line 2"},
         {"Module=Again; .\\sub\\..\\Module1.bas", "is already listed on line 2"},
