@@ -639,8 +639,15 @@ std::vector<FileChange> Project::Changes(std::vector<Component*>* owners) const 
         if (owners) owners->push_back(owner);
     };
     for (const auto& c : components_) {
-        if (!c->module_ || c->sharedWith_) continue;
+        if (!c->module_) continue;
         std::string after = c->module_->Source().Serialize();
+        if (Component* owner = c->sharedWith_.get()) {
+            // Written as the other project's component: whichever project
+            // saves first (a build saves only its own) writes it, once.
+            if (after != owner->original_)
+                add(FileChange{owner->file_, owner->original_, std::move(after)}, owner);
+            continue;
+        }
         if (c->isNew_) {
             auto existing = ReadFileBytes(c->file_);
             if (!existing || *existing != after)
@@ -818,10 +825,11 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
 
 std::vector<FileChange> Workspace::Changes() const {
     std::vector<FileChange> out;
-    for (const auto& p : projects_) {
-        auto c = p->Changes();
-        std::move(c.begin(), c.end(), std::back_inserter(out));
-    }
+    for (const auto& p : projects_)
+        for (FileChange& change : p->Changes())
+            if (std::none_of(out.begin(), out.end(),
+                             [&](const FileChange& o) { return o.File == change.File; }))
+                out.push_back(std::move(change)); // a file shared by two projects
     return out;
 }
 

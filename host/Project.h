@@ -93,7 +93,8 @@ public:
     std::shared_ptr<HostCodeModule> Module() const { return module_; }
     bool IsNew() const { return isNew_; }
     // The component of an earlier project of the group that reads the same
-    // file: both share one code module, and that project writes the file.
+    // file: both share one code module, and the file is written once, by the
+    // first project that saves.
     std::shared_ptr<Component> SharedWith() const { return sharedWith_; }
     std::shared_ptr<Project> OwnerProject() const { return project_.lock(); }
 

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
           qt6-base-dev qt6-multimedia-dev libgl-dev cloc xvfb ccache)
 if [ "${1:-}" = "--fuzz" ]; then
-    packages=(cmake clang-14 libclang-rt-14-dev)
+    packages=(cmake make clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev ccache)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -268,12 +268,23 @@ TEST_F(OutTest, EveryEditLandsInTheCopy) {
 
 TEST_F(OutTest, ASharedFileIsEditedAndWrittenOnce) {
     Group("B");
-    const Outcome o = Tnwk("insert-all " + P("src/G.vbg").string());
+    Outcome o = Tnwk("insert-all " + P("src/G.vbg").string());
     ASSERT_EQ(o.Status, 0) << o.Out;
     // modText, modAbs, B.vbp and the new form.
     EXPECT_NE(o.Out.find("4 procedures in 4 files changed"), std::string::npos) << o.Out;
     EXPECT_EQ(Count(ReadFile(P("src/Shared/modText.bas").string()), kHandler), 2u);
     EXPECT_EQ(Count(ReadFile(P("lib/modAbs.bas").string()), kHandler), 2u);
+
+    // The build that MakeEXE runs, which saves the active project alone, sees
+    // the edited shared file although the other project owns it.
+    ASSERT_EQ(Tnwk("remove-all " + P("src/G.vbg").string()).Status, 0);
+    EXPECT_EQ(Count(ReadFile(P("src/Shared/modText.bas").string()), kHandler), 0u);
+    ASSERT_EQ(Tnwk("options MakeEXE 1").Status, 0);
+    const std::string build = "grep -c ErrorHandlerEx: " + P("src/Shared/modText.bas").string() +
+                              " > " + P("built").string();
+    o = Tnwk("insert-all " + P("src/G.vbg").string() + " --build-command '" + build + "'");
+    EXPECT_EQ(o.Status, 0) << o.Out;
+    EXPECT_EQ(ReadFile(P("built").string()), "2\n");
 }
 
 TEST_F(OutTest, ACopyThatWouldOverwriteTheSourcesIsRefused) {
