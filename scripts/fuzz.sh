@@ -19,18 +19,20 @@ targets=(fuzz_tokenizer fuzz_project_reader fuzz_insert_remove)
     cmake --build "$build" -j2 --target "${targets[@]}"
 )
 
-# Seeds: every file of the example and the template, behind the byte that picks
-# a target's mode (see each target's first lines).
+# Seeds: every file of the example, the template and the small fixtures under
+# fuzz/seeds/ (a class, a CR-only module, a form with nested blocks, a group),
+# behind the byte that picks a target's mode (see each target's first lines).
 corpus="$build/corpus"
 rm -rf "$corpus"
 mkdir -p "$corpus"/{tokenizer,project_reader,insert_remove} "$build/findings"
 n=0
-for f in examples/*/* Template/*.frm; do
+for f in examples/*/* Template/*.frm fuzz/seeds/*; do
     n=$((n + 1))
     { printf '\001'; cat "$f"; } >"$corpus/tokenizer/$n"
     { printf '\006'; cat "$f"; } >"$corpus/tokenizer/$n-back"
     case "$f" in
     *.vbp) { printf '\000'; cat "$f"; } >"$corpus/project_reader/$n" ;;
+    *.vbg) { printf '\001'; cat "$f"; } >"$corpus/project_reader/$n" ;;
     *) { printf '\002'; cat "$f"; } >"$corpus/project_reader/$n" ;;
     esac
     case "$f" in
@@ -40,7 +42,6 @@ for f in examples/*/* Template/*.frm; do
         ;;
     esac
 done
-printf '\001VBGROUP 5.0\r\nStartupProject=Ledger.vbp\r\nProject=Ledger.vbp\r\n' >"$corpus/project_reader/group"
 
 export TNWK_SOURCE_DIR=$PWD TNWK_HOME=$PWD
 status=0
