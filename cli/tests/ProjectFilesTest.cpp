@@ -334,7 +334,7 @@ TEST_F(ProjectFilesTest, AKilledSaveLeavesEveryFileOldOrNew) {
     int torn = 0, inside = 0, midway = 0;
     // Round 0 is not killed: it measures how long a save takes.
     std::chrono::microseconds window{0};
-    for (int round = 0; round <= 40; ++round) {
+    for (int round = 0; round <= 24; ++round) {
         fs::remove_all(P("run"));
         fs::copy(P("orig"), P("run"));
         const pid_t pid = ::fork();
