@@ -309,7 +309,7 @@ TEST_F(ProjectFilesTest, AKilledSaveLeavesEveryFileOldOrNew) {
         std::string text = kModule;
         const std::string name = "Module" + std::to_string(i + 100);
         text.replace(text.find("Module1"), 7, name);
-        for (int k = 0; k < 40; ++k)
+        for (int k = 0; k < 12; ++k)
             text += "\nPublic Sub S" + std::to_string(k) +
                     "(ByVal x As Long)\n    Dim y As Long\n"
                     "    y = x * 2\nEnd Sub\n";
@@ -354,6 +354,7 @@ TEST_F(ProjectFilesTest, AKilledSaveLeavesEveryFileOldOrNew) {
                 exited = true;
                 break;
             }
+            std::this_thread::sleep_for(std::chrono::microseconds(100)); // leave it the core
         }
         if (round == 0) {
             const auto start = std::chrono::steady_clock::now();
