@@ -57,8 +57,12 @@ public:
     virtual Text UnifiedDiff() = 0;
     // Writes the changed files, each atomically; returns how many.
     virtual long SaveChanged() = 0;
-    // Writes the complete project, changes applied, into dir.
-    virtual void SaveAllTo(const Text& dir) = 0;
+    // Raises an error naming the folder when a copy in dir would overwrite
+    // files of the project (dir is, lies in or holds one of its folders).
+    virtual void CheckCopyTarget(const Text& dir) = 0;
+    // Writes the complete project, changes applied, into dir; returns the
+    // path of the active project's copy.
+    virtual Text SaveAllTo(const Text& dir) = 0;
 
     // Where a code line of a component stands in its file as the file is on
     // disk: the file's path and the line as an editor numbers it (Line 0 and

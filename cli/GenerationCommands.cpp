@@ -46,13 +46,8 @@ private:
 };
 
 // Builds the copy of the project that --out wrote.
-void BuildCopy(const Text& dir, const Text& project, const Text& codePage) {
-    const std::filesystem::path copy =
-        std::filesystem::path(dir) / std::filesystem::path(project).filename();
-    ProjectSession::Open(copy.string(), codePage)
-        ->Environment()
-        ->ActiveVBProject()
-        ->MakeCompiledFile();
+void BuildCopy(const Text& copy, const Text& codePage) {
+    ProjectSession::Open(copy, codePage)->Environment()->ActiveVBProject()->MakeCompiledFile();
 }
 
 // Whether the active project (or, with every project, any of them) has a
@@ -83,6 +78,7 @@ bool SplitAt(const Text& at, Text& file, long& line) {
 int RunGeneration(const GenerationRequest& r) {
     if (!r.BuildCommand.empty()) ::setenv("TNWK_BUILD_COMMAND", r.BuildCommand.c_str(), 1);
     std::unique_ptr<ProjectSession> session = ProjectSession::Open(r.Project, r.CodePage);
+    if (!r.OutDir.empty()) session->CheckCopyTarget(r.OutDir); // before any work is done
     if (!r.AllProject) {
         Text file;
         long line = 0;
@@ -132,8 +128,7 @@ int RunGeneration(const GenerationRequest& r) {
             } else if (r.DryRun) {
                 std::cerr << "tnwk: the project is not built in a dry run.\n";
             } else if (!r.OutDir.empty()) {
-                session->SaveAllTo(r.OutDir);
-                BuildCopy(r.OutDir, r.Project, r.CodePage);
+                BuildCopy(session->SaveAllTo(r.OutDir), r.CodePage);
             } else {
                 const long before = session->ChangedFileCount();
                 try {

@@ -111,7 +111,8 @@ public:
     long ChangedFileCount() override { return static_cast<long>(ws_->Changes().size()); }
     Text UnifiedDiff() override { return ws_->Diff(); }
     long SaveChanged() override { return static_cast<long>(ws_->Save().size()); }
-    void SaveAllTo(const Text& dir) override { ws_->SaveTo(dir); }
+    void CheckCopyTarget(const Text& dir) override { ws_->CheckCopyTarget(dir); }
+    Text SaveAllTo(const Text& dir) override { return ws_->SaveTo(dir).string(); }
 
     FileLine FileLineOf(const vbide::VBComponent& component, long codeLine) override {
         for (const auto& project : ws_->Projects())

@@ -1,5 +1,7 @@
 #include "forms/Platform.h"
 
+#include <algorithm>
+
 #include "forms/CommonControls.h"
 #include "forms/QtBridge.h"
 #include "forms/Surface.h"
@@ -317,7 +319,11 @@ bool PlaySound(const Text& name, long flags) {
 }
 
 bool WinHelp(long, const Text& helpFile, long command, long data) {
-    return Ui().ShowHelp(helpFile, command, data);
+    // The add-in builds its paths the Basic way (GetAppPath() & "tnwk.HLP"),
+    // with backslashes; this is where such a path meets the file system.
+    Text path = helpFile;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return Ui().ShowHelp(path, command, data);
 }
 
 } // namespace api

@@ -15,10 +15,14 @@ namespace tnwk::host {
 namespace fs = std::filesystem;
 
 std::optional<std::string> ReadFileBytes(const fs::path& file) {
-    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    // Only a regular file is read. Opening a FIFO waits for a writer and a
+    // device may do anything on open, so the kind is checked first and the
+    // open itself never waits.
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) { // a folder reads as nothing
+    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) { // swapped meanwhile
         close(fd);
         return std::nullopt;
     }
@@ -114,6 +118,21 @@ void FlushPath(const std::string& path, int flags) {
 
 } // namespace
 
+namespace {
+
+// Where the bytes of `file` go: a symbolic link is written through to the file
+// it names, so that the link stays and whatever else reads that file sees the
+// change. The temporary file then lies beside the target, on its file system.
+fs::path WriteTarget(const fs::path& file, bool mustBeNew) {
+    struct stat st {};
+    if (mustBeNew || lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return file;
+    std::error_code ec;
+    fs::path target = fs::canonical(file, ec);
+    return ec ? file : target;
+}
+
+} // namespace
+
 void WriteFilesAtomically(const std::vector<AtomicWrite>& files,
                           const std::function<void(size_t)>& replaced) {
     std::vector<Pending> pending;
@@ -124,7 +143,8 @@ void WriteFilesAtomically(const std::vector<AtomicWrite>& files,
     };
     try {
         for (const AtomicWrite& w : files)
-            pending.push_back(WriteTemporary(w.File, w.Bytes, w.MustBeNew));
+            pending.push_back(
+                WriteTemporary(WriteTarget(w.File, w.MustBeNew), w.Bytes, w.MustBeNew));
     } catch (...) {
         discardFrom(0);
         throw;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -300,25 +301,80 @@ void Component::SetName(const Text& name) {
 
 // ------------------------------------------------------------------ project
 
+std::optional<LoadedFiles::Id> LoadedFiles::Of(const fs::path& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return std::nullopt;
+    return Id{static_cast<unsigned long long>(st.st_dev),
+              static_cast<unsigned long long>(st.st_ino)};
+}
+
+std::shared_ptr<Component> LoadedFiles::Find(const Id& id) const {
+    for (const auto& [known, c] : Components)
+        if (known == id) return c;
+    return nullptr;
+}
+
+bool LoadedFiles::IsProjectFile(const Id& id) const {
+    return std::find(ProjectFiles.begin(), ProjectFiles.end(), id) != ProjectFiles.end();
+}
+
+namespace {
+
+// A project file says what it is: VB writes "Type=" first, and a hand-made
+// one has at least item lines. A module, a form or random bytes have neither.
+bool LooksLikeProjectFile(const std::vector<RawLine>& lines) {
+    for (const RawLine& l : lines) {
+        if (!l.Text.empty() && l.Text[0] == '[') break;
+        if (l.Text.find('\0') != std::string::npos) return false;
+        std::string_view key, value;
+        if (!SplitSetting(l.Text, key, value)) continue;
+        if (EqualsFolded(key, "Type") || EqualsFolded(key, "Reference") ||
+            EqualsFolded(key, "Object") || ItemKindOf(key))
+            return true;
+    }
+    return false;
+}
+
+bool IsAbsoluteItemPath(std::string_view path) {
+    return !path.empty() && path[0] == '/';
+}
+
+} // namespace
+
 std::shared_ptr<Project> Project::Load(const fs::path& vbp,
                                        std::shared_ptr<const CodePage> codePage,
                                        std::vector<std::string>& warnings) {
+    LoadedFiles loaded;
+    return Load(vbp, std::move(codePage), warnings, loaded);
+}
+
+std::shared_ptr<Project> Project::Load(const fs::path& vbp,
+                                       std::shared_ptr<const CodePage> codePage,
+                                       std::vector<std::string>& warnings, LoadedFiles& loaded) {
     auto bytes = ReadFileBytes(vbp);
     if (!bytes) {
         std::error_code ec;
-        RaiseError(
-            fs::exists(vbp, ec) ? 75 : 53, {},
-            (fs::exists(vbp, ec) ? "Cannot read the project file \"" : "File not found: \"") +
-                Display(vbp) + "\"");
+        if (!fs::exists(vbp, ec)) RaiseError(53, {}, "File not found: \"" + Display(vbp) + "\"");
+        RaiseError(75, {},
+                   (fs::is_regular_file(vbp, ec) ? "Cannot read the project file \""
+                                                 : "Not a project file (not a regular file): \"") +
+                       Display(vbp) + "\"");
     }
     auto p = std::make_shared<Project>();
     p->file_ = fs::absolute(vbp);
     p->codePage_ = std::move(codePage);
     p->original_ = *bytes;
     p->lines_ = SplitLines(*bytes);
+    if (!LooksLikeProjectFile(p->lines_))
+        RaiseError(321, {},
+                   Display(vbp) +
+                       ": not a project file (it has no \"Type=\" line and no component lines)");
+    if (auto id = LoadedFiles::Of(p->file_)) loaded.ProjectFiles.push_back(*id);
     PathResolver resolver(*p->codePage_);
     const fs::path base = p->file_.parent_path();
     const std::string where = Display(vbp);
+    // The item line that loaded each file of this project, by identity.
+    std::vector<std::pair<LoadedFiles::Id, size_t>> own;
     for (size_t i = 0; i < p->lines_.size(); ++i) {
         const std::string& text = p->lines_[i].Text;
         if (!text.empty() && text[0] == '[') break; // settings of other tools from here on
@@ -339,19 +395,53 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         } else {
             pathText = Unquote(value);
         }
+        const std::string at = where + "(" + std::to_string(i + 1) + "): \"" + pathText + "\" ";
         auto file = resolver.Resolve(base, pathText);
+        if (!file) {
+            warnings.push_back(at +
+                               "was not found; the component is not loaded and its line is kept");
+            continue;
+        }
+        struct stat st {};
+        if (stat(file->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            warnings.push_back(at + "cannot be read: it is not a regular file; the component is "
+                                    "not loaded and its line is kept");
+            continue;
+        }
+        const auto id = LoadedFiles::Of(*file);
+        if (id && loaded.IsProjectFile(*id)) {
+            warnings.push_back(at + "is a project file, not a component; the line is ignored");
+            continue;
+        }
+        if (id) {
+            auto same =
+                std::find_if(own.begin(), own.end(), [&](const auto& o) { return o.first == *id; });
+            if (same != own.end()) {
+                warnings.push_back(at + "is already listed on line " +
+                                   std::to_string(same->second + 1) + "; the line is ignored");
+                continue;
+            }
+            own.emplace_back(*id, i);
+        }
         auto c = std::make_shared<Component>();
         c->project_ = p;
         c->vbpKey_ = std::string(kind->Key);
         c->vbpLine_ = i;
         c->type_ = kind->Type;
-        if (!file) {
-            warnings.push_back(
-                where + "(" + std::to_string(i + 1) + "): \"" + pathText +
-                "\" was not found; the component is not loaded and its line is kept");
+        c->absolutePath_ = IsAbsoluteItemPath(pathText);
+        c->file_ = *file;
+        if (auto shared = id ? loaded.Find(*id) : nullptr; shared && kind->HasCode) {
+            // Another project of the group reads the same file: one component's
+            // code, edited once and written once, by that project.
+            c->name_ = shared->name_;
+            c->type_ = shared->type_;
+            c->original_ = shared->original_;
+            c->sidecar_ = FindSibling(*file, SidecarExtension(file->extension().string()));
+            c->module_ = shared->module_;
+            c->sharedWith_ = shared->sharedWith_ ? shared->sharedWith_ : shared;
+            p->components_.push_back(c);
             continue;
         }
-        c->file_ = *file;
         if (!kind->HasCode) {
             c->name_ = file->filename().string();
             p->components_.push_back(c);
@@ -360,9 +450,8 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         }
         auto content = ReadFileBytes(*file);
         if (!content) {
-            warnings.push_back(
-                where + "(" + std::to_string(i + 1) + "): \"" + pathText +
-                "\" cannot be read; the component is not loaded and its line is kept");
+            warnings.push_back(at +
+                               "cannot be read; the component is not loaded and its line is kept");
             continue;
         }
         SourceFile source = SourceFile::Parse(*content, Display(*file));
@@ -381,6 +470,7 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         c->sidecar_ = FindSibling(*file, SidecarExtension(file->extension().string()));
         c->module_ = std::make_shared<HostCodeModule>(std::move(source), c);
         p->components_.push_back(c);
+        if (id) loaded.Components.emplace_back(*id, c);
     }
     return p;
 }
@@ -517,6 +607,30 @@ std::string Project::SerializeVbp() const {
     return out;
 }
 
+std::string
+Project::SerializeRelocated(const std::function<std::string(const fs::path&)>& relocate) const {
+    std::vector<RawLine> lines = lines_;
+    for (const auto& c : components_) {
+        if (!c->absolutePath_ || c->vbpLine_ >= lines.size()) continue;
+        std::string path = relocate(c->file_);
+        if (path.empty()) continue;
+        std::replace(path.begin(), path.end(), '/', '\\');
+        if (auto encoded = codePage_->FromUtf8(path)) path = *encoded;
+        std::string& text = lines[c->vbpLine_].Text;
+        const size_t eq = text.find('=');
+        const ItemKind* kind = ItemKindOf(c->vbpKey_);
+        size_t from = eq + 1;
+        if (kind && kind->NameFirst) from = text.find(';', eq) + 1;
+        while (from < text.size() && (text[from] == ' ' || text[from] == '\t'))
+            ++from;
+        text.replace(from, std::string::npos, path);
+    }
+    std::string out;
+    for (const RawLine& l : lines)
+        AppendLine(out, l);
+    return out;
+}
+
 std::vector<FileChange> Project::Changes() const {
     return Changes(nullptr);
 }
@@ -530,6 +644,13 @@ std::vector<FileChange> Project::Changes(std::vector<Component*>* owners) const 
     for (const auto& c : components_) {
         if (!c->module_) continue;
         std::string after = c->module_->Source().Serialize();
+        if (Component* owner = c->sharedWith_.get()) {
+            // Written as the other project's component: whichever project
+            // saves first (a build saves only its own) writes it, once.
+            if (after != owner->original_)
+                add(FileChange{owner->file_, owner->original_, std::move(after)}, owner);
+            continue;
+        }
         if (c->isNew_) {
             auto existing = ReadFileBytes(c->file_);
             if (!existing || *existing != after)
@@ -656,14 +777,21 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
     auto ws = std::make_unique<Workspace>();
     ws->codePage_ = std::make_shared<const CodePage>(options.CodePage);
     ws->vbe_ = std::make_shared<HostVBE>();
-    if (EqualsFolded(file.extension().string(), ".vbg")) {
+    LoadedFiles loaded;
+    // A group is told by its first line, whatever the file's name.
+    std::optional<std::string> bytes = ReadFileBytes(file);
+    std::vector<RawLine> lines;
+    if (bytes) lines = SplitLines(*bytes);
+    const bool group = !lines.empty() && EqualsFolded(FirstWord(lines[0].Text), "VBGROUP");
+    if (!group && EqualsFolded(file.extension().string(), ".vbg")) {
+        if (!bytes) Project::Load(file, ws->codePage_, ws->warnings_); // raises naming the file
+        RaiseError(321, {}, Display(file) + "(1): not a project group file (no VBGROUP line)");
+    }
+    if (group) {
         ws->groupFile_ = fs::absolute(file);
-        auto bytes = ReadFileBytes(file);
-        if (!bytes) RaiseError(53, {}, "File not found: \"" + Display(file) + "\"");
-        auto lines = SplitLines(*bytes);
-        if (lines.empty() || !EqualsFolded(FirstWord(lines[0].Text), "VBGROUP"))
-            RaiseError(321, {}, Display(file) + "(1): not a project group file (no VBGROUP line)");
+        if (auto id = LoadedFiles::Of(ws->groupFile_)) loaded.ProjectFiles.push_back(*id);
         PathResolver resolver(*ws->codePage_);
+        std::vector<LoadedFiles::Id> projectIds;
         for (size_t i = 1; i < lines.size(); ++i) {
             std::string_view key, value;
             if (!SplitSetting(lines[i].Text, key, value)) continue;
@@ -679,7 +807,17 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
                                         "\" was not found; the project is not loaded");
                 continue;
             }
-            auto p = Project::Load(*path, ws->codePage_, ws->warnings_);
+            const auto id = LoadedFiles::Of(*path);
+            if (id && std::find(projectIds.begin(), projectIds.end(), *id) != projectIds.end()) {
+                ws->warnings_.push_back(where + "\"" + Trim(value) +
+                                        "\" is already in the group; the line is ignored");
+                if (startup)
+                    for (const auto& p : ws->projects_)
+                        if (LoadedFiles::Of(p->File()) == id) ws->active_ = p;
+                continue;
+            }
+            if (id) projectIds.push_back(*id);
+            auto p = Project::Load(*path, ws->codePage_, ws->warnings_, loaded);
             ws->projects_.push_back(p);
             if (startup) ws->active_ = p;
         }
@@ -687,7 +825,7 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
             RaiseError(321, {}, Display(file) + ": the group holds no project");
         if (!ws->active_) ws->active_ = ws->projects_.front();
     } else {
-        ws->active_ = Project::Load(file, ws->codePage_, ws->warnings_);
+        ws->active_ = Project::Load(file, ws->codePage_, ws->warnings_, loaded);
         ws->projects_.push_back(ws->active_);
     }
     ws->vbe_->SetActiveVBProject(ws->active_);
@@ -696,10 +834,11 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
 
 std::vector<FileChange> Workspace::Changes() const {
     std::vector<FileChange> out;
-    for (const auto& p : projects_) {
-        auto c = p->Changes();
-        std::move(c.begin(), c.end(), std::back_inserter(out));
-    }
+    for (const auto& p : projects_)
+        for (FileChange& change : p->Changes())
+            if (std::none_of(out.begin(), out.end(),
+                             [&](const FileChange& o) { return o.File == change.File; }))
+                out.push_back(std::move(change)); // a file shared by two projects
     return out;
 }
 
@@ -748,38 +887,144 @@ std::string Workspace::Diff() const {
     return out;
 }
 
-// The copy mirrors the folders below the deepest folder that holds every file
-// of the workspace (the project's own folder unless it references files
-// outside it, e.g. "..\Shared\x.bas"), so every relative path in the project
-// and group files still holds inside DIR. Absolute paths in a project file
-// are written as they are and go on naming the original files.
-void Workspace::SaveTo(const fs::path& dir) const {
-    std::vector<std::pair<fs::path, std::string>> files;
+namespace {
+
+bool IsWithin(const fs::path& inner, const fs::path& outer) {
+    const fs::path rel = inner.lexically_relative(outer);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+} // namespace
+
+void Workspace::CheckCopyTarget(const fs::path& dir) const {
+    std::error_code ec;
+    const fs::path out = fs::weakly_canonical(fs::absolute(dir), ec);
+    if (ec) RaiseError(75, {}, "Cannot use the folder \"" + dir.string() + "\": " + ec.message());
+    std::vector<fs::path> sources;
+    if (!groupFile_.empty()) sources.push_back(groupFile_);
+    for (const auto& p : projects_) {
+        sources.push_back(p->File());
+        for (const auto& c : p->Components()) {
+            if (!c->File().empty()) sources.push_back(c->File());
+            if (c->Sidecar()) sources.push_back(*c->Sidecar());
+        }
+    }
+    for (const fs::path& file : sources) {
+        const fs::path folder = fs::weakly_canonical(file, ec).parent_path();
+        if (ec) continue;
+        if (IsWithin(out, folder) || IsWithin(folder, out))
+            RaiseError(75, {},
+                       "Cannot write the copy into \"" + dir.string() + "\": " +
+                           (IsWithin(out, folder) ? "it is or lies inside the folder \""
+                                                  : "it holds the folder \"") +
+                           folder.string() + "\" of \"" + file.string() +
+                           "\", which the copy would overwrite");
+    }
+}
+
+// The copy mirrors the folders below the deepest folder that holds the group
+// and project files and every file they name by a relative path (the project's
+// own folder unless it references files outside it, e.g. "..\Shared\x.bas"),
+// so every relative path in the project and group files still holds inside
+// DIR. A file named by an absolute path outside that folder is copied into
+// "External" (or "External2", ...) under DIR, the folders of its path below,
+// and the copy's item line names it relative to the copy's project file. One
+// file shared by two projects of a group is one file of the copy.
+fs::path Workspace::SaveTo(const fs::path& dir) const {
+    CheckCopyTarget(dir);
+    struct Source {
+        fs::path File;
+        std::string Bytes;
+        bool Anchored; // named by a relative path, or a project or group file
+        const Project* ProjectFile = nullptr;
+    };
+    std::vector<Source> files;
     if (!groupFile_.empty()) {
         auto bytes = ReadFileBytes(groupFile_);
         if (!bytes) RaiseError(75, {}, "Cannot read \"" + groupFile_.string() + "\"");
-        files.emplace_back(groupFile_, std::move(*bytes));
+        files.push_back({groupFile_.lexically_normal(), std::move(*bytes), true});
     }
     for (const auto& p : projects_) {
-        auto s = p->Snapshot();
-        std::move(s.begin(), s.end(), std::back_inserter(files));
+        std::vector<fs::path> absolute;
+        for (const auto& c : p->Components())
+            if (c->absolutePath_) {
+                absolute.push_back(c->File().lexically_normal());
+                if (c->Sidecar()) absolute.push_back(c->Sidecar()->lexically_normal());
+            }
+        for (auto& [file, bytes] : p->Snapshot()) {
+            const fs::path f = file.lexically_normal();
+            const bool isProject = f == p->File().lexically_normal();
+            const bool anchored =
+                isProject || std::find(absolute.begin(), absolute.end(), f) == absolute.end();
+            files.push_back({f, std::move(bytes), anchored, isProject ? p.get() : nullptr});
+        }
     }
-    std::vector<fs::path> paths;
-    for (auto& f : files) {
-        f.first = f.first.lexically_normal();
-        paths.push_back(f.first);
+    std::vector<fs::path> anchoredPaths;
+    for (const Source& s : files)
+        if (s.Anchored) anchoredPaths.push_back(s.File);
+    const fs::path root = CommonRoot(anchoredPaths);
+    std::string external = "External";
+    for (int n = 2;; ++n) {
+        const bool clash = std::any_of(files.begin(), files.end(), [&](const Source& s) {
+            return s.Anchored && IsWithin(s.File, root / external);
+        });
+        if (!clash) break;
+        external = "External" + std::to_string(n);
     }
-    const fs::path root = CommonRoot(paths);
-    for (const auto& [file, bytes] : files) {
-        fs::path target = dir / file.lexically_relative(root);
+    auto targetOf = [&](const fs::path& file) {
+        if (IsWithin(file, root)) return dir / file.lexically_relative(root);
+        return dir / external / file.relative_path();
+    };
+    std::vector<std::pair<fs::path, std::string>> out;
+    fs::path activeCopy;
+    for (Source& s : files) {
+        const fs::path target = targetOf(s.File);
+        if (s.ProjectFile) {
+            const fs::path folder = target.parent_path();
+            s.Bytes = s.ProjectFile->SerializeRelocated([&](const fs::path& component) {
+                return targetOf(component.lexically_normal()).lexically_relative(folder).string();
+            });
+            if (s.ProjectFile == active_.get()) activeCopy = target;
+        } else if (s.File == groupFile_.lexically_normal()) {
+            // The group's project lines that name a project by an absolute path.
+            std::vector<RawLine> lines = SplitLines(s.Bytes);
+            PathResolver resolver(*codePage_);
+            for (RawLine& l : lines) {
+                std::string_view key, value;
+                if (!SplitSetting(l.Text, key, value) ||
+                    !(EqualsFolded(key, "Project") || EqualsFolded(key, "StartupProject")) ||
+                    !IsAbsoluteItemPath(Unquote(value)))
+                    continue;
+                auto project = resolver.Resolve(groupFile_.parent_path(), value);
+                if (!project) continue;
+                std::string rel = targetOf(project->lexically_normal())
+                                      .lexically_relative(target.parent_path())
+                                      .string();
+                std::replace(rel.begin(), rel.end(), '/', '\\');
+                if (auto encoded = codePage_->FromUtf8(rel)) rel = *encoded;
+                l.Text = std::string(key) + "=" + rel;
+            }
+            s.Bytes.clear();
+            for (const RawLine& l : lines)
+                AppendLine(s.Bytes, l);
+        }
+        if (std::any_of(out.begin(), out.end(), [&](const auto& o) { return o.first == target; }))
+            continue; // one file named by two projects
+        out.emplace_back(target, std::move(s.Bytes));
+    }
+    for (const auto& [target, bytes] : out) {
         std::error_code ec;
         fs::create_directories(target.parent_path(), ec);
         if (ec)
             RaiseError(75, {},
                        "Cannot create the folder \"" + target.parent_path().string() +
                            "\": " + ec.message());
-        WriteFileAtomically(target, bytes);
     }
+    std::vector<AtomicWrite> writes;
+    for (const auto& [target, bytes] : out)
+        writes.push_back(AtomicWrite{target, bytes});
+    WriteFilesAtomically(writes);
+    return activeCopy;
 }
 
 } // namespace tnwk::host

@@ -13,7 +13,9 @@
 #include "host/TextLines.h"
 #include "shell/vbide/VBIDE.h"
 
+#include <compare>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,14 +93,21 @@ public:
     const std::optional<std::filesystem::path>& Sidecar() const { return sidecar_; }
     std::shared_ptr<HostCodeModule> Module() const { return module_; }
     bool IsNew() const { return isNew_; }
+    // The component of an earlier project of the group that reads the same
+    // file: both share one code module, and the file is written once, by the
+    // first project that saves.
+    std::shared_ptr<Component> SharedWith() const { return sharedWith_; }
     std::shared_ptr<Project> OwnerProject() const { return project_.lock(); }
 
 private:
     friend class Project;
+    friend class Workspace;
     Text name_;
     vbide::vbext_ComponentType type_ = vbide::vbext_ct_StdModule;
-    std::string vbpKey_; // "Form", "Module", ...
-    size_t vbpLine_ = 0; // index of its item line in the project file
+    std::string vbpKey_;        // "Form", "Module", ...
+    size_t vbpLine_ = 0;        // index of its item line in the project file
+    bool absolutePath_ = false; // the item line names the file by an absolute path
+    std::shared_ptr<Component> sharedWith_;
     std::filesystem::path file_;
     std::optional<std::filesystem::path> sidecar_;
     std::optional<std::filesystem::path>
@@ -111,6 +120,21 @@ private:
 };
 
 class HostVBComponents;
+
+// The files already loaded by a run, by identity (device and inode, through
+// symbolic links): one file on disk is one component, however many item lines
+// and projects name it.
+struct LoadedFiles {
+    struct Id {
+        unsigned long long Device = 0, Inode = 0;
+        auto operator<=>(const Id&) const = default;
+    };
+    static std::optional<Id> Of(const std::filesystem::path& file);
+    std::vector<std::pair<Id, std::shared_ptr<Component>>> Components;
+    std::vector<Id> ProjectFiles; // the project and group files themselves
+    std::shared_ptr<Component> Find(const Id& id) const;
+    bool IsProjectFile(const Id& id) const;
+};
 
 // A file a save would write.
 struct FileChange {
@@ -125,9 +149,17 @@ class Project : public vbide::VBProject, public std::enable_shared_from_this<Pro
 public:
     // Loads a .vbp. Missing or unreadable component files are reported in
     // `warnings` ("<file>(<line>): ..."); malformed ones raise VBError 321.
+    // A file is taken for a project file only by its content (a "Type=" line
+    // or the item keys a project file has); anything else raises 321 naming it.
     static std::shared_ptr<Project> Load(const std::filesystem::path& vbp,
                                          std::shared_ptr<const CodePage> codePage,
                                          std::vector<std::string>& warnings);
+    // The same within a run that has loaded `loaded` already: an item line
+    // naming a file loaded before in this project (or a project file) is
+    // reported and ignored, one loaded by another project is shared.
+    static std::shared_ptr<Project> Load(const std::filesystem::path& vbp,
+                                         std::shared_ptr<const CodePage> codePage,
+                                         std::vector<std::string>& warnings, LoadedFiles& loaded);
 
     Text Name() const override;
     std::shared_ptr<vbide::VBComponents> VBComponents() override;
@@ -150,6 +182,11 @@ public:
     // Every file the project references, with its bytes as a save would leave
     // them (a copy of the project elsewhere writes these).
     std::vector<std::pair<std::filesystem::path, std::string>> Snapshot() const;
+    // The project file as a save would write it, with the item lines that name
+    // their file by an absolute path pointing at `relocate(file)` instead (a
+    // path relative to the project file's folder, "" to keep the line).
+    std::string SerializeRelocated(
+        const std::function<std::string(const std::filesystem::path&)>& relocate) const;
 
 private:
     friend class Component;
@@ -207,8 +244,12 @@ public:
     std::vector<std::filesystem::path> Save();
     // A unified diff of every file a save would change.
     std::string Diff() const;
-    // Writes the whole workspace, as it is now, into `dir` (see SaveTo in Project.cpp).
-    void SaveTo(const std::filesystem::path& dir) const;
+    // Writes the whole workspace, as it is now, into `dir` (see SaveTo in
+    // Project.cpp); returns where the active project's file went.
+    std::filesystem::path SaveTo(const std::filesystem::path& dir) const;
+    // Raises 75 when `dir` is, lies inside or holds a folder that one of the
+    // workspace's files lies in: a copy there would overwrite the sources.
+    void CheckCopyTarget(const std::filesystem::path& dir) const;
 
 private:
     std::shared_ptr<const CodePage> codePage_;

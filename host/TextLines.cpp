@@ -10,6 +10,8 @@ std::string_view EolBytes(Eol eol) {
         return "\n";
     case Eol::CRLF:
         return "\r\n";
+    case Eol::CR:
+        return "\r";
     case Eol::None:
         break;
     }
@@ -21,26 +23,31 @@ std::vector<RawLine> SplitLines(std::string_view bytes) {
     lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     size_t pos = 0;
     while (pos < bytes.size()) {
-        size_t lf = bytes.find('\n', pos);
-        if (lf == std::string_view::npos) {
+        size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
             lines.push_back(RawLine{std::string(bytes.substr(pos)), Eol::None});
             break;
         }
-        bool crlf = lf > pos && bytes[lf - 1] == '\r';
-        size_t textEnd = crlf ? lf - 1 : lf;
-        lines.push_back(
-            RawLine{std::string(bytes.substr(pos, textEnd - pos)), crlf ? Eol::CRLF : Eol::LF});
-        pos = lf + 1;
+        Eol eol = Eol::LF;
+        size_t next = end + 1;
+        if (bytes[end] == '\r') {
+            eol = next < bytes.size() && bytes[next] == '\n' ? Eol::CRLF : Eol::CR;
+            if (eol == Eol::CRLF) ++next;
+        }
+        lines.push_back(RawLine{std::string(bytes.substr(pos, end - pos)), eol});
+        pos = next;
     }
     return lines;
 }
 
 Eol DominantEol(const std::vector<RawLine>& lines) {
-    size_t lf = 0, crlf = 0;
+    size_t lf = 0, crlf = 0, cr = 0;
     for (const RawLine& l : lines) {
         if (l.Ending == Eol::LF) ++lf;
         if (l.Ending == Eol::CRLF) ++crlf;
+        if (l.Ending == Eol::CR) ++cr;
     }
+    if (cr > lf && cr > crlf) return Eol::CR;
     return lf > crlf ? Eol::LF : Eol::CRLF;
 }
 

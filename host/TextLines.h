@@ -13,6 +13,7 @@ enum class Eol : std::uint8_t {
     None, // the file's last line, without a line ending
     LF,
     CRLF,
+    CR, // a lone CR, as some old editors and Mac tools wrote
 };
 
 std::string_view EolBytes(Eol eol);
@@ -22,9 +23,9 @@ struct RawLine {
     Eol Ending = Eol::CRLF;
 };
 
-// Splits at LF; a CR directly before the LF belongs to the ending. A CR
-// elsewhere is ordinary text. An empty input has no lines; an input that ends
-// in a line ending has no empty last line.
+// Splits at CR LF, LF and a lone CR, each line keeping the ending it had. An
+// empty input has no lines; an input that ends in a line ending has no empty
+// last line.
 std::vector<RawLine> SplitLines(std::string_view bytes);
 
 // The ending most lines use (CR LF on a tie or when there is none).

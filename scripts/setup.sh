@@ -4,11 +4,15 @@
 #   scripts/setup.sh [--sanitize | --release]
 #       build into build/ (RelWithDebInfo), build-asan/ (sanitizers) or
 #       build-release/ (Release, the configuration of the benchmarks)
+#   scripts/setup.sh --fuzz         only install what the fuzz targets need (scripts/fuzz.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
           qt6-base-dev qt6-multimedia-dev libgl-dev fonts-wine cloc xvfb ccache)
+if [ "${1:-}" = "--fuzz" ]; then
+    packages=(cmake make clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev ccache)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -19,6 +23,8 @@ if ((${#missing[@]})); then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
+
+[ "${1:-}" = "--fuzz" ] && exit 0
 
 build=build; type=RelWithDebInfo; extra=()
 if [ "${1:-}" = "--sanitize" ]; then

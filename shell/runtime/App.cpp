@@ -23,20 +23,28 @@ fs::path ExecutablePath() {
 
 } // namespace
 
-Text LocateAppFolder(const Text& executable) {
-    const fs::path exe = executable;
+AppFolders BuiltInAppFolders() {
+    return AppFolders{TNWK_BUILD_TREE, TNWK_SOURCE_TREE, TNWK_DATA_FROM_BIN, TNWK_INSTALL_DATA};
+}
+
+Text LocateAppFolder(const Text& executable, const AppFolders& folders) {
     if (const char* home = std::getenv("TNWK_HOME"); home && *home) {
         Text p = home;
         while (p.size() > 1 && p.back() == '/')
             p.pop_back();
         return p;
     }
-    const fs::path dir = exe.empty() ? fs::current_path() : exe.parent_path();
-    for (fs::path d = dir;; d = d.parent_path()) {
-        if (HoldsTemplate(d)) return d.string();
-        if (d == d.parent_path()) break;
+    std::error_code ec;
+    const fs::path exe = fs::weakly_canonical(fs::absolute(executable, ec), ec);
+    if (!folders.BuildTree.empty()) {
+        const fs::path rel = exe.lexically_relative(fs::path(folders.BuildTree));
+        if (!rel.empty() && *rel.begin() != "..") return folders.SourceTree;
     }
-    return dir.string();
+    if (!folders.DataFromBin.empty()) {
+        const fs::path data = (exe.parent_path() / folders.DataFromBin).lexically_normal();
+        if (HoldsTemplate(data)) return data.string();
+    }
+    return folders.InstallData;
 }
 
 namespace {

@@ -20,10 +20,24 @@ struct AppObject {
 // source folder), on first use.
 AppObject& App();
 
-// The folder App().Path takes for a program at `executable`: $TNWK_HOME when
-// set; else the executable's folder when it holds Template/; else the nearest
-// ancestor that does (so the build tree finds the source folder); else the
-// executable's folder. No trailing slash.
-Text LocateAppFolder(const Text& executable);
+// Where this program's own files may lie, fixed when it was built.
+struct AppFolders {
+    Text BuildTree;   // the build folder, whose programs use...
+    Text SourceTree;  // ...the source folder's Template/ and help file
+    Text DataFromBin; // the data folder relative to an installed program's folder
+    Text InstallData; // the data folder under the configured install prefix
+};
+AppFolders BuiltInAppFolders();
+
+// The folder App().Path takes for a program at `executable`, no trailing
+// slash: $TNWK_HOME when set; else the source folder for a program inside the
+// build tree it was built in; else the data folder of the prefix the program
+// is installed in (bin/../share/tnwk, when it holds Template/); else the data
+// folder under the configured install prefix. No other folder is searched:
+// a Template/ that happens to lie in a parent folder is not the add-in's.
+Text LocateAppFolder(const Text& executable, const AppFolders& folders);
+inline Text LocateAppFolder(const Text& executable) {
+    return LocateAppFolder(executable, BuiltInAppFolders());
+}
 
 } // namespace tnwk

@@ -11,6 +11,9 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <fstream>
+#include <string>
+
 namespace tnwk::testing {
 namespace {
 
@@ -137,6 +140,18 @@ TEST_F(DocMainTest, CancelAsksFirst) {
         ASSERT_EQ(Boxes.size(), 1u);
         EXPECT_EQ(Boxes[0], "Do you want to stop this task now?");
     }
+}
+
+TEST_F(DocMainTest, HelpOpensTheHelpFileOfTheAddInFolder) {
+    // The path as start-up builds it, with the Basic backslash before the name.
+    ASSERT_NE(App().HelpFile.find("\\tnwk.HLP"), Text::npos) << App().HelpFile;
+    Button("Help").PerformClick();
+    std::ifstream in(App().Path + "/tnwk.HLP");
+    std::string first;
+    std::getline(in, first);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(Ui_().HelpViewerText().find(first), Text::npos) << Ui_().HelpViewerText();
+    EXPECT_EQ(Ui_().HelpViewerText().find("could not be opened"), Text::npos);
 }
 
 TEST_F(DocMainTest, EveryClickGivesTheInserterANewDriverWithThisWindow) {

@@ -153,18 +153,31 @@ TEST(AppTest, VersionTitleAndName) {
 TEST(AppTest, FolderIsFoundFromTheExecutable) {
     TempDir dir;
     namespace fs = std::filesystem;
-    fs::create_directories(dir.Path() / "root/Template");
-    fs::create_directories(dir.Path() / "root/build/bin");
-    fs::create_directories(dir.Path() / "bare/bin");
-    fs::create_directories(dir.Path() / "installed/Template");
+    const fs::path d = dir.Path();
+    for (const char* folder : {"src/Template", "src/build/bin", "prefix/share/tnwk/Template",
+                               "prefix/bin", "Template", "unpacked/bin", "opt/share/tnwk"})
+        fs::create_directories(d / folder);
+    const AppFolders built{(d / "src/build").string(), (d / "src").string(), "../share/tnwk",
+                           (d / "opt/share/tnwk").string()};
     const char* home = std::getenv("TNWK_HOME");
     const Text oldHome = home ? home : "";
     ::unsetenv("TNWK_HOME");
-    EXPECT_EQ(LocateAppFolder(dir / "root/build/bin/tnwk"), dir / "root");
-    EXPECT_EQ(LocateAppFolder(dir / "installed/tnwk"), dir / "installed");
-    EXPECT_EQ(LocateAppFolder(dir / "bare/bin/tnwk"), dir / "bare/bin");
+    struct Case {
+        const char* Executable;
+        fs::path Folder;
+    };
+    const Case cases[] = {
+        {"src/build/bin/tnwk", d / "src"},               // the build tree it was built in
+        {"prefix/bin/tnwk", d / "prefix/share/tnwk"},    // installed under another prefix
+        {"unpacked/bin/tnwk", d / "opt/share/tnwk"},     // never the Template/ above it
+        {"tnwk", d / "opt/share/tnwk"},                  // nor the one beside it
+        {"src/build/../bin/tnwk", d / "opt/share/tnwk"}, // outside the build tree
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::path(LocateAppFolder((d / c.Executable).string(), built)), c.Folder)
+            << c.Executable;
     ::setenv("TNWK_HOME", "/opt/tnwk/", 1);
-    EXPECT_EQ(LocateAppFolder(dir / "installed/tnwk"), "/opt/tnwk");
+    EXPECT_EQ(LocateAppFolder((d / "src/build/bin/tnwk").string(), built), "/opt/tnwk");
     ::setenv("TNWK_HOME", oldHome.c_str(), 1);
 }
 

@@ -1,0 +1,415 @@
+// How `tnwk` treats the files of a project as users lay them out: what it takes
+// for a project, where every edit lands (in place, through links, in a copy),
+// what it refuses to read or to overwrite, and that an installed copy finds
+// its own files.
+#include "shell/runtime/tests/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace tnwk {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Crlf;
+using testing::ReadFile;
+
+struct Outcome {
+    int Status = -1;
+    std::string Out; // standard output and standard error together
+};
+
+// Runs `program args` through the shell with a time limit: a run that hangs
+// fails (status 124) instead of holding up the suite.
+Outcome RunWithLimit(const std::string& program, const std::string& args) {
+    const std::string command = "timeout 60 " + program + " " + args + " 2>&1 </dev/null";
+    Outcome o;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return o;
+    char buf[4096];
+    while (const size_t n = std::fread(buf, 1, sizeof buf, p))
+        o.Out.append(buf, n);
+    const int status = ::pclose(p);
+    o.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+
+Outcome Tnwk(const std::string& args) {
+    return RunWithLimit(TNWK_PROGRAM, args);
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+constexpr const char* kModule = "Attribute VB_Name = \"Module1\"\n"
+                                "Option Explicit\n"
+                                "\n"
+                                "Public Sub A(ByVal n As Long)\n"
+                                "    Beep\n"
+                                "End Sub\n"
+                                "\n"
+                                "Public Sub B()\n"
+                                "    Beep\n"
+                                "End Sub\n";
+
+constexpr const char* kHandler = "ErrorHandlerEx:";
+
+class ProjectFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", (dir_.Path() / "config").c_str(), 1);
+        unsetenv("TNWK_BUILD_COMMAND");
+    }
+    fs::path P(const std::string& name) const { return dir_.Path() / name; }
+    fs::path Write(const std::string& name, const std::string& bytes) const {
+        const fs::path p = P(name);
+        fs::create_directories(p.parent_path());
+        testing::WriteFile(p.string(), bytes);
+        return p;
+    }
+    // Every file under the folder with its bytes (links as their targets' names).
+    std::map<std::string, std::string> Tree(const fs::path& folder) const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(folder)) {
+            const std::string rel = e.path().lexically_relative(folder).generic_string();
+            if (rel.rfind("config", 0) == 0) continue;
+            if (e.is_symlink())
+                out[rel] = "-> " + fs::read_symlink(e.path()).string();
+            else if (e.is_regular_file())
+                out[rel] = ReadFile(e.path().string());
+            else
+                out[rel] = "?";
+        }
+        return out;
+    }
+    testing::TempDir dir_;
+};
+
+TEST_F(ProjectFilesTest, AFileThatIsNotAProjectIsRefusedAndNothingIsWritten) {
+    struct Case {
+        const char* File;
+        std::string Bytes;
+    };
+    const Case cases[] = {
+        {"modMain.bas", Crlf(kModule)},
+        {"Empty.vbp", ""},
+        {"Random.vbp", std::string("\x7f"
+                                   "ELF\x02\x01\x00\x00Form=x\xff\xfe",
+                                   16)},
+        {"Notes.vbp", Crlf("Some notes\nabout = the project\n")},
+        {"Group.vbg", Crlf("Type=Exe\nModule=Module1; Module1.bas\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        fs::remove_all(P("p"));
+        Write("p/Module1.bas", Crlf(kModule));
+        Write(std::string("p/") + c.File, c.Bytes);
+        const auto before = Tree(P("p"));
+        const Outcome o = Tnwk(std::string("insert-all ") + P("p").string() + "/" + c.File);
+        EXPECT_EQ(o.Status, 1) << o.Out;
+        EXPECT_NE(o.Out.find(c.File), std::string::npos) << o.Out;
+        EXPECT_EQ(Tree(P("p")), before);
+    }
+    // A group is told by its VBGROUP line, whatever its name.
+    Write("p/Project1.vbp", Crlf("Type=Exe\nModule=Module1; Module1.bas\n"));
+    Write("p/All.txt", Crlf("VBGROUP 5.0\nStartupProject=Project1.vbp\n"));
+    EXPECT_EQ(Tnwk("info " + P("p/All.txt").string()).Status, 0);
+}
+
+TEST_F(ProjectFilesTest, ItemLinesThatNameNoUsableComponentAreWarnedAboutAndSkipped) {
+    ASSERT_EQ(::mkfifo(P("pipe.bas").c_str(), 0600), 0);
+    struct Case {
+        const char* Item;    // the project's third line, after Type and Module1
+        const char* Warning; // names the line
+    };
+    const Case cases[] = {
+        {"Module=Pipe; ..\\pipe.bas",
+         "Project1.vbp(3): \"..\\pipe.bas\" cannot be read: it is not a regular file"},
+        {"Module=Zero; /dev/zero",
+         "Project1.vbp(3): \"/dev/zero\" cannot be read: it is not a regular file"},
+        {"Module=Again; MODULE1.BAS",
+         "Project1.vbp(3): \"MODULE1.BAS\" is already listed on line 2"},
+        {"Module=Again; .\\sub\\..\\Module1.bas", "is already listed on line 2"},
+        {"Module=Self; Project1.vbp", "Project1.vbp(3): \"Project1.vbp\" is a project file"},
+        {"Class=Self; project1.VBP", "is a project file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Item);
+        fs::remove_all(P("p"));
+        Write("p/sub/.keep", "");
+        Write("p/Module1.bas", Crlf(kModule));
+        const std::string vbp = Crlf(std::string("Type=Exe\nModule=Module1; Module1.bas\n") +
+                                     c.Item + "\nName=\"Project1\"\n");
+        Write("p/Project1.vbp", vbp);
+        const Outcome o = Tnwk("insert-all " + P("p/Project1.vbp").string());
+        EXPECT_EQ(o.Status, 0) << o.Out;
+        EXPECT_NE(o.Out.find(c.Warning), std::string::npos) << o.Out;
+        // The module is one component, edited once; the summary counts it once.
+        EXPECT_NE(o.Out.find("2 procedures in 3 files changed"), std::string::npos) << o.Out;
+        EXPECT_EQ(Count(ReadFile(P("p/Module1.bas").string()), kHandler), 2u);
+        const std::string after = ReadFile(P("p/Project1.vbp").string());
+        EXPECT_NE(after.find(c.Item), std::string::npos) << "the line is kept";
+    }
+    // A project file that is a FIFO is not waited on either.
+    const Outcome o = Tnwk("info " + P("pipe.bas").string());
+    EXPECT_EQ(o.Status, 1);
+    EXPECT_NE(o.Out.find("pipe.bas"), std::string::npos) << o.Out;
+}
+
+TEST_F(ProjectFilesTest, LinesEndingInCarriageReturnOnly) {
+    std::string module = kModule;
+    std::replace(module.begin(), module.end(), '\n', '\r');
+    Write("p/Module1.bas", module);
+    Write("p/Project1.vbp", "Type=Exe\rModule=Module1; Module1.bas\rName=\"Project1\"\r");
+    const std::string vbp = P("p/Project1.vbp").string();
+    Outcome o = Tnwk("info " + vbp);
+    EXPECT_NE(o.Out.find("Lines:                      9"), std::string::npos) << o.Out;
+    o = Tnwk("insert-all " + vbp);
+    ASSERT_EQ(o.Status, 0) << o.Out;
+    EXPECT_NE(o.Out.find("2 procedures in 3 files"), std::string::npos) << o.Out;
+    const std::string inserted = ReadFile(P("p/Module1.bas").string());
+    EXPECT_EQ(Count(inserted, kHandler), 2u);
+    EXPECT_EQ(inserted.find('\n'), std::string::npos) << "written back with its own line ends";
+    EXPECT_EQ(ReadFile(vbp).find('\n'), std::string::npos);
+    o = Tnwk("remove-all " + vbp);
+    EXPECT_EQ(o.Status, 0) << o.Out;
+    EXPECT_EQ(ReadFile(P("p/Module1.bas").string()), module);
+}
+
+TEST_F(ProjectFilesTest, ALinkedComponentIsEditedThroughItsLink) {
+    Write("shared/Module1.bas", Crlf(kModule));
+    fs::create_directories(P("p"));
+    fs::create_symlink("../shared/Module1.bas", P("p/Module1.bas"));
+    Write("p/Project1.vbp", Crlf("Type=Exe\nModule=Module1; Module1.bas\n"));
+    const Outcome o = Tnwk("insert-all " + P("p/Project1.vbp").string());
+    ASSERT_EQ(o.Status, 0) << o.Out;
+    EXPECT_TRUE(fs::is_symlink(P("p/Module1.bas")));
+    EXPECT_EQ(fs::read_symlink(P("p/Module1.bas")), "../shared/Module1.bas");
+    EXPECT_EQ(Count(ReadFile(P("shared/Module1.bas").string()), kHandler), 2u);
+    // No temporary file is left beside either.
+    EXPECT_EQ(Tree(P("shared")).size(), 1u);
+}
+
+// A group of two projects that share "..\Shared\modText.bas" and a project
+// that names a file by an absolute path: --out writes a copy in which every
+// project file names the edited copies, and the sources stay as they were.
+class OutTest : public ProjectFilesTest {
+protected:
+    void SetUp() override {
+        ProjectFilesTest::SetUp();
+        std::string text = kModule;
+        text.replace(text.find("Module1"), 7, "modText");
+        Write("src/Shared/modText.bas", Crlf(text));
+        std::string abs = kModule;
+        abs.replace(abs.find("Module1"), 7, "modAbs");
+        Write("lib/modAbs.bas", Crlf(abs));
+        Write("src/A/Module1.bas", Crlf(kModule));
+        Write("src/A/A.vbp", Crlf("Type=Exe\nModule=Module1; Module1.bas\n"
+                                  "Module=modText; ..\\Shared\\modText.bas\nName=\"A\"\n"));
+        Write("src/B/B.vbp",
+              Crlf("Type=Exe\nModule=modText; ..\\Shared\\modText.bas\nModule=modAbs; " +
+                   P("lib/modAbs.bas").string() + "\nName=\"B\"\n"));
+    }
+    // The group, its startup project "A" or "B" ("/B": B named by its absolute path).
+    void Group(const std::string& startup) {
+        const bool a = startup == "A";
+        const std::string b = startup == "/B" ? P("src/B/B.vbp").string() : "B\\B.vbp";
+        Write("src/G.vbg",
+              Crlf("VBGROUP 5.0\n" + std::string(a ? "Startup" : "") + "Project=A\\A.vbp\n" +
+                   (a ? "" : "Startup") + "Project=" + b + "\n"));
+    }
+};
+
+TEST_F(OutTest, EveryEditLandsInTheCopy) {
+    for (const std::string startup : {"A", "B", "/B"}) {
+        SCOPED_TRACE(startup);
+        Group(startup);
+        fs::remove_all(P("copy"));
+        const auto sources = Tree(P("src"));
+        const auto library = Tree(P("lib"));
+        const Outcome o =
+            Tnwk("insert-all " + P("src/G.vbg").string() + " --out " + P("copy").string());
+        ASSERT_EQ(o.Status, 0) << o.Out;
+        EXPECT_EQ(Tree(P("src")), sources);
+        EXPECT_EQ(Tree(P("lib")), library);
+        EXPECT_EQ(Count(ReadFile(P("copy/Shared/modText.bas").string()), kHandler), 2u);
+        // Each project of the copy, opened as it is: every procedure of the
+        // active project carries the blocks and none of its files lies outside.
+        const std::string name = startup == "A" ? "A" : "B";
+        const std::string active = P("copy/" + name + "/" + name + ".vbp").string();
+        for (const std::string& file : {active, P("copy/G.vbg").string()}) {
+            const std::string text = ReadFile(file);
+            EXPECT_EQ(text.find(P("").string()), std::string::npos) << text;
+        }
+        EXPECT_EQ(Tnwk("info " + P("copy/G.vbg").string()).Status, 0);
+        const Outcome info = Tnwk("info " + active + " --json");
+        EXPECT_NE(info.Out.find("\"unprotectedProcs\": 0"), std::string::npos) << info.Out;
+        EXPECT_NE(info.Out.find("\"tarnwickHandlerProcs\": 4"), std::string::npos) << info.Out;
+    }
+}
+
+TEST_F(OutTest, ASharedFileIsEditedAndWrittenOnce) {
+    Group("B");
+    Outcome o = Tnwk("insert-all " + P("src/G.vbg").string());
+    ASSERT_EQ(o.Status, 0) << o.Out;
+    // modText, modAbs, B.vbp and the new form.
+    EXPECT_NE(o.Out.find("4 procedures in 4 files changed"), std::string::npos) << o.Out;
+    EXPECT_EQ(Count(ReadFile(P("src/Shared/modText.bas").string()), kHandler), 2u);
+    EXPECT_EQ(Count(ReadFile(P("lib/modAbs.bas").string()), kHandler), 2u);
+
+    // The build that MakeEXE runs, which saves the active project alone, sees
+    // the edited shared file although the other project owns it.
+    ASSERT_EQ(Tnwk("remove-all " + P("src/G.vbg").string()).Status, 0);
+    EXPECT_EQ(Count(ReadFile(P("src/Shared/modText.bas").string()), kHandler), 0u);
+    ASSERT_EQ(Tnwk("options MakeEXE 1").Status, 0);
+    const std::string build = "grep -c ErrorHandlerEx: " + P("src/Shared/modText.bas").string() +
+                              " > " + P("built").string();
+    o = Tnwk("insert-all " + P("src/G.vbg").string() + " --build-command '" + build + "'");
+    EXPECT_EQ(o.Status, 0) << o.Out;
+    EXPECT_EQ(ReadFile(P("built").string()), "2\n");
+}
+
+TEST_F(OutTest, ACopyThatWouldOverwriteTheSourcesIsRefused) {
+    Group("A");
+    for (const char* out : {"src/A", "src/A/copy", "src", "lib/copy", "."}) {
+        SCOPED_TRACE(out);
+        const auto before = Tree(dir_.Path());
+        const Outcome o = Tnwk("insert-all " + P("src/G.vbg").string() + " --out " +
+                               (dir_.Path() / out).lexically_normal().string());
+        EXPECT_EQ(o.Status, 1) << o.Out;
+        EXPECT_NE(o.Out.find("Cannot write the copy into"), std::string::npos) << o.Out;
+        EXPECT_EQ(Tree(dir_.Path()), before);
+    }
+}
+
+// Killed at any moment of a save over many files, each file is whole: its old
+// bytes or its new ones.
+TEST_F(ProjectFilesTest, AKilledSaveLeavesEveryFileOldOrNew) {
+    std::string vbp = "Type=Exe\n";
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i) {
+        std::string text = kModule;
+        const std::string name = "Module" + std::to_string(i + 100);
+        text.replace(text.find("Module1"), 7, name);
+        for (int k = 0; k < 12; ++k)
+            text += "\nPublic Sub S" + std::to_string(k) +
+                    "(ByVal x As Long)\n    Dim y As Long\n"
+                    "    y = x * 2\nEnd Sub\n";
+        Write("orig/" + name + ".bas", Crlf(text));
+        vbp += "Module=" + name + "; " + name + ".bas\n";
+        names.push_back(name + ".bas");
+    }
+    Write("orig/P.vbp", Crlf(vbp));
+    names.push_back("P.vbp");
+    fs::copy(P("orig"), P("new"));
+    ASSERT_EQ(Tnwk("insert-all " + P("new/P.vbp").string()).Status, 0);
+    const auto oldFiles = Tree(P("orig")), newFiles = Tree(P("new"));
+
+    // Each round waits for the save to start (its first temporary file) and
+    // kills the process a random while later, within the save.
+    const auto saving = [&] {
+        for (const auto& e : fs::directory_iterator(P("run")))
+            if (e.path().filename().string().find(".tnwk-") != std::string::npos) return true;
+        return false;
+    };
+    std::mt19937 random(20261213);
+    int torn = 0, inside = 0, midway = 0;
+    // Round 0 is not killed: it measures how long a save takes.
+    std::chrono::microseconds window{0};
+    for (int round = 0; round <= 24; ++round) {
+        fs::remove_all(P("run"));
+        fs::copy(P("orig"), P("run"));
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::FILE* out = std::freopen("/dev/null", "w", stdout);
+            std::FILE* err = std::freopen("/dev/null", "w", stderr);
+            const std::string project = P("run/P.vbp").string();
+            if (out && err)
+                ::execl(TNWK_PROGRAM, TNWK_PROGRAM, "insert-all", project.c_str(), nullptr);
+            ::_exit(127);
+        }
+        int status = 0;
+        bool exited = false;
+        while (!saving()) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                exited = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100)); // leave it the core
+        }
+        if (round == 0) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!exited) ::waitpid(pid, &status, 0);
+            window = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::steady_clock::now() - start);
+            continue;
+        }
+        if (!exited) {
+            std::this_thread::sleep_for(std::chrono::microseconds(
+                std::uniform_int_distribution<long>(0, window.count())(random)));
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            if (WIFSIGNALED(status)) ++inside;
+        }
+        int changed = 0;
+        for (const std::string& name : names) {
+            const std::string now = ReadFile(P("run/" + name).string());
+            if (now == newFiles.at(name))
+                ++changed;
+            else if (now != oldFiles.at(name))
+                ++torn;
+        }
+        if (changed > 0 && changed < static_cast<int>(names.size())) ++midway;
+    }
+    EXPECT_EQ(torn, 0);
+    EXPECT_GT(inside, 0) << "no round stopped a save of " << window.count() << " us";
+    RecordProperty("KilledWhileSaving", inside);
+    RecordProperty("KilledBetweenFiles", midway);
+    RecordProperty("SaveMicroseconds", static_cast<int>(window.count()));
+}
+
+// An installed copy, from a prefix of its own, finds its template and its
+// manual there, and nowhere else.
+TEST_F(ProjectFilesTest, AnInstalledCopyRunsFromItsPrefix) {
+    const fs::path prefix = P("opt/tarnwick");
+    const std::string install = std::string(TNWK_CMAKE) + " --install " + TNWK_BUILD_TREE +
+                                " --prefix " + prefix.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    for (const char* file : {"bin/tnwk", "share/tnwk/Template/frmErrMn.frm", "share/tnwk/tnwk.HLP"})
+        EXPECT_TRUE(fs::exists(prefix / file)) << file;
+    // A template planted in a parent folder of the installation is not the add-in's.
+    Write("opt/Template/frmErrMn.frm", "planted");
+    Write("p/Module1.bas", Crlf(kModule));
+    Write("p/Project1.vbp", Crlf("Type=Exe\nModule=Module1; Module1.bas\n"));
+    const std::string program = "env -u TNWK_HOME " + (prefix / "bin/tnwk").string();
+    const auto run = [&](const std::string& args) { return RunWithLimit(program, args); };
+    Outcome o = run("insert-all " + P("p/Project1.vbp").string());
+    ASSERT_EQ(o.Status, 0) << o.Out;
+    EXPECT_EQ(ReadFile(P("p/frmErrMn.frm").string()),
+              ReadFile((prefix / "share/tnwk/Template/frmErrMn.frm").string()));
+    o = run("help");
+    EXPECT_EQ(o.Status, 0) << o.Out;
+    EXPECT_EQ(o.Out, ReadFile((prefix / "share/tnwk/tnwk.HLP").string()));
+}
+
+} // namespace
+} // namespace tnwk

@@ -1,0 +1,1 @@
+Attribute VB_Name = "modCr"Option Explicit#If Win32 ThenPublic Sub A(ByVal n As Long)#ElsePublic Sub A(ByVal n As Integer)#End If    Static k As Long    k = k + n ' a commentEnd SubFunction B$(x)    B = "a "" b"End Function
