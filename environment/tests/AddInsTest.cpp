@@ -4,6 +4,7 @@
 
 #include "environment/AddInManager.h"
 #include "forms/Form.h"
+#include "forms/testing/Keys.h"
 #include "shell/modMaIN.h"
 
 #include <QCheckBox>
@@ -134,17 +135,6 @@ TEST_F(AddInsTest, LifetimeOfEveryListedAddIn) {
     Ide().ShutDownAddIns();
     EXPECT_EQ(Calls(), (std::vector<Text>{"rec.A OnDisconnection 0", "rec.B OnDisconnection 0"}));
     EXPECT_TRUE(Ide().ToolWindowList().Entries().empty());
-}
-
-// A key pressed and released on whatever has the focus.
-void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
-    QApplication::processEvents();
 }
 
 TEST_F(AddInsTest, TheManagersBoxesAreWrittenBackAndStartUpHonoursThem) {

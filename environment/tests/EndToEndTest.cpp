@@ -6,6 +6,7 @@
 
 #include "environment/AddInManager.h"
 #include "forms/QtBridge.h"
+#include "forms/testing/Keys.h"
 #include "util/modUtil.h"
 
 #include <QApplication>
@@ -54,17 +55,6 @@ protected:
         return v;
     }
 };
-
-// A key pressed and released on whatever has the focus.
-void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
-    QApplication::processEvents();
-}
 
 // Lets the command's return reach the environment (a queued step).
 bool WaitForChanges(ide::MainWindow& ide) {

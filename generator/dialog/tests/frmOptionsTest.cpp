@@ -2,6 +2,7 @@
 #include "generator/dialog/frmOptions.h"
 
 #include "forms/QtBridge.h"
+#include "forms/testing/Keys.h"
 #include "shell/runtime/Settings.h"
 #include "support_form/tests/SupportFormFixture.h"
 
@@ -15,6 +16,7 @@
 
 using namespace tnwk;
 using namespace tnwk::forms;
+using tnwk::testing::Press;
 
 namespace {
 
@@ -65,17 +67,6 @@ void ShowActive(frmOptions& d) {
     QApplication::setActiveWindow(w);
     for (int i = 0; i < 100 && QApplication::focusWidget() == nullptr; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// A key pressed and released on whatever has the focus, as the keyboard sends it.
-void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
-    QApplication::processEvents();
 }
 
 // The name of the control that has the focus ("tabMain" for its row of tabs,
