@@ -120,6 +120,7 @@ int RunGeneration(const GenerationRequest& r) {
         inserter.Out->SetIsAdd(r.Add);
         inserter.Out->SetIsAllProject(r.AllProject);
         inserter.Out->SetComponentScope(r.Component);
+        if (!r.LineNumbers.empty()) inserter.SetSourceLineNumbers(r.LineNumbers == "source");
         // The build of the option MakeEXE: the host's saves the changed files
         // in place and builds them, which is right only for a plain run.
         inserter.BuildProject = [&] {
@@ -215,6 +216,10 @@ void AddGenerationCommand(CLI::App& app, const char* name, const char* descripti
     c->add_option("--build-command", request->BuildCommand,
                   "The command that builds the project ({project} is the .vbp's path)");
     c->add_flag("--dry-run", request->DryRun, "Write nothing; print a unified diff of the changes");
+    c->add_option("--line-numbers", request->LineNumbers,
+                  "procedure: 1, 2, 3 ... in each procedure; source: the line in the file "
+                  "(default: the option LineNoStyle)")
+        ->check(CLI::IsMember({"procedure", "source"}));
     if (allProject) {
         c->add_option("--out", request->OutDir,
                       "Write the complete project, changes applied, into this folder");

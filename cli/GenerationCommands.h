@@ -17,6 +17,7 @@ struct GenerationRequest {
     bool DryRun = false;
     Text Component;           // empty: every component (entire-project commands)
     bool AllProjects = false; // every project of a group, not only the active one
+    Text LineNumbers;         // "procedure" or "source"; empty: the option LineNoStyle
 };
 
 // FILE:LINE, split at the last colon (a file name may hold one); false when

@@ -132,6 +132,7 @@ public:
     long ProcCount(const Text& n, vbide::vbext_ProcKind k) const override {
         return host_->ProcCount(n, k);
     }
+    std::vector<long> FileLinesOfCode() const override { return host_->FileLinesOfCode(); }
     Text ProcOfLine(long line, vbide::vbext_ProcKind& kind) const override {
         return host_->ProcOfLine(line, kind);
     }

@@ -22,7 +22,7 @@ struct OptionKey {
 // In the order the Options dialog loads and saves them. The build option is
 // written "MakeEXE" by the dialog and read "MakeExe" by the inserter: the
 // store compares key names without regard to letter case, so both meet.
-inline constexpr std::array<OptionKey, 7> kOptionKeys{{
+inline constexpr std::array<OptionKey, 8> kOptionKeys{{
     {"DumpArgument", 1},
     {"DumpVariable", 1},
     {"UseLineNo", 1},
@@ -30,6 +30,9 @@ inline constexpr std::array<OptionKey, 7> kOptionKeys{{
     {"UseCallStack", 0},
     {"MakeEXE", 0},
     {"CommentOut", 0},
+    // 0: lines are numbered 1, 2, 3 ... in each procedure; 1: each numbered
+    // line carries its line in the component file as it was before insertion.
+    {"LineNoStyle", 0},
 }};
 
 // The key as listed above, found without regard to letter case.
@@ -45,7 +48,7 @@ void SaveOption(std::string_view key, int value);
 bool OptionAsBoolean(const Text& stored);  // a number other than 0 is True
 bool ShowProgressIsOn(const Text& stored); // on when the number equals 1
 
-// The six options that the inserter reads at the start of every command.
+// The options that the inserter reads at the start of every command.
 struct GenerationOptions {
     bool DumpArgument = true;
     bool DumpVariable = true;
@@ -53,6 +56,7 @@ struct GenerationOptions {
     bool UseCallStack = false;
     bool MakeExe = false;
     bool CommentOut = false;
+    bool SourceLineNumbers = false; // LineNoStyle 1
 };
 
 } // namespace tnwk

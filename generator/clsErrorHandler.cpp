@@ -25,6 +25,7 @@ clsErrorHandler& ErrorHandlerInstance() {
 namespace {
 
 constexpr const char* kModule = "clsErrorHandler";
+constexpr long kLargestLineNumber = 65529;
 
 Text JoinCrLf(const std::vector<Text>& lines) {
     Text out;
@@ -76,6 +77,7 @@ void clsErrorHandler::Initialize() {
     read(options_.UseCallStack, "UseCallStack", 0);
     read(options_.MakeExe, "MakeExe", 0);
     read(options_.CommentOut, "CommentOut", 0);
+    read(options_.SourceLineNumbers, "LineNoStyle", 0);
 }
 
 Text clsErrorHandler::ErrorHandler(clsProc& Proc, long& nLines) {
@@ -169,9 +171,28 @@ void clsErrorHandler::Start(bool& Add, bool& /*EntireProject*/) {
 }
 
 void clsErrorHandler::OnProcessComponent(std::shared_ptr<vbide::VBComponent>& Component,
-                                         bool& /*Add*/) {
+                                         bool& Add) {
     ErrorTrap trap(kModule, "Sub Out_OnProcessComponent");
     trap([&] { supportComponent_ = IsSupportClass(Component->Name()); });
+    // The file lines the source style numbers by, taken before anything in
+    // the component moves; every block inserted later is recorded, so that
+    // a line's place before the insertions can be worked out.
+    fileLines_.clear();
+    insertions_.clear();
+    if (Add && options_.UseLineNo && options_.SourceLineNumbers)
+        trap([&] { fileLines_ = Component->CodeModule()->FileLinesOfCode(); });
+}
+
+long clsErrorHandler::SourceLineOf(long line) const {
+    for (auto it = insertions_.rbegin(); it != insertions_.rend(); ++it) {
+        if (line >= it->first + it->second)
+            line -= it->second;
+        else if (line >= it->first)
+            return 0; // a line of ours
+    }
+    return line >= 1 && line < static_cast<long>(fileLines_.size())
+               ? fileLines_[static_cast<std::size_t>(line)]
+               : 0;
 }
 
 bool clsErrorHandler::Qualifies(clsProc& proc, bool add) const {
@@ -332,6 +353,7 @@ bool clsErrorHandler::AddErrorHandlerInsertLocationA(clsProc& proc, bool add) {
     // One insertion of the whole block gives the same lines as one insertion
     // per line, at a fraction of the cost in a long module.
     bool done = trap([&] { proc.Code->InsertLines(n, JoinCrLf(lines)); });
+    if (done) insertions_.emplace_back(n, static_cast<long>(lines.size()));
     trap([&] { entryBlockEndLine_ = n + static_cast<long>(lines.size()) - 1; });
     return done && !trap.Left();
 }
@@ -348,14 +370,17 @@ bool clsErrorHandler::AddErrorHandlerInsertLocationB(clsProc& proc, bool add) {
         handlerBlockStartLine_ = n;
     });
     Text block;
+    long blockLines = 0;
     trap([&] {
         long nLines = 0;
         const Text h = ErrorHandler(proc, nLines);
         const Text s = SeparatorLine();
         block = JoinCrLf(
             {MarkerLine(Marker::BeginErrorHandler), s, h, s, MarkerLine(Marker::EndErrorHandler)});
+        blockLines = nLines + 4;
     });
     bool done = trap([&] { proc.Code->InsertLines(n, block); });
+    if (done) insertions_.emplace_back(n, blockLines);
     return done && !trap.Left();
 }
 
@@ -447,11 +472,16 @@ LineShape ShapeOf(clsParser& head, const Text& text) {
     return shape;
 }
 
-// The length of the number insertion put before `text` ("12:"), when it is
-// the number `expected`; 0 otherwise.
-std::size_t InsertedNumberLength(const Text& text, long expected) {
-    const Text number = std::to_string(expected) + ":";
-    return StartsWith(text, number) ? number.size() : 0;
+// The number at the very start of `text` followed by a colon, as insertion
+// writes it ("12:": no blank, no sign, no leading zero), and its length with
+// the colon; 0 and 0 otherwise.
+std::pair<long, std::size_t> LeadingNumber(const Text& text) {
+    std::size_t n = 0;
+    long value = 0;
+    while (n < text.size() && n < 9 && text[n] >= '0' && text[n] <= '9')
+        value = value * 10 + (text[n++] - '0');
+    if (n == 0 || n >= text.size() || text[n] != ':' || text[0] == '0') return {0, 0};
+    return {value, n + 1};
 }
 
 } // namespace
@@ -510,8 +540,13 @@ bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
                 continue;
             }
             if (c.Shape.Numberable) {
-                trap([&] { proc.Code->ReplaceLine(c.Line, NumberedLine(next, c.Code)); });
-                ++next;
+                // In the source style the number is the line's own in the
+                // file as it was: rising and unique, as per procedure.
+                const long number = options_.SourceLineNumbers ? SourceLineOf(c.Line) : next++;
+                // Basic line numbers stay within 65529: a line further down
+                // a file that long keeps its text without a number.
+                if (number > 0 && number <= kLargestLineNumber)
+                    trap([&] { proc.Code->ReplaceLine(c.Line, NumberedLine(number, c.Code)); });
             }
             selectHead = IsSelectCaseLine(BlanksForTabs(c.Code));
         }
@@ -525,25 +560,31 @@ bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
     // procedure that has its own), so nothing is stripped; so does a jump of
     // the procedure's own to one of the numbers (generated code never jumps
     // to a number). Left ambiguous: a user's own labels that are exactly
-    // 1:, 2:, ... on consecutive numberable lines and never jumped to.
-    std::vector<std::pair<long, std::size_t>> strip;
-    long expected = 1;
-    for (Candidate& c : lines) {
+    // 1:, 2:, ... on consecutive numberable lines and never jumped to. In
+    // the source style (LineNoStyle 1) the numbers need only rise.
+    struct Strip {
+        const Candidate* Line;
+        std::size_t Length; // of the number and its colon
+    };
+    std::vector<Strip> strip;
+    long previous = 0;
+    for (const Candidate& c : lines) {
         if (!c.Shape.OwnNumber) continue;
-        const std::size_t n = InsertedNumberLength(c.Code, expected);
-        bool ours = n > 0;
+        const std::pair<long, std::size_t> number = LeadingNumber(c.Code);
+        const std::size_t n = number.second;
+        bool ours = n > 0 && (options_.SourceLineNumbers ? number.first > previous
+                                                         : number.first == previous + 1);
         if (ours) trap([&] { ours = ShapeOf(head, c.Code.substr(n)).Numberable; });
         if (!ours) return !trap.Left();
-        strip.emplace_back(c.Line, n);
-        if (std::find(targets.begin(), targets.end(), std::to_string(expected)) != targets.end())
+        strip.push_back({&c, n});
+        if (std::find(targets.begin(), targets.end(), std::to_string(number.first)) !=
+            targets.end())
             return !trap.Left();
-        ++expected;
+        previous = number.first;
     }
-    for (const auto& [line, n] : strip) {
+    for (const Strip& s : strip) {
         if (trap.Left()) break;
-        const Candidate& c = *std::find_if(lines.begin(), lines.end(),
-                                           [&](const Candidate& x) { return x.Line == line; });
-        trap([&] { proc.Code->ReplaceLine(line, c.Code.substr(n)); });
+        trap([&] { proc.Code->ReplaceLine(s.Line->Line, s.Line->Code.substr(s.Length)); });
     }
     return !trap.Left();
 }

@@ -59,6 +59,9 @@ public:
     bool ThereIsSupportClass(bool OpenIt);
 
     const GenerationOptions& Options() const { return options_; }
+    // For this command only (until the next Initialize): how lines are
+    // numbered, whatever LineNoStyle says (the command line's --line-numbers).
+    void SetSourceLineNumbers(bool on) { options_.SourceLineNumbers = on; }
 
     // How OnDone builds the project when the options ask for it; none means
     // MakeCompiledFile of the active project. A front end that writes the
@@ -118,6 +121,11 @@ private:
     long handlerBlockStartLine_ = 0;
     long tabWidth_ = 0;
 
+    // The source style's numbers: each code line's file line when the walk
+    // reached the component, and the blocks inserted since (line, count).
+    long SourceLineOf(long line) const;
+    std::vector<long> fileLines_;
+    std::vector<std::pair<long, long>> insertions_;
     bool supportFormUnusable_ = false;
     bool buildFailed_ = false;
     Text buildError_;

@@ -872,6 +872,29 @@ void ModuleText::AppendTo(std::string& out) const {
         out += *h;
 }
 
+std::vector<long> ModuleText::FileLines(long firstLine) const {
+    std::vector<long> at(static_cast<size_t>(CountOfLines()) + 1, 0);
+    long file = firstLine;
+    long code = 0;
+    long pending = 0; // hidden lines that follow the statement being read
+    for (const auto& r : regions_) {
+        for (const CodeLine& l : r->Lines) {
+            at[static_cast<size_t>(++code)] = file++;
+            if (l.Hidden) {
+                const std::string& h = *l.Hidden;
+                for (size_t i = 0; i < h.size(); ++i)
+                    if (h[i] == '\n' || (h[i] == '\r' && (i + 1 == h.size() || h[i + 1] != '\n')))
+                        ++pending;
+            }
+            if (l.Out == Carry::None) {
+                file += pending;
+                pending = 0;
+            }
+        }
+    }
+    return at;
+}
+
 void ModuleText::CheckInvariants() const {
     auto fail = [](const std::string& what) { throw std::logic_error("ModuleText: " + what); };
     if (regions_.empty() || regions_[0]->IsProc()) fail("region 0 is not the declarations");

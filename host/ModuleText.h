@@ -116,6 +116,10 @@ public:
 
     // The body as it goes into the file: visible lines, hidden lines in place.
     void AppendTo(std::string& out) const;
+    // For each code line (index 1..CountOfLines; index 0 unused) the line it
+    // has in the file that AppendTo writes, the body starting at `firstLine`:
+    // the hidden lines written between take their places.
+    std::vector<long> FileLines(long firstLine) const;
     // Every edit raises it.
     unsigned long long Version() const { return editVersion_; }
     // Raised by an edit that re-parses regions; an edit inside one procedure's

@@ -59,6 +59,7 @@ public:
     long ProcDeclarationEndLine(const Text& procName, vbide::vbext_ProcKind kind) const override;
     bool HasProc(const Text& procName, vbide::vbext_ProcKind kind) const override;
     long ProcCount(const Text& procName, vbide::vbext_ProcKind kind) const override;
+    std::vector<long> FileLinesOfCode() const override { return source_.FileLinesOfCode(); }
     Text ProcOfLine(long line, vbide::vbext_ProcKind& kind) const override;
     bool Find(const Text& target, long& startLine, long& startColumn, long& endLine,
               long& endColumn, bool wholeWord = false, bool matchCase = false,

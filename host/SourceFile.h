@@ -19,6 +19,10 @@ public:
     static SourceFile Parse(std::string_view bytes, const std::string& displayName);
 
     std::string Serialize() const;
+    // For each code line (from 1) the line it has in the file Serialize writes.
+    std::vector<long> FileLinesOfCode() const {
+        return code_.FileLines(static_cast<long>(header_.size()) + 1);
+    }
 
     ModuleText& Code() { return code_; }
     const ModuleText& Code() const { return code_; }

@@ -242,6 +242,21 @@ TEST_F(CommandsTest, LogSumsUpTheReports) {
     EXPECT_EQ(Run("log " + (dir_ / "missing.txt").string()).Status, 1);
 }
 
+// --line-numbers=source numbers each line with its line in the file; removal
+// in the same style strips exactly those numbers.
+TEST_F(CommandsTest, SourceLineNumbersFromTheCommandLine) {
+    const std::string original = ReadFile(P("Module1.bas"));
+    Outcome o = Run("insert-all " + Vbp() + " --line-numbers=source");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    const std::string code = ReadFile(P("Module1.bas"));
+    EXPECT_NE(code.find("\r\n5:    Beep\r\n"), std::string::npos) << code;
+    EXPECT_NE(code.find("\r\n9:    Beep\r\n"), std::string::npos) << code;
+    EXPECT_EQ(Run("insert-all " + Vbp() + " --line-numbers=odd").Status, 2);
+    o = Run("remove-all " + Vbp() + " --line-numbers source");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(ReadFile(P("Module1.bas")), original);
+}
+
 TEST_F(CommandsTest, CurrentProcedureAtAFileLine) {
     struct Case {
         const char* At;
@@ -293,7 +308,7 @@ TEST_F(CommandsTest, InfoOptionsAboutHelp) {
 
     EXPECT_EQ(Run("options").Out,
               "DumpArgument  1\nDumpVariable  1\nUseLineNo     1\nShowProgress  1\n"
-              "UseCallStack  0\nMakeEXE       0\nCommentOut    0\n");
+              "UseCallStack  0\nMakeEXE       0\nCommentOut    0\nLineNoStyle   0\n");
     EXPECT_EQ(Run("options makeexe 1").Status, 0);
     EXPECT_EQ(Run("options MAKEEXE").Out, "1\n");
     EXPECT_EQ(Run("options NoSuchOption").Status, 2);

@@ -41,9 +41,12 @@ frmOptions::frmOptions()
           Tagged(Add<CheckBox>("chkDumpArgument", &fraDump, 240, 720, 3495, 255), "1204")),
       chkUseCallStack(
           Tagged(Add<CheckBox>("chkUseCallStack", &picCode, 120, 1800, 3855, 315), "1209")),
-      chkUseLineNo(Tagged(Add<CheckBox>("chkUseLineNo", &picCode, 120, 2160, 3855, 375), "1206")),
+      chkUseLineNo(Tagged(Add<CheckBox>("chkUseLineNo", &picCode, 120, 2160, 3855, 255), "1206")),
+      // LineNoStyle: under the box it refines, indented.
+      chkLineNoStyle(
+          Tagged(Add<CheckBox>("chkLineNoStyle", &picCode, 360, 2430, 3615, 255), "1212")),
       chkCommentOut(
-          Tagged(Add<CheckBox>("chkCommentOut", &picCode, 120, 2520, 3855, 495), "1211")) {
+          Tagged(Add<CheckBox>("chkCommentOut", &picCode, 120, 2730, 3855, 495), "1211")) {
     SetTag("1201");
     SetCaption("#");
     fraDump.SetTag("1202");
@@ -60,9 +63,9 @@ frmOptions::frmOptions()
 
 std::vector<CheckBox*> frmOptions::OptionBoxes() {
     // The order of kOptionKeys: DumpArgument, DumpVariable, UseLineNo,
-    // ShowProgress, UseCallStack, MakeEXE, CommentOut.
-    return {&chkDumpArgument, &chkDumpVariable, &chkUseLineNo, &chkShowProgress,
-            &chkUseCallStack, &chkMakeEXE,      &chkCommentOut};
+    // ShowProgress, UseCallStack, MakeEXE, CommentOut, LineNoStyle.
+    return {&chkDumpArgument, &chkDumpVariable, &chkUseLineNo,  &chkShowProgress,
+            &chkUseCallStack, &chkMakeEXE,      &chkCommentOut, &chkLineNoStyle};
 }
 
 void frmOptions::Form_Load() {

@@ -36,6 +36,7 @@ public:
     forms::CheckBox& chkDumpArgument;
     forms::CheckBox& chkUseCallStack;
     forms::CheckBox& chkUseLineNo;
+    forms::CheckBox& chkLineNoStyle;
     forms::CheckBox& chkCommentOut;
 
 private:

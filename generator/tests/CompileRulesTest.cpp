@@ -327,6 +327,65 @@ TEST_F(CompileRulesTest, ExampleProjectsUnderEveryOptionCombination) {
     }
 }
 
+// Numbers in the source style: every inserted number is the line's own in the
+// file as it was, the same rules hold, and removal in that style gives every
+// byte back.
+TEST_F(CompileRulesTest, SourceLineNumbersAreTheOriginalFileLines) {
+    const fs::path examples = fs::path(std::getenv("TNWK_HOME")) / "examples";
+    for (const auto& example : fs::directory_iterator(examples)) {
+        SCOPED_TRACE(example.path().filename().string());
+        fs::remove_all(Path(""));
+        fs::create_directories(Path(""));
+        fs::path vbp;
+        std::map<std::string, std::string> before;
+        for (const auto& e : fs::directory_iterator(example.path())) {
+            fs::copy_file(e.path(), Path(e.path().filename().string()));
+            before[e.path().filename().string()] = ReadFile(e.path());
+            if (e.path().extension() == ".vbp") vbp = e.path().filename();
+        }
+        for (const char* key : {"UseCallStack", "DumpArgument", "DumpVariable", "UseLineNo",
+                                "CommentOut", "LineNoStyle"})
+            Option(key, 1);
+        Open(vbp.string());
+        InsertAll();
+        EXPECT_TRUE(reports_->Shown.empty()) << reports_->Shown.front();
+        Save();
+        long numbered = 0;
+        for (const auto& [name, original] : before) {
+            if (name == vbp.string()) continue;
+            const auto was = SplitLines(original);
+            const auto now = SplitLines(Read(name));
+            for (const std::string& line : now) {
+                static const std::regex number(R"(^(\d+):(.*)$)");
+                std::smatch m;
+                if (!std::regex_match(line, m, number)) continue;
+                const auto at = static_cast<std::size_t>(std::stol(m[1]));
+                // A number the user wrote stands where it stood.
+                if (at <= was.size() && was[at - 1] == line) continue;
+                ++numbered;
+                ASSERT_LE(at, was.size()) << name << ": " << line;
+                EXPECT_EQ(was[at - 1], std::string(m[2])) << name << ": " << line;
+            }
+        }
+        EXPECT_GT(numbered, 20);
+        const auto components = Active()->VBComponents();
+        for (long i = 1; i <= components->Count(); ++i) {
+            const auto c = components->Item(i);
+            if (!c->CodeModule() || c->Name() == "frmErrMn") continue;
+            for (const Procedure& p : ProceduresOf(SplitLines(Code(c->Name()))))
+                for (const std::string& why : BrokenRules(p))
+                    ADD_FAILURE() << c->Name() << " " << why;
+        }
+        Open(vbp.string());
+        RemoveAll();
+        Save();
+        for (const auto& [name, bytes] : before) {
+            if (name == vbp.string()) continue;
+            EXPECT_EQ(Read(name), bytes) << name;
+        }
+    }
+}
+
 // The rules reader itself: each rule catches the text that breaks it.
 TEST(CompileRules, EachRuleCatchesItsFault) {
     const struct {

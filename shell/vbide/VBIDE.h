@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vbide {
 
@@ -140,6 +141,16 @@ public:
     // procedure stand in the branches of an #If block; the other procedure
     // operations then answer for the first. The default answers 0 or 1.
     virtual long ProcCount(const Text& procName, vbext_ProcKind kind) const { return HasProc(procName, kind) ? 1 : 0; }
+
+    // Extension of this object model: for each code line (index 1 to
+    // CountOfLines; index 0 unused) the line it would have in the component's
+    // file if it were saved now, as an editor numbers the file's lines. The
+    // default knows no file: each code line is its own file line.
+    virtual std::vector<long> FileLinesOfCode() const {
+        std::vector<long> at(static_cast<std::size_t>(CountOfLines()) + 1, 0);
+        for (std::size_t i = 1; i < at.size(); ++i) at[i] = static_cast<long>(i);
+        return at;
+    }
 
     // Substring search over visible lines; on a hit the four positions are
     // overwritten with it (start column 1-based, end column one past the match).

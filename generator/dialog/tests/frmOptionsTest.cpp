@@ -20,8 +20,8 @@ using tnwk::testing::Press;
 
 namespace {
 
-const char* const kKeys[] = {"DumpArgument", "DumpVariable", "UseLineNo", "ShowProgress",
-                             "UseCallStack", "MakeEXE",      "CommentOut"};
+const char* const kKeys[] = {"DumpArgument", "DumpVariable", "UseLineNo",  "ShowProgress",
+                             "UseCallStack", "MakeEXE",      "CommentOut", "LineNoStyle"};
 
 class OptionsDialog : public tnwk::testing::SupportFormFixture {
 protected:
@@ -46,7 +46,7 @@ protected:
     std::vector<int> Ticks(frmOptions& d) {
         return {d.chkDumpArgument.Value(), d.chkDumpVariable.Value(), d.chkUseLineNo.Value(),
                 d.chkShowProgress.Value(), d.chkUseCallStack.Value(), d.chkMakeEXE.Value(),
-                d.chkCommentOut.Value()};
+                d.chkCommentOut.Value(),   d.chkLineNoStyle.Value()};
     }
     Text SettingsText() {
         std::ifstream in(SettingsFilePath());
@@ -84,16 +84,16 @@ Text Focused(frmOptions& d) {
 
 } // namespace
 
-TEST_F(OptionsDialog, AnEmptyStoreShowsTheDefaultsAndOkWritesAllSeven) {
+TEST_F(OptionsDialog, AnEmptyStoreShowsTheDefaultsAndOkWritesThemAll) {
     frmOptions d;
     QTimer::singleShot(0, [&] {
-        EXPECT_EQ(Ticks(d), (std::vector<int>{1, 1, 1, 1, 0, 0, 0}));
+        EXPECT_EQ(Ticks(d), (std::vector<int>{1, 1, 1, 1, 0, 0, 0, 0}));
         d.prpMain.cmdButtons(0).PerformClick();
     });
     d.Show(vbModal);
     EXPECT_FALSE(d.Visible());
-    const std::vector<Text> expected = {"1", "1", "1", "1", "0", "0", "0"};
-    for (size_t i = 0; i < 7; ++i)
+    const std::vector<Text> expected = {"1", "1", "1", "1", "0", "0", "0", "0"};
+    for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(Stored(kKeys[i]), expected[i]) << kKeys[i];
     // Written in the dialog's order; the inserter's "MakeExe" finds "MakeEXE".
     const Text file = SettingsText();
@@ -114,7 +114,7 @@ TEST_F(OptionsDialog, StoredValuesAreShownAndOkWritesTheBoxes) {
     SaveSetting("Tarnwick Add-In", "Options", "CommentOut", "1");
     frmOptions d;
     d.Show();
-    EXPECT_EQ(Ticks(d), (std::vector<int>{0, 1, 1, 1, 0, 1, 1}));
+    EXPECT_EQ(Ticks(d), (std::vector<int>{0, 1, 1, 1, 0, 1, 1, 0}));
     d.chkUseCallStack.SetValue(vbChecked);
     d.chkShowProgress.SetValue(vbUnchecked);
     d.prpMain.cmdButtons(0).PerformClick();
@@ -197,6 +197,7 @@ TEST_F(OptionsDialog, TabWalksThePageThenTheButtonsAndCtrlKeysSwitchTabs) {
         {Qt::Key_Tab, Qt::NoModifier, 2, "chkDumpArgument"},
         {Qt::Key_Tab, Qt::NoModifier, 2, "chkUseCallStack"},
         {Qt::Key_Tab, Qt::NoModifier, 2, "chkUseLineNo"},
+        {Qt::Key_Tab, Qt::NoModifier, 2, "chkLineNoStyle"},
         {Qt::Key_Tab, Qt::NoModifier, 2, "chkCommentOut"},
         {Qt::Key_Tab, Qt::NoModifier, 2, "cmdButtons(0)"},
         {Qt::Key_Backtab, Qt::ShiftModifier, 2, "chkCommentOut"},
