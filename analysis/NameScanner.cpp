@@ -276,6 +276,13 @@ std::set<Text> AlwaysDeclared(const std::vector<std::string_view>& lines, std::s
 void ScanUnconditionalVariables(std::string_view text, bool bUnknowTypes, Collection& out) {
     Collection all;
     ScanVariables(text, bUnknowTypes, all);
+    // Without a directive there are no branches (the common case): each name once.
+    if (text.find('#') == std::string_view::npos) {
+        std::set<Text> added;
+        for (const Variant& v : all)
+            if (added.insert(v.ToText()).second) out.Add(v);
+        return;
+    }
     std::vector<std::string_view> lines;
     for (std::size_t pos = 0; pos <= text.size();) {
         std::size_t eol = text.find('\n', pos);

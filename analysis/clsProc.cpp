@@ -145,23 +145,27 @@ long clsProc::EndProcLine() const {
         const Text line = BlanksForTabs(Code->Lines(i, 1));
         // A comment that continues swallows the lines below it: they add no words.
         const bool continued = i < last && IsContinuedLine(line) && line.find('\'') == Text::npos;
-        bool here[2] = {false, false};
-        for (int pending = 0; pending < 2; ++pending) {
-            parser.SetData(line);
-            bool endWaiting = pending == 1;
-            bool found = false;
-            while (!found && !parser.EOT()) {
-                const std::string_view t = parser.NextToken();
-                if (t.empty()) break;
-                if (endWaiting) {
-                    endWaiting = false;
-                    found = t == word;
-                } else if (t == "End") {
-                    endWaiting = true;
+        // Two scans in one pass over the tokens: one arriving with nothing
+        // pending, one arriving with an "End" waiting for its word.
+        bool waiting[2] = {false, true};
+        bool found[2] = {false, false};
+        parser.SetData(line);
+        while (!parser.EOT() && !(found[0] && found[1])) {
+            const std::string_view t = parser.NextToken();
+            if (t.empty()) break;
+            for (int k = 0; k < 2; ++k) {
+                if (found[k]) continue;
+                if (waiting[k]) {
+                    waiting[k] = false;
+                    found[k] = t == word;
+                } else {
+                    waiting[k] = t == "End";
                 }
             }
-            here[pending] = found || (continued && below[endWaiting ? 1 : 0]);
         }
+        bool here[2];
+        for (int k = 0; k < 2; ++k)
+            here[k] = found[k] || (continued && below[waiting[k] ? 1 : 0]);
         if (here[0]) return i;
         below[0] = here[0];
         below[1] = here[1];

@@ -10,7 +10,6 @@
 #include "cli/Commands.h"
 
 #include "analysis/ProcedureList.h"
-#include "host/CodePage.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
@@ -21,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -95,13 +95,24 @@ void RegisterCheckCommand(CLI::App& app) {
                 options->Allow.empty() ? std::set<Text>() : ReadAllowList(options->Allow);
             const auto session = ProjectSession::Open(options->Project, options->CodePage);
             const auto project = session->Environment()->ActiveVBProject();
-            const host::CodePage page(options->CodePage.empty() ? "windows-1252"
-                                                                : options->CodePage);
-            const auto utf8 = [&](const Text& bytes) { return page.ToUtf8(bytes).value_or(bytes); };
+            const Utf8 utf8(options->CodePage);
 
             long procedures = 0, accepted = 0;
             std::vector<Uncovered> uncovered;
+            // Each component's file and the file line of each of its code
+            // lines (the project as loaded is the project on disk).
+            struct Where {
+                Text File;
+                std::vector<long> Lines;
+            };
+            std::map<Text, Where> files;
             const auto components = project->VBComponents();
+            for (long i = 1; i <= components->Count(); ++i) {
+                const auto c = components->Item(i);
+                if (c->CodeModule())
+                    files[c->Name()] = {Shown(session->FileOf(*c)),
+                                        c->CodeModule()->FileLinesOfCode()};
+            }
             for (const ProcedureRow& r : ListProcedures(*project)) {
                 if (IsSupportClass(r.Component) || !r.IsBodedProc || !r.IsExpandedProc) continue;
                 ++procedures;
@@ -110,16 +121,10 @@ void RegisterCheckCommand(CLI::App& app) {
                     ++accepted;
                     continue;
                 }
-                Uncovered u{r.Component, r.Member, r.FormatedName, {}, 0};
-                for (long i = 1; i <= components->Count(); ++i) {
-                    const auto c = components->Item(i);
-                    if (c->Name() != r.Component) continue;
-                    const auto where = session->FileLineOf(*c, r.PrototypeLine);
-                    u.File = Shown(where.File);
-                    u.Line = where.Line;
-                    break;
-                }
-                uncovered.push_back(std::move(u));
+                const Where& where = files[r.Component];
+                const auto line = static_cast<std::size_t>(r.PrototypeLine);
+                uncovered.push_back({r.Component, r.Member, r.FormatedName, where.File,
+                                     line < where.Lines.size() ? where.Lines[line] : 0});
             }
 
             if (options->Json) {

@@ -2,6 +2,7 @@
 // project a command works on, and the way errors reach the user.
 #pragma once
 
+#include "host/CodePage.h"
 #include "shell/runtime/Variant.h"
 #include "shell/vbide/VBIDE.h"
 
@@ -27,6 +28,17 @@ void RunCommand(const std::function<int()>& body);
 
 // Adds "--codepage NAME" to a command that reads a project.
 void AddCodePageOption(CLI::App& command, Text& codePage);
+
+// Names and values are bytes of the project's code page (default
+// Windows-1252); the terminal and JSON want UTF-8.
+class Utf8 {
+public:
+    explicit Utf8(const Text& codePage) : page_(codePage.empty() ? "windows-1252" : codePage) {}
+    Text operator()(const Text& bytes) const { return page_.ToUtf8(bytes).value_or(bytes); }
+
+private:
+    host::CodePage page_;
+};
 
 // A loaded project (.vbp, or a group .vbg whose start-up project is the
 // active one), with the environment that the add-in's code sees.
@@ -64,14 +76,8 @@ public:
     // path of the active project's copy.
     virtual Text SaveAllTo(const Text& dir) = 0;
 
-    // Where a code line of a component stands in its file as the file is on
-    // disk: the file's path and the line as an editor numbers it (Line 0 and
-    // no path when the component has no file of this session).
-    struct FileLine {
-        Text File;
-        long Line = 0;
-    };
-    virtual FileLine FileLineOf(const vbide::VBComponent& component, long codeLine) = 0;
+    // The file a component is read from ("" when it has none).
+    virtual Text FileOf(const vbide::VBComponent& component) = 0;
 };
 
 } // namespace tnwk

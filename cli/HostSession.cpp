@@ -31,15 +31,18 @@ bool SameFile(const fs::path& a, const fs::path& b) {
     return false;
 }
 
-// For each line of the file as an editor numbers it, the code line it stands
-// for; 0 for a line of the hidden header. The visible lines are the file's
-// lines without the hidden ones (header, Attribute lines), in order, and no
-// visible line is an Attribute line; so matching from the end pairs them
-// exactly. A hidden line after a member's declaration stands for the visible
-// line above it.
-std::vector<long> CodeLinesOfFile(const std::vector<host::RawLine>& lines,
-                                  vbide::CodeModule& code) {
+// The code line that an editor's file line stands for, 0 for a line of the
+// hidden header. The visible lines are the file's lines without the hidden
+// ones (header, Attribute lines), in order, and no visible line is an
+// Attribute line; so matching from the end pairs them exactly. A hidden line
+// after a member's declaration stands for the visible line above it.
+long CodeLineOfFileLine(const fs::path& file, vbide::CodeModule& code, long fileLine) {
+    const std::vector<host::RawLine> lines = host::SplitLines(ReadBytes(file));
     const long fileCount = static_cast<long>(lines.size());
+    if (fileLine > fileCount)
+        RaiseError(9, {},
+                   file.string() + "(" + std::to_string(fileLine) + "): the file has only " +
+                       std::to_string(fileCount) + " lines");
     std::vector<long> codeLineOf(static_cast<std::size_t>(fileCount) + 1, 0);
     long c = code.CountOfLines();
     long f = fileCount;
@@ -56,19 +59,7 @@ std::vector<long> CodeLinesOfFile(const std::vector<host::RawLine>& lines,
         }
     }
     // What is left above the first visible line is the header: 0.
-    return codeLineOf;
-}
-
-// The code line that an editor's file line stands for, 0 for a line of the
-// hidden header.
-long CodeLineOfFileLine(const fs::path& file, vbide::CodeModule& code, long fileLine) {
-    const std::vector<host::RawLine> lines = host::SplitLines(ReadBytes(file));
-    const long fileCount = static_cast<long>(lines.size());
-    if (fileLine > fileCount)
-        RaiseError(9, {},
-                   file.string() + "(" + std::to_string(fileLine) + "): the file has only " +
-                       std::to_string(fileCount) + " lines");
-    return CodeLinesOfFile(lines, code)[static_cast<std::size_t>(fileLine)];
+    return codeLineOf[static_cast<std::size_t>(fileLine)];
 }
 
 class HostSession : public ProjectSession {
@@ -114,16 +105,10 @@ public:
     void CheckCopyTarget(const Text& dir) override { ws_->CheckCopyTarget(dir); }
     Text SaveAllTo(const Text& dir) override { return ws_->SaveTo(dir).string(); }
 
-    FileLine FileLineOf(const vbide::VBComponent& component, long codeLine) override {
+    Text FileOf(const vbide::VBComponent& component) override {
         for (const auto& project : ws_->Projects())
-            for (const auto& c : project->Components()) {
-                if (c.get() != &component || c->File().empty() || !c->CodeModule()) continue;
-                const std::vector<long> codeLines =
-                    CodeLinesOfFile(host::SplitLines(ReadBytes(c->File())), *c->CodeModule());
-                const auto at = std::find(codeLines.begin() + 1, codeLines.end(), codeLine);
-                return {c->File().string(),
-                        at == codeLines.end() ? 0 : static_cast<long>(at - codeLines.begin())};
-            }
+            for (const auto& c : project->Components())
+                if (c.get() == &component) return c->File().string();
         return {};
     }
 

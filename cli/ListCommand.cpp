@@ -4,7 +4,6 @@
 #include "cli/Commands.h"
 
 #include "analysis/ProcedureList.h"
-#include "host/CodePage.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -20,16 +19,6 @@ struct ListOptions {
     Text Project;
     Text CodePage;
     bool Json = false;
-};
-
-// Names are bytes of the project's code page; the terminal and JSON want UTF-8.
-class Utf8 {
-public:
-    explicit Utf8(const Text& codePage) : page_(codePage.empty() ? "windows-1252" : codePage) {}
-    Text operator()(const Text& bytes) const { return page_.ToUtf8(bytes).value_or(bytes); }
-
-private:
-    host::CodePage page_;
 };
 
 const char* YesNo(bool b) {

@@ -6,7 +6,6 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 
-#include "host/CodePage.h"
 #include "shell/runtime/Err.h"
 #include "support_form/ErrorLogReader.h"
 
@@ -36,11 +35,11 @@ Text ReadLog(const Text& path) {
     return bytes.str();
 }
 
-Text Values(const std::vector<LoggedValue>& values, const host::CodePage& page) {
+Text Values(const std::vector<LoggedValue>& values, const Utf8& utf8) {
     Text out;
     for (const LoggedValue& v : values) {
         if (!out.empty()) out += ", ";
-        out += page.ToUtf8(v.Name + " = " + v.Value).value_or(v.Name + " = " + v.Value);
+        out += utf8(v.Name + " = " + v.Value);
     }
     return out;
 }
@@ -56,9 +55,7 @@ void RegisterLogCommand(CLI::App& app) {
     AddCodePageOption(*log, options->CodePage);
     log->callback([options] {
         RunCommand([&] {
-            const host::CodePage page(options->CodePage.empty() ? "windows-1252"
-                                                                : options->CodePage);
-            const auto utf8 = [&](const Text& bytes) { return page.ToUtf8(bytes).value_or(bytes); };
+            const Utf8 utf8(options->CodePage);
             std::vector<LoggedReport> reports;
             for (const Text& file : options->Files) {
                 std::vector<LoggedReport> read = ReadErrorLog(ReadLog(file), file);
@@ -111,9 +108,9 @@ void RegisterLogCommand(CLI::App& app) {
                     std::cout << "    first " << utf8(p.FirstTime) << ", last " << utf8(p.LastTime)
                               << '\n';
                     if (!p.Last->Arguments.empty())
-                        std::cout << "    arguments: " << Values(p.Last->Arguments, page) << '\n';
+                        std::cout << "    arguments: " << Values(p.Last->Arguments, utf8) << '\n';
                     if (!p.Last->Variables.empty())
-                        std::cout << "    variables: " << Values(p.Last->Variables, page) << '\n';
+                        std::cout << "    variables: " << Values(p.Last->Variables, utf8) << '\n';
                 }
                 for (const LoggedReport& r : reports)
                     if (!r.Damage.empty())

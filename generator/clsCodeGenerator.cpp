@@ -18,7 +18,7 @@ namespace {
 
 // While a listener handles a component or a procedure, the support form's
 // call stack names it, so that an error report of the add-in's own says what
-// it was working on ("Module1", "Module1![Sub Main]").
+// it was working on ("Module1", "Module1![Main]").
 class WorkingOn {
 public:
     explicit WorkingOn(const Text& entry) { SupportForm().AddCall(entry); }
@@ -27,15 +27,13 @@ public:
     WorkingOn& operator=(const WorkingOn&) = delete;
 };
 
-Text ProcedureEntry(const vbide::VBComponent& component, const clsProc& proc) {
-    return component.Name() + "![" + proc.FormatedName() + "]";
+Text ProcedureEntry(const vbide::VBComponent& component, const vbide::Member& member) {
+    return component.Name() + "![" + member.Name() + "]";
 }
+
+constexpr const char* kModule = "clsCodeGenerator";
 
 } // namespace
-
-namespace {
-constexpr const char* kModule = "clsCodeGenerator";
-}
 
 clsCodeGenerator::~clsCodeGenerator() {
     if (fProgress_) fProgress_->StopListening(cancelListenerId_);
@@ -130,7 +128,7 @@ void clsCodeGenerator::Generate() {
             });
             trap([&] {
                 auto component = Environment->This()->SelectedVBComponent();
-                WorkingOn context(ProcedureEntry(*component, *proc));
+                WorkingOn context(ProcedureEntry(*component, *proc->This()));
                 Raise([&](CodeGeneratorEvents& l) {
                     l.OnProcessProcedure(component, *proc, isAdd_);
                 });
@@ -219,7 +217,7 @@ void clsCodeGenerator::ProcessCodeModule(std::shared_ptr<vbide::VBComponent>& co
             const vbide::vbext_MemberType type = member->Type();
             if (type != vbide::vbext_mt_Method && type != vbide::vbext_mt_Property) return;
             if (!proc) proc = std::make_unique<clsProc>();
-            WorkingOn context(component->Name() + "![" + member->Name() + "]");
+            WorkingOn context(ProcedureEntry(*component, *member));
             proc->Code = code;
             proc->SetThis(member);
             Raise([&](CodeGeneratorEvents& l) { l.OnProcessProcedure(component, *proc, isAdd_); });

@@ -278,7 +278,7 @@ void clsErrorHandler::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Co
                 }
                 // Removal restores what was commented out whatever the option
                 // says now: the prefix would otherwise stay for good.
-                if (Add ? options_.CommentOut : true)
+                if (!Add || options_.CommentOut)
                     trap([&] { AddCommentOut(Proc, Add, commentOut); });
                 bool a = false, b = false;
                 trap([&] { a = AddErrorHandlerInsertLocationA(Proc, Add); });
@@ -548,7 +548,7 @@ bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
                 if (number > 0 && number <= kLargestLineNumber)
                     trap([&] { proc.Code->ReplaceLine(c.Line, NumberedLine(number, c.Code)); });
             }
-            selectHead = IsSelectCaseLine(BlanksForTabs(c.Code));
+            selectHead = IsSelectCaseLine(c.Code);
         }
         return !trap.Left();
     }

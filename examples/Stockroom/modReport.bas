@@ -37,6 +37,13 @@ Public Function Percent(ByVal Part As Double, ByVal Whole As Double) As Double
 3   Exit Function
 End Function
 
+' Closed by End Function since the old editor; the project builds all the same.
+Public Property Get ReportTitle() As String
+    Dim t As String
+    t = "Stock"
+    ReportTitle = t
+End Function
+
 Public Sub Quiet()
     On Error Resume Next
     Kill "stock.tmp"
