@@ -1,0 +1,283 @@
+#include "platform/Files.h"
+
+#include "platform/windows/Wide.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <random>
+
+namespace tnwk::platform {
+
+namespace fs = std::filesystem;
+using windows::LastError;
+
+namespace {
+
+HANDLE AsHandle(std::intptr_t h) {
+    return reinterpret_cast<HANDLE>(h);
+}
+
+std::intptr_t AsInt(HANDLE h) {
+    return reinterpret_cast<std::intptr_t>(h);
+}
+
+// Writes all of `bytes` (WriteFile takes at most 4 GB a call).
+bool WriteAll(HANDLE h, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(h, bytes.data(), chunk, &written, nullptr)) return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+Error NotRegular(std::string what) {
+    return Error{ErrorKind::NotRegularFile, std::move(what), "not a regular file"};
+}
+
+} // namespace
+
+Result<std::string> ReadFile(const fs::path& file) {
+    // A folder is refused before the open; a device or a pipe after it, by
+    // the handle's type (opening either never waits: a pipe without a server
+    // fails at once).
+    const DWORD attributes = ::GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastError("cannot read");
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+        return NotRegular("cannot read");
+    const HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return LastError("cannot read");
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        ::CloseHandle(h);
+        return NotRegular("cannot read");
+    }
+    LARGE_INTEGER size{};
+    ::GetFileSizeEx(h, &size);
+    // One read of the size the file has; a byte more tells a file that grew
+    // meanwhile, which is then read on to its end.
+    std::string bytes(static_cast<size_t>(size.QuadPart) + 1, '\0');
+    size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        DWORD got = 0;
+        if (!::ReadFile(h, bytes.data() + done, want, &got, nullptr)) {
+            Error e = LastError("cannot read");
+            ::CloseHandle(h);
+            return e;
+        }
+        if (got == 0) break;
+        done += got;
+    }
+    ::CloseHandle(h);
+    bytes.resize(done);
+    return bytes;
+}
+
+bool IsRegularFile(const fs::path& file) {
+    const DWORD attributes = ::GetFileAttributesW(file.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+}
+
+std::optional<FileId> IdOf(const fs::path& file) {
+    // No access asked for: the attributes of a file another program holds
+    // open exclusively can still be read.
+    const HANDLE h =
+        ::CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL ok = ::GetFileInformationByHandle(h, &info);
+    ::CloseHandle(h);
+    if (!ok) return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber,
+                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+namespace {
+
+// A temporary file next to its target, written and not yet in place.
+struct Pending {
+    fs::path File;
+    fs::path Temp;
+    bool MustBeNew = false;
+};
+
+// Where the bytes of `file` go: a symbolic link is written through to the file
+// it names, so that the link stays a link.
+fs::path WriteTarget(const fs::path& file, bool mustBeNew) {
+    std::error_code ec;
+    if (mustBeNew || !fs::is_symlink(fs::symlink_status(file, ec))) return file;
+    fs::path target = fs::canonical(file, ec);
+    return ec ? file : target;
+}
+
+// Creates ".NAME.tnwk-XXXXXX" beside `file` (never an existing one), writes
+// the bytes; on failure leaves no temporary file behind.
+Result<Pending> WriteTemporary(const fs::path& file, std::string_view bytes, bool mustBeNew) {
+    const fs::path dir = file.parent_path().empty() ? fs::path(L".") : file.parent_path();
+    static std::mt19937_64 random{std::random_device{}() ^
+                                  static_cast<std::uint64_t>(::GetCurrentProcessId())};
+    static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring name = L"." + file.filename().wstring() + L".tnwk-";
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[random() % 36];
+        const fs::path temp = dir / name;
+        const HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            if (::GetLastError() == ERROR_FILE_EXISTS) continue;
+            return LastError("cannot create a temporary file");
+        }
+        const bool written = WriteAll(h, bytes);
+        Error cause = written ? Error{} : LastError("cannot write");
+        if (!::CloseHandle(h) && written) cause = LastError("cannot close");
+        if (!written || !cause.What.empty()) {
+            ::DeleteFileW(temp.c_str());
+            return cause;
+        }
+        return Pending{file, temp, mustBeNew};
+    }
+    return Error{ErrorKind::Other, "cannot create a temporary file", "no free name"};
+}
+
+} // namespace
+
+std::optional<WriteFailure> WriteFilesAtomically(const std::vector<AtomicWrite>& files,
+                                                 const std::function<void(std::size_t)>& replaced) {
+    std::vector<Pending> pending;
+    pending.reserve(files.size());
+    auto discardFrom = [&](std::size_t k) {
+        for (; k < pending.size(); ++k)
+            ::DeleteFileW(pending[k].Temp.c_str());
+    };
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const fs::path target = WriteTarget(files[k].File, files[k].MustBeNew);
+        auto written = WriteTemporary(target, files[k].Bytes, files[k].MustBeNew);
+        if (!written) {
+            discardFrom(0);
+            return WriteFailure{k, target, written.error()};
+        }
+        pending.push_back(std::move(*written));
+    }
+    // Every file is on the disk before any takes the place of its original.
+    for (std::size_t k = 0; k < pending.size(); ++k) {
+        const HANDLE h = ::CreateFileW(pending[k].Temp.c_str(), GENERIC_WRITE, 0, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE || !::FlushFileBuffers(h)) {
+            Error cause = LastError("cannot flush");
+            if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+            discardFrom(0);
+            return WriteFailure{k, pending[k].File, cause};
+        }
+        ::CloseHandle(h);
+    }
+    for (std::size_t k = 0; k < pending.size(); ++k) {
+        const Pending& p = pending[k];
+        // Without MOVEFILE_REPLACE_EXISTING the move fails when the name
+        // exists: a file that appeared meanwhile is never replaced.
+        // MOVEFILE_WRITE_THROUGH returns once the folder's change is on disk.
+        const DWORD flags = MOVEFILE_WRITE_THROUGH | (p.MustBeNew ? 0 : MOVEFILE_REPLACE_EXISTING);
+        if (!::MoveFileExW(p.Temp.c_str(), p.File.c_str(), flags)) {
+            Error cause = LastError(p.MustBeNew ? "cannot create" : "cannot replace");
+            discardFrom(k);
+            return WriteFailure{k, p.File, cause};
+        }
+        if (replaced) replaced(k);
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> CreateFolders(const fs::path& folder, bool /*ownerOnly*/) {
+    // A new folder takes the access rules of the one it is made in; under
+    // %APPDATA% those already keep other users out.
+    fs::path at;
+    for (const fs::path& part : folder) {
+        at /= part;
+        if (!at.has_relative_path()) continue; // "C:\" or "\\server\share\"
+        if (!::CreateDirectoryW(at.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+            return LastError("cannot create the folder " + windows::Utf8(at.wstring()));
+    }
+    return std::nullopt;
+}
+
+// ------------------------------------------------------------------ FileLock
+
+Result<FileLock> FileLock::Acquire(const fs::path& lockFile) {
+    const HANDLE h = ::CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return LastError("cannot open the lock file");
+    OVERLAPPED at{};
+    if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
+        Error cause = LastError("cannot lock");
+        ::CloseHandle(h);
+        return cause;
+    }
+    return FileLock(AsInt(h));
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : handle_(other.handle_) {
+    other.handle_ = -1;
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
+}
+
+FileLock::~FileLock() {
+    if (handle_ != -1) ::CloseHandle(AsHandle(handle_)); // closing releases the lock
+}
+
+// ------------------------------------------------------------- ReadWriteFile
+
+Result<ReadWriteFile> ReadWriteFile::Open(const fs::path& file) {
+    const HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return LastError("cannot open");
+    return ReadWriteFile(AsInt(h));
+}
+
+ReadWriteFile::ReadWriteFile(ReadWriteFile&& other) noexcept : handle_(other.handle_) {
+    other.handle_ = -1;
+}
+
+ReadWriteFile& ReadWriteFile::operator=(ReadWriteFile&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
+}
+
+ReadWriteFile::~ReadWriteFile() {
+    if (handle_ != -1) ::CloseHandle(AsHandle(handle_));
+}
+
+Result<std::uint64_t> ReadWriteFile::Size() const {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(AsHandle(handle_), &size)) return LastError("cannot read the size");
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+std::optional<Error> ReadWriteFile::Seek(std::uint64_t offset) {
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(AsHandle(handle_), to, nullptr, FILE_BEGIN))
+        return LastError("cannot seek");
+    return std::nullopt;
+}
+
+std::optional<Error> ReadWriteFile::Write(std::string_view bytes) {
+    if (!WriteAll(AsHandle(handle_), bytes)) return LastError("cannot write");
+    return std::nullopt;
+}
+
+} // namespace tnwk::platform

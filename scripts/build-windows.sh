@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Cross-builds the command-line program for 64-bit Windows with Debian's
+# MinGW-w64 toolchain into build-windows/ and packages it as
+# dist/tnwk-VERSION-windows-x64.zip (tnwk.exe, Template/frmErrMn.frm, tnwk.HLP,
+# README-Windows.txt). tnwk.exe is linked statically: it needs no DLL beside it.
+#   scripts/build-windows.sh          build and package
+#   scripts/build-windows.sh --test   also build the engine's tests for Windows,
+#                                     run them under Wine, and compare what
+#                                     tnwk.exe writes with the Linux build's
+#                                     output on the same projects (needs
+#                                     build/cli/tnwk: scripts/setup.sh)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+test=0
+[ "${1:-}" = "--test" ] && test=1
+
+packages=(cmake make g++-mingw-w64-x86-64 libgtest-dev libcli11-dev nlohmann-json3-dev zip ccache)
+((test)) && packages+=(wine64)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "build-windows: installing ${missing[*]}" >&2
+    SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+build=build-windows
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+exec 9>/tmp/tnwk-build.lock
+flock 9
+if ((test)); then cmake --build "$build" -j2; else cmake --build "$build" -j2 --target tnwk; fi
+flock -u 9
+
+version=$(sed -n 's/^project(Tarnwick VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+name=tnwk-$version-windows-x64
+stage=$build/package/$name
+rm -rf "$build/package"
+mkdir -p "$stage/Template" dist
+cp "$build/cli/tnwk.exe" "$stage/"
+cp Template/frmErrMn.frm "$stage/Template/"
+cp tnwk.HLP "$stage/"
+# Windows' own line ends for the one file people open in Notepad.
+sed 's/$/\r/' cli/README-Windows.txt >"$stage/README-Windows.txt"
+rm -f "dist/$name.zip"
+(cd "$build/package" && zip -qr -X "../../dist/$name.zip" "$name")
+echo "build-windows: dist/$name.zip" >&2
+
+((test)) || exit 0
+
+# Wine: a prefix of our own, no debug chatter, one server kept for all runs.
+export WINEPREFIX=${WINEPREFIX:-$PWD/$build/wineprefix} WINEDEBUG=-all
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+"$wineserver" -p 2>/dev/null || true
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+ctest --test-dir "$build" --output-on-failure -j2
+scripts/compare-windows.sh "$build/cli/tnwk.exe" build/cli/tnwk

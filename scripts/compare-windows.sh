@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Runs tnwk.exe under Wine and the Linux tnwk on the same projects and checks
+# that they write the same bytes:
+#   - every example project: insert-all --out, then remove-all in place on the
+#     copy (which must give back the original files too);
+#   - a project with an item listed by an absolute Windows path (C:\...): the
+#     Windows program finds it on Wine's drive C:, copies it under
+#     External\C\ with --out, instruments it as Linux instruments the same file
+#     listed relatively, and remove-all in place restores it on drive C:.
+#   scripts/compare-windows.sh WINDOWS_TNWK_EXE LINUX_TNWK
+set -euo pipefail
+cd "$(dirname "$0")/.."
+winexe=$(realpath "$1")
+linux=$(realpath "$2")
+wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows/wineprefix} WINEDEBUG=-all
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Default options on both sides, whatever the user set.
+export XDG_CONFIG_HOME=$work/config
+failures=0
+fail() {
+    echo "compare-windows: $*" >&2
+    failures=$((failures + 1))
+}
+win() { (cd "$1" && shift && "$wine" "$winexe" "$@"); }
+lin() { (cd "$1" && shift && "$linux" "$@"); }
+same_tree() { # same_tree A B WHAT: every file of A is in B with the same bytes, and no other
+    if ! diff -r "$1" "$2" >"$work/diff.txt" 2>&1; then
+        fail "$3 differ:"
+        head -20 "$work/diff.txt" >&2
+    fi
+}
+
+# tnwk.exe's settings folder is %APPDATA%\tnwk in Wine's profile; start empty.
+appdata=$("$wine" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+if [ -n "$appdata" ]; then
+    rm -rf "$("${wine%64}path" -u "$appdata" 2>/dev/null || winepath -u "$appdata")/tnwk" 2>/dev/null || true
+fi
+
+for vbp in examples/*/*.vbp; do
+    name=$(basename "$vbp" .vbp)
+    src=$work/src-$name
+    cp -r "$(dirname "$vbp")" "$src"
+    lin "$src" insert-all "$name.vbp" --out "$work/lin-$name" >/dev/null 2>"$work/lin.err" ||
+        fail "Linux insert-all failed on $vbp: $(cat "$work/lin.err")"
+    win "$src" insert-all "$name.vbp" --out 'instrumented' >/dev/null 2>"$work/win.err" ||
+        fail "Windows insert-all failed on $vbp: $(tr -d '\r' <"$work/win.err")"
+    mv "$src/instrumented" "$work/win-$name"
+    same_tree "$work/lin-$name" "$work/win-$name" "$name: insert-all --out outputs"
+    lin "$work/lin-$name" remove-all "$name.vbp" >/dev/null 2>&1 || fail "Linux remove-all failed on $name"
+    win "$work/win-$name" remove-all "$name.vbp" >/dev/null 2>&1 || fail "Windows remove-all failed on $name"
+    same_tree "$work/lin-$name" "$work/win-$name" "$name: remove-all outputs"
+    for f in "$src"/*; do
+        case $f in *.vbp | *.vbw) continue ;; esac
+        cmp -s "$f" "$work/win-$name/$(basename "$f")" ||
+            fail "$name: remove-all did not give back $(basename "$f")"
+    done
+done
+
+# An item by absolute Windows path, on Wine's drive C:.
+drive_c=$WINEPREFIX/drive_c
+shared=$drive_c/TnwkShared
+rm -rf "$shared"
+mkdir -p "$shared"
+cp examples/Stockroom/modReport.bas "$shared/Shared.bas"
+abs=$work/abs
+twin=$work/twin
+mkdir -p "$abs" "$twin"
+cp examples/Stockroom/modStock.bas "$abs/"
+cp examples/Stockroom/modStock.bas examples/Stockroom/modReport.bas "$twin/"
+mv "$twin/modReport.bas" "$twin/Shared.bas"
+printf 'Type=Exe\r\nModule=modStock; modStock.bas\r\nModule=modReport; C:\\TnwkShared\\Shared.bas\r\nName="Abs"\r\n' >"$abs/Abs.vbp"
+printf 'Type=Exe\r\nModule=modStock; modStock.bas\r\nModule=modReport; Shared.bas\r\nName="Abs"\r\n' >"$twin/Abs.vbp"
+win "$abs" insert-all Abs.vbp --out out >/dev/null 2>"$work/win.err" ||
+    fail "Windows insert-all --out failed on a C:\\ item: $(tr -d '\r' <"$work/win.err")"
+lin "$twin" insert-all Abs.vbp --out "$work/twin-out" >/dev/null 2>&1 || fail "Linux insert-all failed on the twin"
+copied=$abs/out/External/C/TnwkShared/Shared.bas
+if [ ! -f "$copied" ]; then
+    fail "the C:\\ item was not copied to External/C/TnwkShared/Shared.bas"
+else
+    cmp -s "$copied" "$work/twin-out/Shared.bas" || fail "the C:\\ item was instrumented differently"
+    cmp -s "$abs/out/modStock.bas" "$work/twin-out/modStock.bas" || fail "modStock.bas differs next to a C:\\ item"
+    grep -q 'External\\C\\TnwkShared\\Shared.bas' "$abs/out/Abs.vbp" || fail "the copy's project does not name External\\C\\TnwkShared\\Shared.bas"
+fi
+cmp -s "$shared/Shared.bas" examples/Stockroom/modReport.bas || fail "--out touched the C:\\ original"
+# In place: the file on drive C: is instrumented, then given back byte for byte.
+win "$abs" insert-all Abs.vbp >/dev/null 2>&1 || fail "Windows insert-all in place failed on a C:\\ item"
+cmp -s "$shared/Shared.bas" "$work/twin-out/Shared.bas" || fail "the C:\\ item was not instrumented in place"
+win "$abs" remove-all Abs.vbp >/dev/null 2>&1 || fail "Windows remove-all in place failed on a C:\\ item"
+cmp -s "$shared/Shared.bas" examples/Stockroom/modReport.bas || fail "remove-all did not give back the C:\\ item"
+rm -rf "$shared"
+
+if ((failures)); then
+    echo "compare-windows: $failures failure(s)" >&2
+    exit 1
+fi
+echo "compare-windows: tnwk.exe wrote the same bytes as the Linux build on every project" >&2
