@@ -8,6 +8,7 @@
 #include "cli/TerminalProgress.h"
 
 #include "generator/clsErrorHandler.h"
+#include "platform/Process.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
@@ -76,7 +77,7 @@ bool SplitAt(const Text& at, Text& file, long& line) {
 }
 
 int RunGeneration(const GenerationRequest& r) {
-    if (!r.BuildCommand.empty()) ::setenv("TNWK_BUILD_COMMAND", r.BuildCommand.c_str(), 1);
+    if (!r.BuildCommand.empty()) platform::SetEnv("TNWK_BUILD_COMMAND", r.BuildCommand);
     std::unique_ptr<ProjectSession> session = ProjectSession::Open(r.Project, r.CodePage);
     if (!r.OutDir.empty()) session->CheckCopyTarget(r.OutDir); // before any work is done
     if (!r.AllProject) {

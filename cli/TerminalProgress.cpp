@@ -5,9 +5,9 @@
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
 
-#include <fcntl.h>
+#include "platform/Console.h"
+
 #include <memory>
-#include <unistd.h>
 
 namespace tnwk {
 
@@ -15,13 +15,6 @@ namespace {
 
 constexpr int kBarWidth = 24;
 constexpr auto kRedrawEvery = std::chrono::milliseconds(80);
-
-bool TerminalAttached() {
-    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
-}
 
 } // namespace
 
@@ -33,7 +26,7 @@ TerminalProgress::~TerminalProgress() {
 }
 
 std::shared_ptr<TerminalProgress> TerminalProgress::ForStandardError() {
-    return std::make_shared<TerminalProgress>(stderr, ::isatty(STDERR_FILENO) == 1);
+    return std::make_shared<TerminalProgress>(stderr, platform::StandardErrorIsTerminal());
 }
 
 void TerminalProgress::Progressing(bool& bOn) {
@@ -72,7 +65,7 @@ void TerminalProgress::Step() {
 
 bool TerminalProgress::Cancel() {
     if (cancelled_) return true;
-    if (TerminalAttached()) {
+    if (platform::HasTerminal()) {
         Clear();
         const int answer =
             MsgBox(LoadResString(20501), vbYesNo + vbExclamation + vbDefaultButton2, App().Title);

@@ -6,6 +6,7 @@
 #include "host/CodePage.h"
 #include "host/Project.h"
 #include "host/SourceFile.h"
+#include "platform/Process.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
@@ -751,8 +752,8 @@ void MainWindow::MakeProject() {
     auto project = vbe_->ActiveProject();
     if (!project) return Beep();
     if (RefuseWhileBusy()) return;
-    const char* command = std::getenv("TNWK_BUILD_COMMAND");
-    if (!command || !*command) {
+    const auto command = platform::GetEnv("TNWK_BUILD_COMMAND");
+    if (!command || command->empty()) {
         MsgBox("No build command is configured, so the project cannot be made.\r\n"
                "Set TNWK_BUILD_COMMAND to a command that builds {project} (for example a VB6 "
                "compiler under Wine) and start tnwk-ide again.",

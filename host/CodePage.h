@@ -14,7 +14,7 @@ namespace tnwk::host {
 class CodePage {
 public:
     // Accepts "1252", "cp1252", "windows-1252", "cp932", "shift_jis" and any
-    // other name iconv knows; raises VBError 5 for an unknown one.
+    // other name the system knows; raises VBError 5 for an unknown one.
     explicit CodePage(std::string_view name = "windows-1252");
 
     const std::string& Name() const { return name_; }

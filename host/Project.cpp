@@ -5,13 +5,10 @@
 #include "host/UnifiedDiff.h"
 #include "shell/runtime/Err.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include "platform/Files.h"
+#include "platform/Process.h"
 
-extern char** environ;
+#include <algorithm>
 
 namespace tnwk::host {
 
@@ -117,17 +114,6 @@ bool IsValidComponentName(std::string_view name) {
         return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
                u == '_';
     });
-}
-
-std::string ShellQuote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
 }
 
 std::string Display(const fs::path& p) {
@@ -302,10 +288,7 @@ void Component::SetName(const Text& name) {
 // ------------------------------------------------------------------ project
 
 std::optional<LoadedFiles::Id> LoadedFiles::Of(const fs::path& file) {
-    struct stat st {};
-    if (stat(file.c_str(), &st) != 0) return std::nullopt;
-    return Id{static_cast<unsigned long long>(st.st_dev),
-              static_cast<unsigned long long>(st.st_ino)};
+    return platform::IdOf(file);
 }
 
 std::shared_ptr<Component> LoadedFiles::Find(const Id& id) const {
@@ -402,8 +385,7 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
                                "was not found; the component is not loaded and its line is kept");
             continue;
         }
-        struct stat st {};
-        if (stat(file->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (!platform::IsRegularFile(*file)) {
             warnings.push_back(at + "cannot be read: it is not a regular file; the component is "
                                     "not loaded and its line is kept");
             continue;
@@ -717,39 +699,34 @@ void Project::MakeCompiledFile() {
     std::string command;
     if (buildCommand_)
         command = *buildCommand_;
-    else if (const char* env = std::getenv("TNWK_BUILD_COMMAND"))
-        command = env;
+    else if (auto env = platform::GetEnv("TNWK_BUILD_COMMAND"))
+        command = *env;
     if (command.empty())
         RaiseError(5, {},
                    "No build command is configured: set TNWK_BUILD_COMMAND to a command "
                    "that builds {project} (for example a VB6 compiler under Wine)");
     Save(); // the build reads the files from disk
-    const std::string quoted = ShellQuote(file_.string());
+    const std::string quoted = platform::QuoteShellArgument(file_.string());
     for (size_t at = 0; (at = command.find("{project}", at)) != std::string::npos;) {
         command.replace(at, 9, quoted);
         at += quoted.size();
     }
-    std::string sh = "sh", dashC = "-c";
-    char* argv[] = {sh.data(), dashC.data(), command.data(), nullptr};
-    pid_t pid = 0;
-    // The build's own output goes to standard error: standard output carries
-    // what the front end reports (a summary, a diff) and stays clean for it.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, 2, 1);
-    const int spawned = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) RaiseError(5, {}, "The build command could not be started: " + command);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) RaiseError(5, {}, "The build command was lost: " + command);
+    // The build's own output goes to standard error (see RunShellCommand).
+    const platform::CommandOutcome outcome = platform::RunShellCommand(command);
+    switch (outcome.How) {
+    case platform::CommandOutcome::NotStarted:
+        RaiseError(5, {}, "The build command could not be started: " + command);
+    case platform::CommandOutcome::Lost:
+        RaiseError(5, {}, "The build command was lost: " + command);
+    case platform::CommandOutcome::Killed:
+        RaiseError(5, {}, "The build command failed (killed by a signal): " + command);
+    case platform::CommandOutcome::Exited:
+        if (outcome.ExitStatus != 0)
+            RaiseError(5, {},
+                       "The build command failed (exit status " +
+                           std::to_string(outcome.ExitStatus) + "): " + command);
+        break;
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        RaiseError(5, {},
-                   "The build command failed (" +
-                       (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                                          : std::string("killed by a signal")) +
-                       "): " + command);
 }
 
 // ------------------------------------------------------------- components

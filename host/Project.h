@@ -11,6 +11,7 @@
 #include "host/Environment.h"
 #include "host/SourceFile.h"
 #include "host/TextLines.h"
+#include "platform/Files.h"
 #include "shell/vbide/VBIDE.h"
 
 #include <compare>
@@ -122,14 +123,11 @@ private:
 
 class HostVBComponents;
 
-// The files already loaded by a run, by identity (device and inode, through
-// symbolic links): one file on disk is one component, however many item lines
+// The files already loaded by a run, by identity (through symbolic links and
+// other names): one file on disk is one component, however many item lines
 // and projects name it.
 struct LoadedFiles {
-    struct Id {
-        unsigned long long Device = 0, Inode = 0;
-        auto operator<=>(const Id&) const = default;
-    };
+    using Id = platform::FileId;
     static std::optional<Id> Of(const std::filesystem::path& file);
     std::vector<std::pair<Id, std::shared_ptr<Component>>> Components;
     std::vector<Id> ProjectFiles; // the project and group files themselves

@@ -1,5 +1,6 @@
 #include "shell/modMaIN.h"
 
+#include "platform/Folders.h"
 #include "shell/runtime/App.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
@@ -63,15 +64,7 @@ bool IsSupportClass(const Text& name) {
 }
 
 Text AddInListFile() {
-    namespace fs = std::filesystem;
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".config";
-    else
-        base = fs::current_path();
-    return (base / "tnwk" / "vbaddin.ini").string();
+    return (platform::SettingsFolder() / "vbaddin.ini").string();
 }
 
 void AddToINI() {

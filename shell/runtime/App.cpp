@@ -1,6 +1,7 @@
 #include "shell/runtime/App.h"
 
-#include <cstdlib>
+#include "platform/Process.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -15,12 +16,6 @@ bool HoldsTemplate(const fs::path& dir) {
     return fs::is_directory(dir / "Template", ec);
 }
 
-fs::path ExecutablePath() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe;
-}
-
 } // namespace
 
 AppFolders BuiltInAppFolders() {
@@ -28,8 +23,8 @@ AppFolders BuiltInAppFolders() {
 }
 
 Text LocateAppFolder(const Text& executable, const AppFolders& folders) {
-    if (const char* home = std::getenv("TNWK_HOME"); home && *home) {
-        Text p = home;
+    if (auto home = platform::GetEnv("TNWK_HOME"); home && !home->empty()) {
+        Text p = *home;
         while (p.size() > 1 && p.back() == '/')
             p.pop_back();
         return p;
@@ -50,7 +45,7 @@ Text LocateAppFolder(const Text& executable, const AppFolders& folders) {
 namespace {
 
 AppObject MakeApp() {
-    const fs::path exe = ExecutablePath();
+    const fs::path exe = platform::ExecutablePath();
     AppObject app;
     app.Path = LocateAppFolder(exe.string());
     app.EXEName = exe.empty() ? Text("tnwk") : exe.stem().string();

@@ -2,71 +2,63 @@
 
 #include "shell/runtime/Err.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace tnwk {
 
 namespace {
 
-[[noreturn]] void RaiseFor(int err, const Text& path) {
+[[noreturn]] void RaiseFor(const platform::Error& error, const Text& path) {
     long number = 75; // Path/File access error
-    if (err == ENOENT || err == ENOTDIR)
+    switch (error.Kind) {
+    case platform::ErrorKind::NotFound:
         number = 76; // Path not found
-    else if (err == ENOSPC || err == EDQUOT)
+        break;
+    case platform::ErrorKind::DiskFull:
         number = 61; // Disk full
-    else if (err == EIO)
+        break;
+    case platform::ErrorKind::DeviceError:
         number = 57; // Device I/O error
-    else if (err == EACCES || err == EPERM || err == EROFS)
+        break;
+    case platform::ErrorKind::AccessDenied:
         number = 70; // Permission denied
-    RaiseError(number, {}, ErrorText(number) + ": " + path + " (" + std::strerror(err) + ")");
+        break;
+    default:
+        break;
+    }
+    RaiseError(number, {}, ErrorText(number) + ": " + path + " (" + error.Reason + ")");
 }
 
 } // namespace
 
 void ByteFile::Open(const Text& path) {
-    if (f_) RaiseError(55);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) RaiseFor(errno, path);
-    f_ = ::fdopen(fd, "r+b");
-    if (!f_) {
-        const int e = errno;
-        ::close(fd);
-        RaiseFor(e, path);
-    }
+    if (file_) RaiseError(55);
+    auto opened = platform::ReadWriteFile::Open(path);
+    if (!opened) RaiseFor(opened.error(), path);
+    file_.emplace(std::move(*opened));
     path_ = path;
 }
 
 long long ByteFile::LOF() const {
-    if (!f_) RaiseError(52);
-    std::fflush(f_);
-    struct stat st {};
-    if (::fstat(::fileno(f_), &st) != 0) RaiseFor(errno, path_);
-    return static_cast<long long>(st.st_size);
+    if (!file_) RaiseError(52);
+    auto size = file_->Size();
+    if (!size) RaiseFor(size.error(), path_);
+    return static_cast<long long>(*size);
 }
 
 void ByteFile::Seek(long long position) {
-    if (!f_) RaiseError(52);
+    if (!file_) RaiseError(52);
     if (position < 1) RaiseError(63); // Bad record number
-    if (::fseeko(f_, static_cast<off_t>(position - 1), SEEK_SET) != 0) RaiseFor(errno, path_);
+    if (auto failure = file_->Seek(static_cast<std::uint64_t>(position - 1)))
+        RaiseFor(*failure, path_);
 }
 
 void ByteFile::Put(const Text& bytes) {
-    if (!f_) RaiseError(52);
-    // Flushed at once, so that a full disk is reported by the Put that hit it.
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size() || std::fflush(f_) != 0) {
-        RaiseFor(errno, path_);
-    }
+    if (!file_) RaiseError(52);
+    // Unbuffered, so that a full disk is reported by the Put that hit it.
+    if (auto failure = file_->Write(bytes)) RaiseFor(*failure, path_);
 }
 
 void ByteFile::Close() {
-    if (!f_) return;
-    std::FILE* f = f_;
-    f_ = nullptr;
-    std::fclose(f);
+    file_.reset();
 }
 
 } // namespace tnwk

@@ -1,9 +1,10 @@
 // Byte-mode file access: Open ... For Binary, LOF, Seek, Put, Close.
 #pragma once
 
+#include "platform/Files.h"
 #include "shell/runtime/Variant.h"
 
-#include <cstdio>
+#include <optional>
 
 namespace tnwk {
 
@@ -24,10 +25,10 @@ public:
     // Writes the bytes at the current position; raises 61 on a full disk.
     void Put(const Text& bytes);
     void Close();
-    bool IsOpen() const { return f_ != nullptr; }
+    bool IsOpen() const { return file_.has_value(); }
 
 private:
-    std::FILE* f_ = nullptr;
+    std::optional<platform::ReadWriteFile> file_;
     Text path_;
 };
 

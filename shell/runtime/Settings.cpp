@@ -3,17 +3,12 @@
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 
+#include "platform/Files.h"
+#include "platform/Folders.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <iterator>
 #include <optional>
-#include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 // The file is a plain INI text:
@@ -27,7 +22,7 @@
 // with \\, \", \n, \r and \0 escapes; every other value is written as it is.
 //
 // Invariant: the file on disk is always a complete file, either the old one or
-// the new one. Writers hold an exclusive flock on "<file>.lock" from reading
+// the new one. Writers hold an exclusive lock on "<file>.lock" from reading
 // the file to renaming the new one over it, so no writer works on a stale copy.
 
 namespace tnwk {
@@ -157,27 +152,14 @@ IniText Parse(const Text& path, const Text& bytes) {
     return ini;
 }
 
-// Reads the whole file through the descriptor; false when it does not exist.
+// Reads the whole file; false when it does not exist.
 bool ReadAll(const Text& path, Text& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return false;
-        FileError(path, std::strerror(errno));
+    auto bytes = platform::ReadFile(path);
+    if (!bytes) {
+        if (bytes.error().Kind == platform::ErrorKind::NotFound) return false;
+        FileError(path, bytes.error().Reason);
     }
-    out.clear();
-    char buf[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            ::close(fd);
-            FileError(path, std::strerror(e));
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    out = std::move(*bytes);
     return true;
 }
 
@@ -230,84 +212,21 @@ std::size_t InsertionPoint(const IniText& ini, std::string_view section) {
     return at;
 }
 
-Text HomeFolder() {
-    if (const char* h = std::getenv("HOME"); h && *h) return h;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return ".";
-}
-
 void MakeFolders(const Text& path) {
-    // Every ancestor of the file, created as needed.
-    for (std::size_t p = path.find('/', 1); p != Text::npos; p = path.find('/', p + 1)) {
-        const Text dir = path.substr(0, p);
-        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-            FileError(path, "cannot create the folder " + dir + ": " + std::strerror(errno));
-        }
-    }
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (auto failure = platform::CreateFolders(folder, /*ownerOnly=*/true))
+        FileError(path, failure->What + ": " + failure->Reason);
 }
 
 void WriteAtomically(const Text& path, const Text& bytes) {
-    const std::size_t slash = path.rfind('/');
-    const Text dir = slash == Text::npos ? Text(".") : path.substr(0, slash == 0 ? 1 : slash);
-    Text tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) FileError(path, Text("cannot create a temporary file: ") + std::strerror(errno));
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    std::size_t done = 0;
-    int err = 0;
-    while (done < bytes.size() && err == 0) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno != EINTR) err = errno;
-        if (n > 0) done += static_cast<std::size_t>(n);
-    }
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(tmp.c_str());
-        FileError(path, Text("cannot write: ") + std::strerror(err));
-    }
-    if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    if (auto failure = platform::WriteFilesAtomically({{path, bytes}}))
+        FileError(path, failure->Cause.What + ": " + failure->Cause.Reason);
 }
-
-class FileLock {
-public:
-    explicit FileLock(const Text& path) {
-        const Text lockPath = path + ".lock";
-        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0) FileError(path, "cannot open the lock file: " + Text(std::strerror(errno)));
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                const int e = errno;
-                ::close(fd_);
-                FileError(path, "cannot lock: " + Text(std::strerror(e)));
-            }
-        }
-    }
-    ~FileLock() { ::close(fd_); } // closing releases the lock
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
 
 } // namespace
 
 Text SettingsFilePath() {
-    Text base;
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/') {
-        base = x;
-    } else {
-        base = HomeFolder() + "/.config";
-    }
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    return base + "/tnwk/settings.ini";
+    return (platform::SettingsFolder() / "settings.ini").string();
 }
 
 Text GetSetting(const Text& appName, const Text& section, const Text& key,
@@ -328,7 +247,8 @@ void SaveSetting(const Text& appName, const Text& section, const Text& key, cons
     const Text path = SettingsFilePath();
     MakeFolders(path);
 
-    FileLock lock(path);
+    auto lock = platform::FileLock::Acquire(path + ".lock");
+    if (!lock) FileError(path, lock.error().What + ": " + lock.error().Reason);
     Text bytes;
     ReadAll(path, bytes);
     IniText ini = Parse(path, bytes);

@@ -3,17 +3,11 @@
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/NumberText.h"
 
-#include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <ctime>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/Clock.h"
+#include "platform/Console.h"
+#include "platform/Process.h"
 
-extern char** environ;
+#include <filesystem>
 
 namespace tnwk {
 
@@ -53,55 +47,9 @@ std::size_t DefaultIndex(long style, std::size_t count) {
     return wanted < count ? wanted : 0;
 }
 
-// The controlling terminal, when the program talks to a person: /dev/tty opens
-// and standard input or standard error is a terminal. -1 otherwise.
-class Tty {
-public:
-    Tty() {
-        if (!::isatty(STDIN_FILENO) && !::isatty(STDERR_FILENO)) return;
-        fd_ = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-    }
-    ~Tty() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Tty(const Tty&) = delete;
-    Tty& operator=(const Tty&) = delete;
-    bool Ok() const { return fd_ >= 0; }
-
-    void Write(std::string_view s) const {
-        while (!s.empty()) {
-            const ssize_t n = ::write(fd_, s.data(), s.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return;
-            s.remove_prefix(static_cast<std::size_t>(n));
-        }
-    }
-    // One line without its break; false at end of input or on an error.
-    bool ReadLine(Text& line) const {
-        line.clear();
-        char c;
-        for (;;) {
-            const ssize_t n = ::read(fd_, &c, 1);
-            if (n < 0 && errno == EINTR) return false; // Ctrl+C while asking
-            if (n <= 0) return !line.empty();
-            if (c == '\n') return true;
-            line += c;
-        }
-    }
-
-private:
-    int fd_ = -1;
-};
-
-volatile std::sig_atomic_t gInterruptPending = 0;
-
 std::function<void()>& InterruptHandler() {
     static std::function<void()> handler;
     return handler;
-}
-
-extern "C" void OnSigint(int) {
-    gInterruptPending = 1;
 }
 
 // Days from 1899-12-30 to a civil date.
@@ -145,8 +93,8 @@ int DefaultAnswer(long style) {
 int TerminalUi::MsgBox(const Text& prompt, long style, const Text& title) {
     const auto buttons = ButtonsOf(style);
     const Button& def = buttons[DefaultIndex(style, buttons.size())];
-    Tty tty;
-    if (!tty.Ok()) return def.Answer;
+    const auto console = platform::Console::Open();
+    if (!console) return def.Answer;
     Text question = "\n" + title + "\n" + prompt + "\n";
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         question += i ? ", " : "";
@@ -157,10 +105,10 @@ int TerminalUi::MsgBox(const Text& prompt, long style, const Text& title) {
     }
     question += Text(" (Enter: ") + def.Caption + ")? ";
     for (;;) {
-        tty.Write(question);
+        console->Write(question);
         Text line;
-        if (!tty.ReadLine(line)) {
-            tty.Write("\n");
+        if (!console->ReadLine(line)) {
+            console->Write("\n");
             return def.Answer;
         }
         std::size_t i = 0;
@@ -175,36 +123,24 @@ int TerminalUi::MsgBox(const Text& prompt, long style, const Text& title) {
 }
 
 void TerminalUi::Beep() {
-    Tty tty;
-    if (tty.Ok()) tty.Write("\a");
+    if (const auto console = platform::Console::Open()) console->Write("\a");
 }
 
 void TerminalUi::DoEvents() {
-    if (gInterruptPending) {
-        gInterruptPending = 0;
+    if (platform::TakeInterrupt()) {
         if (auto& h = InterruptHandler()) h();
     }
 }
 
 bool TerminalUi::ShellOpen(const Text& address) {
     if (!OpenableAddress(address)) return false;
-    // xdg-open hands the address to the desktop and returns.
-    char prog[] = "xdg-open";
-    Text arg = address;
-    char* argv[] = {prog, arg.data(), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) return false;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return platform::OpenWithDesktop(address);
 }
 
 bool TerminalUi::ShowHelp(const Text& helpFile, long, long) {
-    struct stat st {};
-    if (helpFile.empty() || ::stat(helpFile.c_str(), &st) != 0) return false;
-    Tty tty;
-    if (tty.Ok()) tty.Write("Help: " + helpFile + "\n");
+    std::error_code ec;
+    if (helpFile.empty() || !std::filesystem::exists(helpFile, ec)) return false;
+    if (const auto console = platform::Console::Open()) console->Write("Help: " + helpFile + "\n");
     return true;
 }
 
@@ -232,13 +168,10 @@ bool ScriptedUi::ShowHelp(const Text& helpFile, long command, long) {
 }
 
 Variant Now() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
+    const platform::LocalTime t = platform::LocalNow();
     const long long days =
-        OleDaysFromCivil(tm.tm_year + 1900LL, static_cast<unsigned>(tm.tm_mon + 1),
-                         static_cast<unsigned>(tm.tm_mday));
-    const double secs = tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec;
+        OleDaysFromCivil(t.Year, static_cast<unsigned>(t.Month), static_cast<unsigned>(t.Day));
+    const double secs = t.Hour * 3600.0 + t.Minute * 60.0 + t.Second;
     return Variant::Date(static_cast<double>(days) + secs / 86400.0);
 }
 
@@ -253,12 +186,7 @@ double Val(const Text& s) {
 void SetInterruptHandler(std::function<void()> handler) {
     const bool on = static_cast<bool>(handler);
     InterruptHandler() = std::move(handler);
-    gInterruptPending = 0;
-    struct sigaction sa {};
-    sa.sa_handler = on ? OnSigint : SIG_DFL;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0; // no SA_RESTART: a prompt waiting for input returns at once
-    ::sigaction(SIGINT, &sa, nullptr);
+    platform::WatchInterrupts(on);
 }
 
 } // namespace tnwk

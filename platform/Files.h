@@ -1,0 +1,114 @@
+// Files: whole-file reading, the one atomic writer, folders, identity, a lock,
+// and the read-write file behind Basic's binary Open. Paths are
+// std::filesystem::path so that each system gets its own native form.
+#pragma once
+
+#include "platform/Error.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tnwk::platform {
+
+// The bytes of a regular file. Anything else (a folder, a FIFO, a device) is
+// refused with ErrorKind::NotRegularFile before it is opened, and the open
+// never waits: opening a FIFO would block until a writer came. A missing file
+// is ErrorKind::NotFound. A file that grows while it is read is read to its end.
+Result<std::string> ReadFile(const std::filesystem::path& file);
+
+// Whether the path names a regular file (following symbolic links).
+bool IsRegularFile(const std::filesystem::path& file);
+
+// One file of a batch of atomic writes.
+struct AtomicWrite {
+    std::filesystem::path File;
+    std::string_view Bytes;
+    // Create the file, never replacing one: a file of that name that appears
+    // while the batch is written makes the write fail instead of being lost.
+    bool MustBeNew = false;
+};
+
+struct WriteFailure {
+    std::size_t Index = 0;      // the request that failed
+    std::filesystem::path File; // the file actually written (a link's target)
+    Error Cause;
+};
+
+// Writes each file so that it is at every moment either wholly old or wholly
+// new, and the new contents survive a crash once this returns:
+//  - the bytes go to a temporary file beside the target (same file system, so
+//    the final move is atomic), which takes the target's permission bits, or
+//    those a new file gets from the umask;
+//  - a symbolic link is written through to the file it names, so the link
+//    stays a link;
+//  - every temporary file is written first, then each is flushed, then all
+//    are moved into place and each folder is flushed once: a failure before
+//    the moves replaces no file and leaves no temporary file.
+// `replaced` hears of each file (by index) as it takes its new contents;
+// after a failure in the moves, the files already reported keep theirs.
+[[nodiscard]] std::optional<WriteFailure>
+WriteFilesAtomically(const std::vector<AtomicWrite>& files,
+                     const std::function<void(std::size_t)>& replaced = {});
+
+// Creates the folder and every missing ancestor. With `ownerOnly`, the
+// folders made here are open to the file's owner alone (folders that exist
+// already are left as they are).
+[[nodiscard]] std::optional<Error> CreateFolders(const std::filesystem::path& folder,
+                                                 bool ownerOnly);
+
+// What makes two paths the same file, through links and other names for it:
+// on POSIX the device and inode; on Windows the volume serial number and the
+// file index.
+struct FileId {
+    std::uint64_t Device = 0;
+    std::uint64_t Index = 0;
+    auto operator<=>(const FileId&) const = default;
+};
+std::optional<FileId> IdOf(const std::filesystem::path& file);
+
+// An exclusive lock held on a lock file (created when missing) until the
+// object goes; it excludes other processes, whichever program they run, that
+// lock the same file. Acquire waits for the lock.
+class FileLock {
+public:
+    static Result<FileLock> Acquire(const std::filesystem::path& lockFile);
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+private:
+    explicit FileLock(std::intptr_t handle) : handle_(handle) {}
+    std::intptr_t handle_ = -1;
+};
+
+// A file open for reading and writing at a position; writes go to the disk at
+// once (no buffer), so a full disk is reported by the write that hit it.
+class ReadWriteFile {
+public:
+    // Opens the file, creating it (with the permissions the umask allows) when missing.
+    static Result<ReadWriteFile> Open(const std::filesystem::path& file);
+    ReadWriteFile(ReadWriteFile&& other) noexcept;
+    ReadWriteFile& operator=(ReadWriteFile&& other) noexcept;
+    ReadWriteFile(const ReadWriteFile&) = delete;
+    ReadWriteFile& operator=(const ReadWriteFile&) = delete;
+    ~ReadWriteFile();
+
+    Result<std::uint64_t> Size() const;
+    // Offsets count from 0.
+    [[nodiscard]] std::optional<Error> Seek(std::uint64_t offset);
+    // Writes all the bytes at the position and moves past them.
+    [[nodiscard]] std::optional<Error> Write(std::string_view bytes);
+
+private:
+    explicit ReadWriteFile(std::intptr_t handle) : handle_(handle) {}
+    std::intptr_t handle_ = -1;
+};
+
+} // namespace tnwk::platform

@@ -1,0 +1,44 @@
+// The running process: its environment variables and executable, and the
+// programs it starts (the build command, the desktop's "open").
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tnwk::platform {
+
+// The variable's value; nullopt when it is not set. Names and values are UTF-8.
+std::optional<std::string> GetEnv(const std::string& name);
+// Sets the variable for this process and the programs it starts.
+void SetEnv(const std::string& name, const std::string& value);
+
+// The running program's file; empty when the system does not tell.
+std::filesystem::path ExecutablePath();
+
+struct CommandOutcome {
+    enum State {
+        NotStarted, // the shell could not be started
+        Lost,       // started, but its end could not be awaited
+        Exited,     // ran to its end; ExitStatus holds its status
+        Killed,     // ended by a signal (or, on Windows, terminated)
+    } How = NotStarted;
+    int ExitStatus = 0;
+};
+
+// Runs a command line through the system shell (/bin/sh -c; cmd.exe /c on
+// Windows) and waits for it. The command's standard output goes to this
+// process's standard error: standard output carries what the front end
+// reports (a summary, a diff) and must stay clean.
+CommandOutcome RunShellCommand(const std::string& commandLine);
+
+// The argument quoted so that RunShellCommand's shell passes it on as one
+// word, whatever characters it holds.
+std::string QuoteShellArgument(std::string_view argument);
+
+// Hands an address (http, https, mailto; the caller checks it) to the
+// desktop's opener and returns whether that succeeded.
+bool OpenWithDesktop(const std::string& address);
+
+} // namespace tnwk::platform
