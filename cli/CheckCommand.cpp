@@ -14,6 +14,8 @@
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 
+#include "platform/Paths.h"
+
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -72,7 +74,7 @@ struct Uncovered {
 // when the file lies below it.
 Text Shown(const Text& file) {
     std::error_code ec;
-    const fs::path relative = fs::path(file).lexically_relative(fs::current_path(ec));
+    const fs::path relative = platform::PathFromUtf8(file).lexically_relative(fs::current_path(ec));
     if (ec || relative.empty() || *relative.begin() == "..") return file;
     return relative.string();
 }

@@ -6,6 +6,8 @@
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 
+#include "platform/Paths.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -102,8 +104,12 @@ public:
     long ChangedFileCount() override { return static_cast<long>(ws_->Changes().size()); }
     Text UnifiedDiff() override { return ws_->Diff(); }
     long SaveChanged() override { return static_cast<long>(ws_->Save().size()); }
-    void CheckCopyTarget(const Text& dir) override { ws_->CheckCopyTarget(dir); }
-    Text SaveAllTo(const Text& dir) override { return ws_->SaveTo(dir).string(); }
+    void CheckCopyTarget(const Text& dir) override {
+        ws_->CheckCopyTarget(platform::PathFromUtf8(dir));
+    }
+    Text SaveAllTo(const Text& dir) override {
+        return platform::Utf8FromPath(ws_->SaveTo(platform::PathFromUtf8(dir)));
+    }
 
     Text FileOf(const vbide::VBComponent& component) override {
         for (const auto& project : ws_->Projects())
@@ -119,7 +125,7 @@ private:
         std::vector<std::shared_ptr<host::Component>> byName;
         Text posix = file; // as the project file writes it, with backslashes
         std::replace(posix.begin(), posix.end(), '\\', '/');
-        const fs::path wanted = posix;
+        const fs::path wanted = platform::PathFromUtf8(posix);
         for (const auto& project : ws_->Projects()) {
             for (const auto& component : project->Components()) {
                 if (component->File().empty()) continue;
@@ -144,7 +150,7 @@ private:
 std::unique_ptr<ProjectSession> ProjectSession::Open(const Text& path, const Text& codePage) {
     host::Workspace::Options options;
     if (!codePage.empty()) options.CodePage = codePage;
-    auto ws = host::Workspace::Open(fs::path(path), options);
+    auto ws = host::Workspace::Open(platform::PathFromUtf8(path), options);
     for (const std::string& w : ws->Warnings())
         std::fprintf(stderr, "tnwk: warning: %s\n", w.c_str());
     if (!ws->ActiveProject()) RaiseError(5, {}, path + ": the file holds no project");

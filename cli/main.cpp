@@ -5,12 +5,16 @@
 #include "shell/modMaIN.h"
 #include "shell/runtime/Err.h"
 
+#include "platform/Startup.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
@@ -66,8 +70,13 @@ int main(int argc, char** argv) {
     tnwk::RegisterLogCommand(app);
 
     tnwk::Main(); // the add-in's start-up routine
+    tnwk::platform::UseBinaryStandardStreams();
+    // CLI11 takes the arguments after the program's name, last first.
+    const std::vector<std::string> utf8 = tnwk::platform::Utf8Arguments(argc, argv);
+    std::vector<std::string> args(utf8.rbegin(), utf8.rend());
+    if (!args.empty()) args.pop_back();
     try {
-        app.parse(argc, argv);
+        app.parse(args);
     } catch (const CLI::ParseError& e) {
         // Help and version end the parse with code 0; anything else is a usage error.
         const int code = app.exit(e);

@@ -3,10 +3,9 @@
 #include "host/Statement.h"
 #include "host/TextLines.h"
 
-#include <clocale>
-#include <cwchar>
-#include <cwctype>
-#include <locale.h>
+#include "platform/Paths.h"
+
+#include <algorithm>
 #include <system_error>
 
 namespace tnwk::host {
@@ -14,41 +13,16 @@ namespace tnwk::host {
 namespace fs = std::filesystem;
 
 std::string FoldFileName(std::string_view utf8) {
-    static locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    std::string out;
-    if (!loc) return FoldAscii(utf8);
-    mbstate_t st{};
-    size_t i = 0;
-    while (i < utf8.size()) {
-        wchar_t wc = 0;
-        locale_t old = uselocale(loc);
-        size_t len = mbrtowc(&wc, utf8.data() + i, utf8.size() - i, &st);
-        if (len == static_cast<size_t>(-1) || len == static_cast<size_t>(-2) || len == 0) {
-            uselocale(old);
-            out += FoldAscii(utf8[i]);
-            ++i;
-            st = mbstate_t{};
-            continue;
-        }
-        wc = static_cast<wchar_t>(towlower_l(static_cast<wint_t>(wc), loc));
-        char buf[MB_LEN_MAX];
-        mbstate_t ws{};
-        size_t w = wcrtomb(buf, wc, &ws);
-        uselocale(old);
-        if (w == static_cast<size_t>(-1))
-            out.append(utf8.substr(i, len));
-        else
-            out.append(buf, w);
-        i += len;
-    }
-    return out;
+    return platform::FoldFileNameCase(utf8);
 }
 
 bool PathResolver::IsForeignAbsolute(std::string_view p) {
+    if (platform::IsAbsolutePathHere(p)) return false;
     if (p.size() >= 2 && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z')) &&
         p[1] == ':')
         return true;
-    return !p.empty() && p[0] == '\\'; // "\\server\\share" or the root of a Windows drive
+    // "\\server\share" or the root of a drive, on a system without either.
+    return !p.empty() && (p[0] == '\\' || p[0] == '/');
 }
 
 namespace {
@@ -68,6 +42,19 @@ std::vector<std::string> SplitParts(std::string_view p) {
     return parts;
 }
 
+// The root of an absolute path ("/", "C:\\", "\\\\server\\"), its parts taken off
+// the front of `parts` and `rawParts`: the walk starts there.
+fs::path SplitRoot(std::string_view path, std::vector<std::string>& parts,
+                   std::vector<std::string>& rawParts) {
+    const fs::path root = platform::PathFromUtf8(path).root_path();
+    const std::size_t n = SplitParts(platform::Utf8FromPath(root)).size();
+    parts.erase(parts.begin(),
+                parts.begin() + static_cast<std::ptrdiff_t>(std::min(n, parts.size())));
+    rawParts.erase(rawParts.begin(),
+                   rawParts.begin() + static_cast<std::ptrdiff_t>(std::min(n, rawParts.size())));
+    return root;
+}
+
 } // namespace
 
 const std::vector<std::string>& PathResolver::Entries(const fs::path& dir) const {
@@ -76,7 +63,7 @@ const std::vector<std::string>& PathResolver::Entries(const fs::path& dir) const
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec))
-        names.push_back(d->path().filename().string());
+        names.push_back(platform::Utf8FromPath(d->path().filename()));
     return listings_.emplace(dir, std::move(names)).first->second;
 }
 
@@ -90,8 +77,8 @@ std::optional<fs::path> PathResolver::Walk(fs::path at, const std::vector<std::s
             continue;
         }
         std::error_code ec;
-        if (fs::exists(at / part, ec)) {
-            at /= part;
+        if (fs::exists(at / platform::PathFromUtf8(part), ec)) {
+            at /= platform::PathFromUtf8(part);
             continue;
         }
         const std::string folded = FoldFileName(part);
@@ -105,7 +92,7 @@ std::optional<fs::path> PathResolver::Walk(fs::path at, const std::vector<std::s
             }
         }
         if (match.empty()) return std::nullopt;
-        at /= match;
+        at /= platform::PathFromUtf8(match);
     }
     std::error_code ec;
     if (!fs::exists(at, ec)) return std::nullopt;
@@ -122,7 +109,8 @@ std::optional<fs::path> PathResolver::Resolve(const fs::path& base,
     std::vector<std::string> parts = SplitParts(decoded);
     std::vector<std::string> rawParts;
     if (!codePage_.LeadBytes()[0x81]) rawParts = SplitParts(raw);
-    fs::path start = (decoded.front() == '/' || decoded.front() == '\\') ? fs::path("/") : base;
+    fs::path start = base;
+    if (platform::IsAbsolutePathHere(decoded)) start = SplitRoot(decoded, parts, rawParts);
     return Walk(start, parts, rawParts);
 }
 
@@ -130,9 +118,11 @@ std::optional<fs::path> PathResolver::ResolveNative(std::string_view path) const
     std::string p = Unquote(path);
     if (p.empty() || IsForeignAbsolute(p)) return std::nullopt;
     std::error_code ec;
-    if (fs::exists(p, ec)) return fs::path(p);
-    fs::path start = p.front() == '/' ? fs::path("/") : fs::current_path(ec);
-    return Walk(start, SplitParts(p), {});
+    if (fs::exists(platform::PathFromUtf8(p), ec)) return platform::PathFromUtf8(p);
+    std::vector<std::string> parts = SplitParts(p), rawParts;
+    fs::path start = fs::current_path(ec);
+    if (platform::IsAbsolutePathHere(p)) start = SplitRoot(p, parts, rawParts);
+    return Walk(start, parts, rawParts);
 }
 
 } // namespace tnwk::host

@@ -6,6 +6,7 @@
 #include "shell/runtime/Err.h"
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/Process.h"
 
 #include <algorithm>
@@ -319,7 +320,7 @@ bool LooksLikeProjectFile(const std::vector<RawLine>& lines) {
 }
 
 bool IsAbsoluteItemPath(std::string_view path) {
-    return !path.empty() && path[0] == '/';
+    return platform::IsAbsolutePathHere(path);
 }
 
 } // namespace
@@ -546,9 +547,9 @@ std::shared_ptr<Component> Project::AddFile(const Text& path) {
     if (newStem != stem && sidecarSource)
         parsed.RenameSidecarReferences(sidecarSource->filename().string(),
                                        newStem + std::string(sideExt));
-    c->file_ = folder / (newStem + ext);
+    c->file_ = folder / platform::PathFromUtf8(newStem + ext);
     if (sidecarSource && sidecarBytes) {
-        c->sidecar_ = folder / (newStem + std::string(sideExt));
+        c->sidecar_ = folder / platform::PathFromUtf8(newStem + std::string(sideExt));
         c->sidecarSource_ = sidecarSource;
     }
     c->isNew_ = true;
@@ -866,6 +867,17 @@ std::string Workspace::Diff() const {
 
 namespace {
 
+// The folders that stand for an absolute path's root below External: none
+// for "/", "C" for "C:\\", "server" for "\\\\server\\", so that C:\\x and D:\\x
+// stay apart.
+fs::path RootFolders(const fs::path& file) {
+    std::string name = platform::Utf8FromPath(file.root_name());
+    name.erase(std::remove_if(name.begin(), name.end(),
+                              [](char c) { return c == ':' || c == '\\' || c == '/'; }),
+               name.end());
+    return platform::PathFromUtf8(name);
+}
+
 bool IsWithin(const fs::path& inner, const fs::path& outer) {
     const fs::path rel = inner.lexically_relative(outer);
     return !rel.empty() && *rel.begin() != "..";
@@ -950,7 +962,7 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
     }
     auto targetOf = [&](const fs::path& file) {
         if (IsWithin(file, root)) return dir / file.lexically_relative(root);
-        return dir / external / file.relative_path();
+        return dir / external / RootFolders(file) / file.relative_path();
     };
     std::vector<std::pair<fs::path, std::string>> out;
     fs::path activeCopy;

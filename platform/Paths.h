@@ -14,4 +14,14 @@ namespace tnwk::platform {
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string Utf8FromPath(const std::filesystem::path& path);
 
+// Whether a path as a project file writes it (backslashes or slashes) is
+// absolute on this system: "/x" on POSIX; "C:\\x" and "\\\\server\\share\\x" on
+// Windows. Elsewhere such a path is foreign and names no file.
+bool IsAbsolutePathHere(std::string_view path);
+
+// A file name in lower case as the system's file names compare (each
+// character of the Unicode tables; bytes that are not UTF-8 fold as ASCII),
+// for finding "MODMAIN.BAS" when the project says "modMain.bas".
+std::string FoldFileNameCase(std::string_view utf8);
+
 } // namespace tnwk::platform

@@ -57,4 +57,4 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 "$wineserver" -p 2>/dev/null || true
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 ctest --test-dir "$build" --output-on-failure -j2
-scripts/compare-windows.sh "$build/cli/tnwk.exe" build/cli/tnwk
+scripts/compare-windows.sh "$stage/tnwk.exe" build/cli/tnwk

@@ -32,11 +32,8 @@ same_tree() { # same_tree A B WHAT: every file of A is in B with the same bytes,
     fi
 }
 
-# tnwk.exe's settings folder is %APPDATA%\tnwk in Wine's profile; start empty.
-appdata=$("$wine" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
-if [ -n "$appdata" ]; then
-    rm -rf "$("${wine%64}path" -u "$appdata" 2>/dev/null || winepath -u "$appdata")/tnwk" 2>/dev/null || true
-fi
+# tnwk.exe's settings are in %APPDATA%\tnwk of Wine's profile; start without.
+rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/tnwk
 
 for vbp in examples/*/*.vbp; do
     name=$(basename "$vbp" .vbp)
@@ -44,9 +41,8 @@ for vbp in examples/*/*.vbp; do
     cp -r "$(dirname "$vbp")" "$src"
     lin "$src" insert-all "$name.vbp" --out "$work/lin-$name" >/dev/null 2>"$work/lin.err" ||
         fail "Linux insert-all failed on $vbp: $(cat "$work/lin.err")"
-    win "$src" insert-all "$name.vbp" --out 'instrumented' >/dev/null 2>"$work/win.err" ||
+    win "$src" insert-all "$name.vbp" --out "../win-$name" >/dev/null 2>"$work/win.err" ||
         fail "Windows insert-all failed on $vbp: $(tr -d '\r' <"$work/win.err")"
-    mv "$src/instrumented" "$work/win-$name"
     same_tree "$work/lin-$name" "$work/win-$name" "$name: insert-all --out outputs"
     lin "$work/lin-$name" remove-all "$name.vbp" >/dev/null 2>&1 || fail "Linux remove-all failed on $name"
     win "$work/win-$name" remove-all "$name.vbp" >/dev/null 2>&1 || fail "Windows remove-all failed on $name"
@@ -72,16 +68,16 @@ cp examples/Stockroom/modStock.bas examples/Stockroom/modReport.bas "$twin/"
 mv "$twin/modReport.bas" "$twin/Shared.bas"
 printf 'Type=Exe\r\nModule=modStock; modStock.bas\r\nModule=modReport; C:\\TnwkShared\\Shared.bas\r\nName="Abs"\r\n' >"$abs/Abs.vbp"
 printf 'Type=Exe\r\nModule=modStock; modStock.bas\r\nModule=modReport; Shared.bas\r\nName="Abs"\r\n' >"$twin/Abs.vbp"
-win "$abs" insert-all Abs.vbp --out out >/dev/null 2>"$work/win.err" ||
+win "$abs" insert-all Abs.vbp --out ../abs-out >/dev/null 2>"$work/win.err" ||
     fail "Windows insert-all --out failed on a C:\\ item: $(tr -d '\r' <"$work/win.err")"
 lin "$twin" insert-all Abs.vbp --out "$work/twin-out" >/dev/null 2>&1 || fail "Linux insert-all failed on the twin"
-copied=$abs/out/External/C/TnwkShared/Shared.bas
+copied=$work/abs-out/External/C/TnwkShared/Shared.bas
 if [ ! -f "$copied" ]; then
     fail "the C:\\ item was not copied to External/C/TnwkShared/Shared.bas"
 else
     cmp -s "$copied" "$work/twin-out/Shared.bas" || fail "the C:\\ item was instrumented differently"
-    cmp -s "$abs/out/modStock.bas" "$work/twin-out/modStock.bas" || fail "modStock.bas differs next to a C:\\ item"
-    grep -q 'External\\C\\TnwkShared\\Shared.bas' "$abs/out/Abs.vbp" || fail "the copy's project does not name External\\C\\TnwkShared\\Shared.bas"
+    cmp -s "$work/abs-out/modStock.bas" "$work/twin-out/modStock.bas" || fail "modStock.bas differs next to a C:\\ item"
+    grep -q 'External\\C\\TnwkShared\\Shared.bas' "$work/abs-out/Abs.vbp" || fail "the copy's project does not name External\\C\\TnwkShared\\Shared.bas"
 fi
 cmp -s "$shared/Shared.bas" examples/Stockroom/modReport.bas || fail "--out touched the C:\\ original"
 # In place: the file on drive C: is instrumented, then given back byte for byte.
