@@ -2,6 +2,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 
+#include "host/AtomicFile.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/App.h"
 #include "shell/runtime/Err.h"
@@ -10,9 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace tnwk {
 
@@ -29,11 +28,9 @@ int RunAbout() {
 int RunHelp() {
     Main(); // sets App().HelpFile
     const Text path = ToPosixPath(App().HelpFile);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) RaiseError(53, {}, "File not found: " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::cout << text.str();
+    const auto text = host::ReadFileBytes(path);
+    if (!text) RaiseError(53, {}, "File not found: " + path);
+    std::cout << *text;
     return 0;
 }
 

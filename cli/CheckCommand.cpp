@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 
 #include "analysis/ProcedureList.h"
+#include "host/AtomicFile.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
@@ -19,8 +20,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -43,10 +44,12 @@ struct CheckOptions {
 // blank lines and lines starting with # or ' are comments.
 std::set<Text> ReadAllowList(const Text& path) {
     std::set<Text> allowed;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) RaiseError(53, {}, path + ": the allow list cannot be read");
+    const auto bytes = host::ReadFileBytes(path);
+    if (!bytes) RaiseError(53, {}, path + ": the allow list cannot be read");
     long number = 0;
-    for (Text line; std::getline(in, line);) {
+    for (std::size_t at = 0, end = 0; at < bytes->size(); at = end + 1) {
+        end = std::min(bytes->find('\n', at), bytes->size());
+        Text line = bytes->substr(at, end - at);
         ++number;
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.pop_back();

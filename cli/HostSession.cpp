@@ -1,8 +1,10 @@
 // ProjectSession over the file-backed host.
 #include "cli/CommandSupport.h"
 
+#include "host/AtomicFile.h"
 #include "host/Project.h"
 #include "host/TextLines.h"
+#include "platform/Files.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 
@@ -10,8 +12,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace tnwk {
 
@@ -20,17 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) RaiseError(53, {}, "File not found: " + file.string());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    auto bytes = host::ReadFileBytes(file);
+    if (!bytes) RaiseError(53, {}, "File not found: " + file.string());
+    return std::move(*bytes);
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
-    std::error_code ec;
-    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
-    return false;
+    const auto id = platform::IdOf(a);
+    return id && id == platform::IdOf(b);
 }
 
 // The code line that an editor's file line stands for, 0 for a line of the

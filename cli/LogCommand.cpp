@@ -6,16 +6,15 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 
+#include "host/AtomicFile.h"
 #include "shell/runtime/Err.h"
 #include "support_form/ErrorLogReader.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 namespace tnwk {
 
@@ -28,11 +27,9 @@ struct LogOptions {
 };
 
 Text ReadLog(const Text& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) RaiseError(53, {}, path + ": the log cannot be read");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    auto bytes = host::ReadFileBytes(path);
+    if (!bytes) RaiseError(53, {}, path + ": the log cannot be read");
+    return std::move(*bytes);
 }
 
 Text Values(const std::vector<LoggedValue>& values, const Utf8& utf8) {

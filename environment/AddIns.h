@@ -14,7 +14,7 @@
 // ProgID and released at disconnection.
 #pragma once
 
-#include "environment/ComRegistry.h"
+#include "shell/runtime/ComRegistry.h"
 #include "shell/vbide/IDTExtensibility.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 // Window object, whose Visible and Close act on the real dock.
 #pragma once
 
-#include "environment/ComRegistry.h"
+#include "shell/runtime/ComRegistry.h"
 #include "environment/CommandBars.h"
 #include "shell/vbide/VBIDE.h"
 

@@ -12,6 +12,7 @@
 #include "shell/runtime/UiServices.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QFile>
 #include <QKeyEvent>
@@ -104,6 +105,13 @@ long ScreenWidth() {
 long ScreenHeight() {
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? TwipsFromPixels(s->geometry().height()) : 0;
+}
+
+bool ClipboardSetPicture(const Picture& picture) {
+    const QPixmap pixmap = PixmapOf(picture);
+    if (pixmap.isNull()) return false;
+    QGuiApplication::clipboard()->setPixmap(pixmap);
+    return true;
 }
 
 bool HasResource(const Text& name, const Text& type) {

@@ -13,6 +13,7 @@
 namespace tnwk::forms {
 
 class Control;
+struct Picture;
 
 // The screen: mouse pointer (through the run time's UI services) and size.
 int ScreenMousePointer();
@@ -24,6 +25,10 @@ long ScreenHeight(); // twips
 // name. Raises error 326 for a name that is not there.
 std::vector<unsigned char> LoadResData(const Text& name, const Text& type);
 bool HasResource(const Text& name, const Text& type);
+
+// Replaces whatever the system clipboard holds with the picture; false (and
+// the clipboard untouched) for an empty or unreadable picture.
+bool ClipboardSetPicture(const Picture& picture);
 
 // Whether the shell may open this address: only http, https and mailto
 // addresses without control characters are ever opened.

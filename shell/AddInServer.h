@@ -5,7 +5,7 @@
 // objects.
 #pragma once
 
-#include "environment/ComRegistry.h"
+#include "shell/runtime/ComRegistry.h"
 
 namespace tnwk {
 

@@ -1,11 +1,7 @@
 #include "shell/ResPicture.h"
 
 #include "forms/Platform.h"
-#include "forms/QtBridge.h"
 #include "shell/runtime/Err.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 #include <string>
 
@@ -18,9 +14,7 @@ forms::Picture LoadResPicture(long id) {
 }
 
 void ClipboardSetData(const forms::Picture& picture) {
-    const QPixmap pixmap = forms::PixmapOf(picture);
-    if (pixmap.isNull()) RaiseError(481);
-    QGuiApplication::clipboard()->setPixmap(pixmap);
+    if (!forms::ClipboardSetPicture(picture)) RaiseError(481);
 }
 
 } // namespace tnwk

@@ -6,6 +6,7 @@
 // by which the development environment lists the add-in.
 #pragma once
 
+#include "shell/runtime/ProfileFile.h"
 #include "shell/runtime/Variant.h"
 #include "shell/vbide/VBIDE.h"
 
@@ -29,21 +30,8 @@ bool IsSupportClass(const Text& name);
 // sections, keys and comments stay as they were.
 void AddToINI();
 
-// Where AddToINI writes: vbaddin.ini in the configuration folder,
-// $XDG_CONFIG_HOME/tnwk (default ~/.config/tnwk).
+// Where AddToINI writes: vbaddin.ini in the settings folder
+// (platform::SettingsFolder), beside the settings file.
 Text AddInListFile();
-
-// Sets key=value in [section] of an INI file, as the Windows profile functions
-// do: section and key names compare without regard to letter case; a missing
-// section is appended, a missing key is added at the end of its section. The
-// file is replaced atomically (a temporary file in the same folder, then a
-// rename); the folder is created when missing. Raises error 75 on failure.
-void WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& file);
-
-// The key=value entries of [section] of an INI file, in file order, as the
-// Windows profile functions read them (section names without regard to
-// letter case; comment lines and lines without "=" skipped). A missing file
-// has no entries; one that exists but cannot be read raises error 75.
-std::vector<std::pair<Text, Text>> ReadProfileSection(const Text& section, const Text& file);
 
 } // namespace tnwk

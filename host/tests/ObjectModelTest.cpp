@@ -316,44 +316,14 @@ TEST(ObjectModel, HasProcAnswersWhereProcBodyLineDoesNotRaise) {
     }
 }
 
-TEST(ObjectModel, CommandBarsEventsAndToolWindows) {
+TEST(ObjectModel, TheTerminalEnvironmentHasNoWindowsOrBars) {
     HostVBE vbe;
     EXPECT_EQ(vbe.ActiveVBProject(), nullptr);
     EXPECT_EQ(vbe.ActiveCodePane(), nullptr);
-    EXPECT_EQ(ErrorOf([&] { vbe.CommandBars()->Item("Nope"); }), 5);
-    auto controls = vbe.CommandBars()->Item("View")->Controls();
-    auto button = controls->Add(1);
-    button->SetCaption("&Tarnwick");
-    HostCommandBarControl::Clipboard() = "picture";
-    button->PasteFace();
-    EXPECT_EQ(std::static_pointer_cast<HostCommandBarControl>(button)->Face(), "picture");
-    int clicks = 0;
-    vbe.Events()->CommandBarEvents(button)->SetClickHandler(
-        [&](vbide::CommandBarControl& c, bool&, bool& cancel) {
-            EXPECT_EQ(c.Caption(), "&Tarnwick");
-            ++clicks;
-            cancel = true;
-        });
-    EXPECT_TRUE(vbe.EventSources().SourceOf(button.get())->Click(*button));
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(controls->Count(), 1);
-    button->Delete();
-    EXPECT_EQ(controls->Count(), 0);
-    std::shared_ptr<vbide::UserDocument> doc;
-    auto addin = vbe.Addins()->Item("tnwk.Connect");
-    EXPECT_EQ(addin->ProgId(), "tnwk.Connect");
-    EXPECT_EQ(ErrorOf([&] {
-                  vbe.Windows()->CreateToolWindow(addin, "tnwk.docMain", "Main", "{G}", doc);
-              }),
-              429);
-    vbe.ToolWindows().RegisterFactory(
-        "tnwk.docMain", [](const Text&) { return std::make_shared<vbide::UserDocument>(); });
-    auto window = vbe.Windows()->CreateToolWindow(addin, "tnwk.docMain", "Main", "{G}", doc);
-    EXPECT_NE(doc, nullptr);
-    EXPECT_EQ(window->Caption(), "Main");
-    EXPECT_FALSE(window->Visible());
-    window->SetVisible(true);
-    EXPECT_TRUE(vbe.ToolWindows().ToolWindows().front().Window->Visible());
+    EXPECT_EQ(vbe.CommandBars(), nullptr);
+    EXPECT_EQ(vbe.Events(), nullptr);
+    EXPECT_EQ(vbe.Addins(), nullptr);
+    EXPECT_EQ(vbe.Windows(), nullptr);
 }
 
 TEST(RoundTrip, DoubleByteTextSurvivesEdits) {

@@ -1,6 +1,8 @@
-// The class registry of the desktop environment: the stand-in for the system
-// registry through which the development environment finds in-process COM
-// servers and creates their objects by ProgID.
+// The class registry: the stand-in for the system registry through which the
+// development environment finds in-process COM servers and creates their
+// objects by ProgID. It lives in the run time, below both the add-in that
+// registers into it and the environment that creates from it, so that neither
+// depends on the other.
 //
 // A server registers itself once (its self-registration), naming its type
 // library, its creatable classes with their factories, and its start-up

@@ -1,4 +1,4 @@
-#include "environment/ComRegistry.h"
+#include "shell/runtime/ComRegistry.h"
 
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"

@@ -1,6 +1,6 @@
 // The class registry: creation by ProgID, the server's start-up running once,
 // and refusal of clashing or malformed registrations.
-#include "environment/ComRegistry.h"
+#include "shell/runtime/ComRegistry.h"
 
 #include "shell/runtime/tests/ErrorOf.h"
 
