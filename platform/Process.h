@@ -13,6 +13,8 @@ namespace tnwk::platform {
 std::optional<std::string> GetEnv(const std::string& name);
 // Sets the variable for this process and the programs it starts.
 void SetEnv(const std::string& name, const std::string& value);
+// Removes the variable (a variable that is not set stays so).
+void UnsetEnv(const std::string& name);
 
 // The running program's file; empty when the system does not tell.
 std::filesystem::path ExecutablePath();

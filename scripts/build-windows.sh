@@ -56,5 +56,9 @@ export WINEPREFIX=${WINEPREFIX:-$PWD/$build/wineprefix} WINEDEBUG=-all
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 "$wineserver" -p 2>/dev/null || true
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
+# Wine's own services start with the first program and live on; started here,
+# they hold no test's output pipe open (ctest would wait for it to close).
+wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+"$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
 ctest --test-dir "$build" --output-on-failure -j2
 scripts/compare-windows.sh "$stage/tnwk.exe" build/cli/tnwk

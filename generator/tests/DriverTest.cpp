@@ -169,9 +169,9 @@ TEST_F(DriverTest, BuildAfterInsertionIntoTheEntireProject) {
             std::string command = c.Command;
             if (auto at = command.find("MARKER"); at != std::string::npos)
                 command.replace(at, 6, marker.string());
-            setenv("TNWK_BUILD_COMMAND", command.c_str(), 1);
+            platform::SetEnv("TNWK_BUILD_COMMAND", command);
         } else {
-            unsetenv("TNWK_BUILD_COMMAND");
+            platform::UnsetEnv("TNWK_BUILD_COMMAND");
         }
         Open();
         if (!c.All) Cursor("Module1", 1);

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace tnwk::testing {
 
@@ -52,8 +51,8 @@ protected:
                                             "-" + info->name() + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "project");
-        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-        unsetenv("TNWK_BUILD_COMMAND");
+        testing::UseSettingsUnder(dir_ / "config");
+        platform::UnsetEnv("TNWK_BUILD_COMMAND");
         reports_ = std::make_shared<ScriptedReportPresenter>();
         SupportForm().SetPresenter(reports_);
         auto ui = std::make_unique<ScriptedUi>();

@@ -2,6 +2,8 @@
 #include "host/tests/TestUtil.h"
 #include "shell/runtime/Err.h"
 
+#include "platform/Process.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -221,16 +223,24 @@ TEST(SaveTo, CopiesTheProjectWithItsRelativePaths) {
 
 TEST(Build, RunsTheConfiguredCommand) {
     Fixture fx;
-    unsetenv("TNWK_BUILD_COMMAND");
+    platform::UnsetEnv("TNWK_BUILD_COMMAND");
     std::string text;
     EXPECT_EQ(ErrorOf([&] { fx.P()->MakeCompiledFile(); }, &text), 5);
     EXPECT_EQ(text.rfind("No build command is configured", 0), 0u) << text;
     // The project path is quoted for the shell, whatever it holds.
+#ifdef _WIN32
+    fx.P()->SetBuildCommand("copy /y {project} \"" + (fx.dir.Path() / "built").string() + "\"");
+#else
     fx.P()->SetBuildCommand("test -f {project} && printf '%s' {project} > " +
                             (fx.dir.Path() / "built").string());
+#endif
     fx.Item(1)->CodeModule()->InsertLines(1, "' saved before building");
     EXPECT_EQ(ErrorOf([&] { fx.P()->MakeCompiledFile(); }), 0);
+#ifdef _WIN32
+    EXPECT_EQ(fx.dir.Read("built"), fx.dir.Read("P/Demo.vbp"));
+#else
     EXPECT_EQ(fx.dir.Read("built"), fx.vbp.string());
+#endif
     EXPECT_NE(fx.dir.Read("P/modMain.bas").find("' saved before building"), std::string::npos);
     fx.P()->SetBuildCommand("exit 3");
     EXPECT_EQ(ErrorOf([&] { fx.P()->MakeCompiledFile(); }, &text), 5);
@@ -238,10 +248,14 @@ TEST(Build, RunsTheConfiguredCommand) {
     // From the environment, with a project path that needs quoting.
     TempDir odd;
     auto vbp = odd.Write("it's a $dir/P.vbp", Crlf({"Type=Exe"}));
-    setenv("TNWK_BUILD_COMMAND", "test -f {project}", 1);
+#ifdef _WIN32
+    platform::SetEnv("TNWK_BUILD_COMMAND", "if exist {project} (exit 0) else (exit 1)");
+#else
+    platform::SetEnv("TNWK_BUILD_COMMAND", "test -f {project}");
+#endif
     auto ws = Workspace::Open(vbp);
     EXPECT_EQ(ErrorOf([&] { ws->ActiveProject()->MakeCompiledFile(); }), 0);
-    unsetenv("TNWK_BUILD_COMMAND");
+    platform::UnsetEnv("TNWK_BUILD_COMMAND");
 }
 
 TEST(ObjectModel, ComponentsPanesAndDesigners) {

@@ -15,20 +15,23 @@ namespace tnwk::host::test {
 // A temporary folder (removed at the end) with helpers for files in it.
 class TempDir : public tnwk::testing::TempDir {
 public:
-    std::filesystem::path operator/(std::string_view name) const { return Path() / name; }
+    // Names are UTF-8, as the host's own are.
+    std::filesystem::path operator/(std::string_view name) const {
+        return Path() / platform::PathFromUtf8(name);
+    }
 
     std::filesystem::path Write(std::string_view name, std::string_view bytes) const {
-        std::filesystem::path p = Path() / name;
+        std::filesystem::path p = *this / name;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream out(p, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return p;
     }
 
-    std::string Read(std::string_view name) const { return ReadFile(Path() / name); }
+    std::string Read(std::string_view name) const { return ReadFile(*this / name); }
 
     static std::string ReadFile(const std::filesystem::path& p) {
-        return tnwk::testing::ReadFile(p.string());
+        return tnwk::testing::ReadFile(p);
     }
 };
 

@@ -22,6 +22,10 @@ void SetEnv(const std::string& name, const std::string& value) {
     ::setenv(name.c_str(), value.c_str(), 1);
 }
 
+void UnsetEnv(const std::string& name) {
+    ::unsetenv(name.c_str());
+}
+
 fs::path ExecutablePath() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);

@@ -9,6 +9,7 @@
 // after windows.h, which it needs
 #include <shellapi.h>
 
+#include <atomic>
 #include <vector>
 
 namespace tnwk::platform {
@@ -37,6 +38,10 @@ std::optional<std::string> GetEnv(const std::string& name) {
 
 void SetEnv(const std::string& name, const std::string& value) {
     ::SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str());
+}
+
+void UnsetEnv(const std::string& name) {
+    ::SetEnvironmentVariableW(Wide(name).c_str(), nullptr);
 }
 
 fs::path ExecutablePath() {
@@ -102,16 +107,18 @@ CommandOutcome RunShellCommand(const std::string& commandLine) {
 
 std::string QuoteShellArgument(std::string_view argument) {
     // Inside double quotes cmd takes every character as it is but "%", which
-    // still expands variables; so each "%" stands outside the quotes, escaped
-    // with "^". A Windows file name cannot hold a double quote itself.
-    std::string out = "\"";
-    for (char c : argument) {
-        if (c == '%')
-            out += "\"^%\"";
-        else if (c != '"')
-            out += c;
-    }
-    return out + "\"";
+    // expands variables even there and has no escape on a command line. An
+    // argument that holds one therefore reaches cmd through a variable of its
+    // own, which cmd expands once, without looking into the value. A Windows
+    // file name cannot hold a double quote.
+    std::string plain;
+    for (char c : argument)
+        if (c != '"') plain += c;
+    if (plain.find('%') == std::string::npos) return "\"" + plain + "\"";
+    static std::atomic<unsigned> next{0};
+    const std::string name = "TNWK_ARGUMENT_" + std::to_string(++next);
+    SetEnv(name, plain);
+    return "\"%" + name + "%\"";
 }
 
 bool OpenWithDesktop(const std::string& address) {

@@ -3,6 +3,7 @@
 #include "shell/modMaIN.h"
 
 #include "shell/runtime/App.h"
+#include "shell/runtime/tests/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        testing::UseSettingsUnder(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;

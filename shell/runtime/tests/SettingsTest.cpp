@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace tnwk {
 namespace {
@@ -21,8 +23,8 @@ const Text kApp = "Tarnwick Add-In";
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", dir_.Path().c_str(), 1);
-        file_ = dir_ / "tnwk/settings.ini";
+        testing::UseSettingsUnder(dir_.Path());
+        file_ = (dir_.Path() / "tnwk" / "settings.ini").string();
     }
     void WriteSettings(const Text& bytes) {
         std::filesystem::create_directories(dir_.Path() / "tnwk");
@@ -33,6 +35,7 @@ protected:
     Text file_;
 };
 
+#ifndef _WIN32 // the XDG rule; Windows keeps settings in %APPDATA%\tnwk
 TEST_F(SettingsTest, FileLivesUnderXdgConfigHome) {
     EXPECT_EQ(SettingsFilePath(), file_);
     const char* home = std::getenv("HOME");
@@ -44,6 +47,7 @@ TEST_F(SettingsTest, FileLivesUnderXdgConfigHome) {
     EXPECT_EQ(SettingsFilePath(), "/home/someone/.config/tnwk/settings.ini");
     ::setenv("HOME", oldHome.c_str(), 1);
 }
+#endif
 
 TEST_F(SettingsTest, MissingFileOrKeyGivesTheDefault) {
     EXPECT_EQ(GetSetting(kApp, "Options", "UseLineNo", "0"), "0");
@@ -125,6 +129,7 @@ TEST_F(SettingsTest, CorruptFileRaisesNamingFileAndLineAndIsKept) {
     }
 }
 
+#ifndef _WIN32 // file modes and fork are POSIX's
 TEST_F(SettingsTest, UnreadableFileRaises) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     WriteSettings("[A\\B]\nk=v\n");
@@ -136,6 +141,7 @@ TEST_F(SettingsTest, UnreadableFileRaises) {
         EXPECT_NE(e.Description.find(file_), Text::npos) << e.Description;
     }
 }
+#endif
 
 TEST_F(SettingsTest, NamesTheFormatCannotHoldAreRefused) {
     const struct {
@@ -151,6 +157,7 @@ TEST_F(SettingsTest, NamesTheFormatCannotHoldAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(file_));
 }
 
+#ifndef _WIN32
 TEST_F(SettingsTest, ConcurrentWritersLoseNoKey) {
     constexpr int kWriters = 4, kKeys = 25;
     std::vector<pid_t> children;
@@ -183,6 +190,7 @@ TEST_F(SettingsTest, ConcurrentWritersLoseNoKey) {
         }
     }
 }
+#endif
 
 } // namespace
 } // namespace tnwk

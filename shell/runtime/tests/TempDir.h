@@ -1,6 +1,9 @@
 // A fresh folder under $TMPDIR for one test, removed with everything in it.
 #pragma once
 
+#include "platform/Paths.h"
+#include "platform/Process.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +22,8 @@ public:
         static std::mt19937_64 random{std::random_device{}()};
         const std::filesystem::path base = std::filesystem::temp_directory_path();
         for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-            const std::filesystem::path p = base / ("tnwk-test-" + std::to_string(random() % 1000000000));
+            const std::filesystem::path p =
+                base / ("tnwk-test-" + std::to_string(random() % 1000000000));
             if (std::filesystem::create_directory(p)) path_ = p;
         }
         if (path_.empty()) throw std::runtime_error("no temporary folder");
@@ -40,6 +44,13 @@ private:
     std::filesystem::path path_;
 };
 
+// Settings and the add-in list in FOLDER/tnwk, whichever system the test
+// runs on: $XDG_CONFIG_HOME on POSIX, %APPDATA% on Windows.
+inline void UseSettingsUnder(const std::filesystem::path& folder) {
+    platform::SetEnv("XDG_CONFIG_HOME", platform::Utf8FromPath(folder));
+    platform::SetEnv("APPDATA", platform::Utf8FromPath(folder));
+}
+
 // CR LF line ends for a text written with \n.
 inline std::string Crlf(std::string_view text) {
     std::string out;
@@ -50,7 +61,7 @@ inline std::string Crlf(std::string_view text) {
     return out;
 }
 
-inline std::string ReadFile(const std::string& path) {
+inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();

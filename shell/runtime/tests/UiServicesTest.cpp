@@ -4,11 +4,12 @@
 #include "shell/runtime/Err.h"
 #include "shell/runtime/tests/TempDir.h"
 
+#include "platform/Console.h"
+#include "platform/Process.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace tnwk {
 namespace {
@@ -74,11 +75,7 @@ TEST(UiServicesTest, ScriptedUiAnswersFromItsQueueThenTheDefault) {
 }
 
 TEST(UiServicesTest, TerminalWithoutTtyAnswersTheDefault) {
-    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY);
-    if (tty >= 0) {
-        ::close(tty);
-        GTEST_SKIP() << "a terminal is attached";
-    }
+    if (platform::HasTerminal()) GTEST_SKIP() << "a terminal is attached";
     TerminalUi ui;
     EXPECT_EQ(ui.MsgBox("x", vbAbortRetryIgnore + vbDefaultButton2, "T"), vbRetry);
     ui.Beep(); // nothing to ring, nothing fails
@@ -161,7 +158,7 @@ TEST(AppTest, FolderIsFoundFromTheExecutable) {
                            (d / "opt/share/tnwk").string()};
     const char* home = std::getenv("TNWK_HOME");
     const Text oldHome = home ? home : "";
-    ::unsetenv("TNWK_HOME");
+    platform::UnsetEnv("TNWK_HOME");
     struct Case {
         const char* Executable;
         fs::path Folder;
@@ -176,9 +173,9 @@ TEST(AppTest, FolderIsFoundFromTheExecutable) {
     for (const Case& c : cases)
         EXPECT_EQ(fs::path(LocateAppFolder((d / c.Executable).string(), built)), c.Folder)
             << c.Executable;
-    ::setenv("TNWK_HOME", "/opt/tnwk/", 1);
+    platform::SetEnv("TNWK_HOME", "/opt/tnwk/");
     EXPECT_EQ(LocateAppFolder((d / "src/build/bin/tnwk").string(), built), "/opt/tnwk");
-    ::setenv("TNWK_HOME", oldHome.c_str(), 1);
+    platform::SetEnv("TNWK_HOME", oldHome);
 }
 
 } // namespace
