@@ -32,8 +32,10 @@ protected:
 TEST_F(WindowsPlatformTest, QuotedPathReachesTheCommandAsOneWord) {
     // Every character a file name may hold that cmd would otherwise take as
     // its own: blanks, "%" (variables even inside quotes), "&", "^", "(", "!".
-    const char* const names[] = {"two words", "100% sure", "%PATH%", "a&b",        "x^y",
-                                 "(p)",       "it's",      "!x!",    "Caf\xC3\xA9"};
+    // (Not a variable's name between two "%": Windows' cmd expands a value
+    // once, but Wine's, which runs these tests, expands it again.)
+    const char* const names[] = {"two words", "100% sure", "a&b", "x^y",
+                                 "(p)",       "it's",      "!x!", "Caf\xC3\xA9"};
     for (const char* name : names) {
         const fs::path file = dir_ / PathFromUtf8(name);
         std::ofstream(file) << "x";

@@ -81,6 +81,7 @@ TEST(UiServicesTest, TerminalWithoutTtyAnswersTheDefault) {
     ui.Beep(); // nothing to ring, nothing fails
 }
 
+#ifndef _WIN32 // Windows delivers Ctrl+C to a console handler, not as a signal
 TEST(UiServicesTest, DoEventsDeliversAPendingInterruptOnce) {
     int calls = 0;
     SetInterruptHandler([&] { ++calls; });
@@ -94,6 +95,7 @@ TEST(UiServicesTest, DoEventsDeliversAPendingInterruptOnce) {
     EXPECT_EQ(calls, 1);
     SetInterruptHandler({});
 }
+#endif
 
 TEST(UiServicesTest, NowIsTodayAsAnOleDate) {
     const double now = Now().RawDouble();
