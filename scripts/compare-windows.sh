@@ -54,6 +54,33 @@ for vbp in examples/*/*.vbp; do
     done
 done
 
+# Names beyond ASCII: a folder "Café Projet" and an item the project file
+# names in Windows-1252 ("Modèle.bas"), which both systems find by its
+# UTF-8 name on disk.
+intl="$work/Caf\xc3\xa9 Projet"
+intl=$(printf "$intl")
+mkdir -p "$intl"
+cp examples/Stockroom/modStock.bas "$intl/"
+cp examples/Stockroom/modReport.bas "$intl/$(printf 'Mod\xc3\xa8le.bas')"
+printf 'Type=Exe\r\nModule=modStock; modStock.bas\r\nModule=modReport; Mod\xe8le.bas\r\nName="Intl"\r\n' >"$intl/Intl.vbp"
+lin "$intl" insert-all Intl.vbp --out "$work/intl-lin" >/dev/null 2>&1 || fail "Linux insert-all failed in a folder named beyond ASCII"
+win "$intl" insert-all Intl.vbp --out ../intl-win >/dev/null 2>"$work/win.err" ||
+    fail "Windows insert-all failed in a folder named beyond ASCII: $(tr -d '\r' <"$work/win.err")"
+same_tree "$work/intl-lin" "$work/intl-win" "names beyond ASCII: insert-all --out outputs"
+[ -f "$work/intl-win/$(printf 'Mod\xc3\xa8le.bas')" ] || fail "the item named beyond ASCII was not copied"
+
+# MakeEXE: the build command runs through cmd with {project} quoted for it,
+# in a folder whose name holds what cmd would otherwise take as its own.
+odd="$work/Build 100% & (Co)"
+mkdir -p "$odd"
+cp examples/Stockroom/modStock.bas "$odd/"
+printf 'Type=Exe\r\nModule=modStock; modStock.bas\r\nName="Odd"\r\n' >"$odd/Odd.vbp"
+win "$odd" options MakeEXE 1 >/dev/null 2>&1 || fail "tnwk.exe options MakeEXE 1 failed"
+(cd "$odd" && TNWK_BUILD_COMMAND='copy /y {project} built.vbp' "$wine" "$winexe" insert-all Odd.vbp) \
+    >/dev/null 2>"$work/win.err" || fail "Windows insert-all with MakeEXE failed: $(tr -d '\r' <"$work/win.err")"
+cmp -s "$odd/built.vbp" "$odd/Odd.vbp" || fail "the build command did not get the project file"
+win "$odd" options MakeEXE 0 >/dev/null 2>&1 || true
+
 # An item by absolute Windows path, on Wine's drive C:.
 drive_c=$WINEPREFIX/drive_c
 shared=$drive_c/TnwkShared
