@@ -205,7 +205,9 @@ bool IniText::Set(std::string_view section, std::string_view key, std::string_vi
         lines_.push_back({});
     Line head;
     head.Kind = Line::Head;
-    head.Raw = "[" + std::string(section) + "]";
+    head.Raw += '[';
+    head.Raw += section;
+    head.Raw += ']';
     head.Name = section;
     lines_.push_back(std::move(head));
     lines_.push_back(std::move(fresh));
