@@ -4,8 +4,8 @@
 // Window object, whose Visible and Close act on the real dock.
 #pragma once
 
-#include "shell/runtime/ComRegistry.h"
 #include "environment/CommandBars.h"
+#include "shell/runtime/ComRegistry.h"
 #include "shell/vbide/VBIDE.h"
 
 #include <QDockWidget>

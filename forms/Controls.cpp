@@ -75,14 +75,6 @@ void Label::SetAlignment(int a) {
     static_cast<QLabel*>(Access::Widget(*this))->setAlignment(QtAlignment(a) | Qt::AlignTop);
 }
 
-void Label::SetBackStyle(int style) {
-    Access::Widget(*this)->setAutoFillBackground(style != 0);
-}
-
-void Label::SetWordWrap(bool on) {
-    static_cast<QLabel*>(Access::Widget(*this))->setWordWrap(on);
-}
-
 // ---------------------------------------------------------------------------
 
 CommandButton::CommandButton() {
@@ -263,8 +255,6 @@ void PictureBox::SetPicture(const Picture& p) {
     Refresh();
 }
 
-void PictureBox::SetBorderStyle(int) {}
-
 void PictureBox::Resized() {
     Access::EnsureImage(*this);
     if (QWidget* w = Access::Widget(*this)) w->update();
@@ -289,10 +279,6 @@ Image::Image() {
 
 void Image::SetPicture(const Picture& p) {
     static_cast<QLabel*>(Access::Widget(*this))->setPixmap(PixmapOf(p));
-}
-
-void Image::SetStretch(bool on) {
-    static_cast<QLabel*>(Access::Widget(*this))->setScaledContents(on);
 }
 
 // ---------------------------------------------------------------------------

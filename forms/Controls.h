@@ -22,9 +22,6 @@ public:
     void SetCaption(const Text& caption) override;
     int Alignment() const { return alignment_; }
     void SetAlignment(int a);
-    // 0 transparent, 1 opaque (the default).
-    void SetBackStyle(int style);
-    void SetWordWrap(bool on);
 
 private:
     int alignment_ = vbLeftJustify;
@@ -106,8 +103,6 @@ public:
     PictureBox();
     Text TypeName() const override { return "PictureBox"; }
     void SetPicture(const Picture& p);
-    // 0 none (the default here), 1 fixed single.
-    void SetBorderStyle(int style);
     std::function<void()> Resize;
 
 protected:
@@ -123,7 +118,6 @@ public:
     Image();
     Text TypeName() const override { return "Image"; }
     void SetPicture(const Picture& p);
-    void SetStretch(bool on);
 };
 
 // A line from (X1, Y1) to (X2, Y2) in its container's twips.

@@ -141,8 +141,6 @@ public:
     void SetControlBox(bool on);
     void SetShowInTaskbar(bool on);
     void SetStartUpPosition(StartUp s) { startUp_ = s; }
-    void SetKeyPreview(bool on) { keyPreview_ = on; }
-    bool KeyPreview() const { return keyPreview_; }
 
     // Events.
     virtual void Form_Load() {}
@@ -165,7 +163,6 @@ private:
     bool loaded_ = false;
     bool activated_ = false;
     int modalDepth_ = 0;
-    bool keyPreview_ = false;
     StartUp startUp_ = StartUp::Manual;
     bool placed_ = false;
 };

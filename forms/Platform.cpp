@@ -31,9 +31,11 @@ namespace {
 
 const char* const kHandleProperty = "tnwkHandle";
 
+// Every handle given out, until its widget goes. Never destroyed: widgets
+// held by the add-in's globals may go after the statics of this file.
 std::unordered_map<long, QPointer<QWidget>>& Handles() {
-    static std::unordered_map<long, QPointer<QWidget>> handles;
-    return handles;
+    static auto* handles = new std::unordered_map<long, QPointer<QWidget>>;
+    return *handles;
 }
 
 long gLocked = 0;
@@ -65,17 +67,13 @@ long HandleOf(QWidget* widget) {
     const long h = (next += 4);
     widget->setProperty(kHandleProperty, QVariant::fromValue<qlonglong>(h));
     Handles()[h] = widget;
+    QObject::connect(widget, &QObject::destroyed, [h] { Handles().erase(h); });
     return h;
 }
 
 QWidget* WidgetFromHandle(long hWnd) {
     auto it = Handles().find(hWnd);
-    if (it == Handles().end()) return nullptr;
-    if (!it->second) {
-        Handles().erase(it);
-        return nullptr;
-    }
-    return it->second;
+    return it == Handles().end() ? nullptr : it->second.data();
 }
 
 Control* ControlFromHandle(long hWnd) {

@@ -205,10 +205,9 @@ bool IniText::Set(std::string_view section, std::string_view key, std::string_vi
         lines_.push_back({});
     Line head;
     head.Kind = Line::Head;
-    // Appended piece by piece: GCC 12 warns, wrongly, of overlapping copies
-    // in `"[" + std::string(...)` at -O3.
-    head.Raw = "[";
-    head.Raw.append(section).append("]");
+    head.Raw += '[';
+    head.Raw += section;
+    head.Raw += ']';
     head.Name = section;
     lines_.push_back(std::move(head));
     lines_.push_back(std::move(fresh));

@@ -143,6 +143,28 @@ TEST_F(SettingsTest, UnreadableFileRaises) {
 }
 #endif
 
+TEST_F(SettingsTest, ALinkedFileStaysALink) {
+    // Settings kept with the user's other dotfiles, linked into place.
+    std::filesystem::create_directories(dir_.Path() / "tnwk");
+    WriteFile(dir_ / "dotfiles.ini", "[Tarnwick Add-In\\Options]\nUseLineNo=1\n");
+    std::filesystem::create_symlink("../dotfiles.ini", file_);
+    SaveSetting(kApp, "Options", "UseLineNo", "0");
+    EXPECT_TRUE(std::filesystem::is_symlink(file_));
+    EXPECT_EQ(ReadFile(dir_ / "dotfiles.ini"), "[Tarnwick Add-In\\Options]\nUseLineNo=0\n");
+}
+
+TEST_F(SettingsTest, ASettingsPathThatIsNoFileRaisesAtOnce) {
+    std::filesystem::create_directories(dir_.Path() / "tnwk");
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0); // opening it would wait for a writer
+    try {
+        GetSetting(kApp, "Options", "UseLineNo");
+        ADD_FAILURE() << "read a FIFO";
+    } catch (const VBError& e) {
+        EXPECT_EQ(e.Number, 75);
+        EXPECT_NE(e.Description.find(file_), Text::npos) << e.Description;
+    }
+}
+
 TEST_F(SettingsTest, NamesTheFormatCannotHoldAreRefused) {
     const struct {
         Text App, Section, Key;
