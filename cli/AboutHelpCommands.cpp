@@ -9,6 +9,8 @@
 #include "util/HomePage.h"
 #include "util/modUtil.h"
 
+#include "platform/Paths.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -28,7 +30,7 @@ int RunAbout() {
 int RunHelp() {
     Main(); // sets App().HelpFile
     const Text path = ToPosixPath(App().HelpFile);
-    const auto text = host::ReadFileBytes(path);
+    const auto text = host::ReadFileBytes(platform::PathFromUtf8(path));
     if (!text) RaiseError(53, {}, "File not found: " + path);
     std::cout << *text;
     return 0;

@@ -44,7 +44,7 @@ struct CheckOptions {
 // blank lines and lines starting with # or ' are comments.
 std::set<Text> ReadAllowList(const Text& path) {
     std::set<Text> allowed;
-    const auto bytes = host::ReadFileBytes(path);
+    const auto bytes = host::ReadFileBytes(platform::PathFromUtf8(path));
     if (!bytes) RaiseError(53, {}, path + ": the allow list cannot be read");
     long number = 0;
     for (std::size_t at = 0, end = 0; at < bytes->size(); at = end + 1) {

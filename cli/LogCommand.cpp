@@ -10,6 +10,8 @@
 #include "shell/runtime/Err.h"
 #include "support_form/ErrorLogReader.h"
 
+#include "platform/Paths.h"
+
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -27,7 +29,7 @@ struct LogOptions {
 };
 
 Text ReadLog(const Text& path) {
-    auto bytes = host::ReadFileBytes(path);
+    auto bytes = host::ReadFileBytes(platform::PathFromUtf8(path));
     if (!bytes) RaiseError(53, {}, path + ": the log cannot be read");
     return std::move(*bytes);
 }

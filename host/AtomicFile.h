@@ -15,6 +15,7 @@ namespace tnwk::host {
 // Raises VBError 75 naming the file on failure; the original stays intact.
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                          bool mustBeNew = false);
+void WriteFileAtomically(const std::string& file, std::string_view bytes, bool mustBeNew) = delete;
 
 struct AtomicWrite {
     std::filesystem::path File;
@@ -32,5 +33,7 @@ void WriteFilesAtomically(const std::vector<AtomicWrite>& files,
 
 // The file's bytes; nullopt when it cannot be read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);
+// A UTF-8 name in a std::string goes through platform::PathFromUtf8 first.
+std::optional<std::string> ReadFileBytes(const std::string& file) = delete;
 
 } // namespace tnwk::host

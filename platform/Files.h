@@ -20,9 +20,14 @@ namespace tnwk::platform {
 // never waits: opening a FIFO would block until a writer came. A missing file
 // is ErrorKind::NotFound. A file that grows while it is read is read to its end.
 Result<std::string> ReadFile(const std::filesystem::path& file);
+// A file name held in a std::string is UTF-8 and becomes a path through
+// PathFromUtf8 (platform/Paths.h): converted implicitly, Windows would take
+// each of its bytes for a character. These overloads make that a compile error.
+Result<std::string> ReadFile(const std::string& file) = delete;
 
 // Whether the path names a regular file (following symbolic links).
 bool IsRegularFile(const std::filesystem::path& file);
+bool IsRegularFile(const std::string& file) = delete;
 
 // One file of a batch of atomic writes.
 struct AtomicWrite {
@@ -60,6 +65,7 @@ WriteFilesAtomically(const std::vector<AtomicWrite>& files,
 // already are left as they are).
 [[nodiscard]] std::optional<Error> CreateFolders(const std::filesystem::path& folder,
                                                  bool ownerOnly);
+std::optional<Error> CreateFolders(const std::string& folder, bool ownerOnly) = delete;
 
 // What makes two paths the same file, through links and other names for it:
 // on POSIX the device and inode; on Windows the volume serial number and the
@@ -70,6 +76,7 @@ struct FileId {
     auto operator<=>(const FileId&) const = default;
 };
 std::optional<FileId> IdOf(const std::filesystem::path& file);
+std::optional<FileId> IdOf(const std::string& file) = delete;
 
 // An exclusive lock held on a lock file (created when missing) until the
 // object goes; it excludes other processes, whichever program they run, that
@@ -77,6 +84,7 @@ std::optional<FileId> IdOf(const std::filesystem::path& file);
 class FileLock {
 public:
     static Result<FileLock> Acquire(const std::filesystem::path& lockFile);
+    static Result<FileLock> Acquire(const std::string& lockFile) = delete;
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;
     FileLock(const FileLock&) = delete;
@@ -94,6 +102,7 @@ class ReadWriteFile {
 public:
     // Opens the file, creating it (with the permissions the umask allows) when missing.
     static Result<ReadWriteFile> Open(const std::filesystem::path& file);
+    static Result<ReadWriteFile> Open(const std::string& file) = delete;
     ReadWriteFile(ReadWriteFile&& other) noexcept;
     ReadWriteFile& operator=(ReadWriteFile&& other) noexcept;
     ReadWriteFile(const ReadWriteFile&) = delete;

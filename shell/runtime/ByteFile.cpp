@@ -2,6 +2,8 @@
 
 #include "shell/runtime/Err.h"
 
+#include "platform/Paths.h"
+
 namespace tnwk {
 
 namespace {
@@ -31,7 +33,7 @@ namespace {
 
 void ByteFile::Open(const Text& path) {
     if (file_) RaiseError(55);
-    auto opened = platform::ReadWriteFile::Open(path);
+    auto opened = platform::ReadWriteFile::Open(platform::PathFromUtf8(path));
     if (!opened) RaiseFor(opened.error(), path);
     file_.emplace(std::move(*opened));
     path_ = path;

@@ -1,6 +1,7 @@
 #include "shell/runtime/ProfileFile.h"
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/IniText.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 IniText ReadProfile(const Text& file) {
     Text bytes;
-    if (auto read = platform::ReadFile(file)) {
+    if (auto read = platform::ReadFile(platform::PathFromUtf8(file))) {
         bytes = std::move(*read);
     } else if (read.error().Kind != platform::ErrorKind::NotFound) {
         RaiseError(75, {}, "Cannot read " + file + ": " + read.error().Reason);
@@ -28,7 +29,7 @@ std::vector<std::pair<Text, Text>> ReadProfileSection(const Text& section, const
 void WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& file) {
     IniText ini = ReadProfile(file);
     if (!ini.Set(section, key, value)) return;
-    const std::filesystem::path path = file;
+    const std::filesystem::path path = platform::PathFromUtf8(file);
     if (path.has_parent_path()) {
         if (auto failure = platform::CreateFolders(path.parent_path(), /*ownerOnly=*/false))
             RaiseError(75, {},

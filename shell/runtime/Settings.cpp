@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/Paths.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/IniText.h"
 
@@ -30,7 +31,7 @@ constexpr long kFileError = 75; // Path/File access error
 // The file's lines; an empty text when there is no file yet.
 IniText Read(const Text& path) {
     Text bytes;
-    if (auto read = platform::ReadFile(path)) {
+    if (auto read = platform::ReadFile(platform::PathFromUtf8(path))) {
         bytes = std::move(*read);
     } else if (read.error().Kind != platform::ErrorKind::NotFound) {
         FileError(path, read.error().Reason);
@@ -85,11 +86,11 @@ void SaveSetting(const Text& appName, const Text& section, const Text& key, cons
     if (auto failure = platform::CreateFolders(platform::SettingsFolder(), /*ownerOnly=*/true))
         FileError(path, failure->What + ": " + failure->Reason);
 
-    auto lock = platform::FileLock::Acquire(path + ".lock");
+    auto lock = platform::FileLock::Acquire(platform::PathFromUtf8(path + ".lock"));
     if (!lock) FileError(path, lock.error().What + ": " + lock.error().Reason);
     IniText ini = Read(path);
     if (!ini.Set(SectionName(appName, section), key, value)) return; // nothing is written
-    if (auto failure = platform::WriteFilesAtomically({{path, ini.Text()}}))
+    if (auto failure = platform::WriteFilesAtomically({{platform::PathFromUtf8(path), ini.Text()}}))
         FileError(path, failure->Cause.What + ": " + failure->Cause.Reason);
 }
 

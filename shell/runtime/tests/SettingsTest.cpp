@@ -129,7 +129,7 @@ TEST_F(SettingsTest, CorruptFileRaisesNamingFileAndLineAndIsKept) {
     }
 }
 
-#ifndef _WIN32 // file modes and fork are POSIX's
+#ifndef _WIN32 // file modes, links and FIFOs as POSIX has them
 TEST_F(SettingsTest, UnreadableFileRaises) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     WriteSettings("[A\\B]\nk=v\n");
@@ -141,7 +141,6 @@ TEST_F(SettingsTest, UnreadableFileRaises) {
         EXPECT_NE(e.Description.find(file_), Text::npos) << e.Description;
     }
 }
-#endif
 
 TEST_F(SettingsTest, ALinkedFileStaysALink) {
     // Settings kept with the user's other dotfiles, linked into place.
@@ -164,6 +163,8 @@ TEST_F(SettingsTest, ASettingsPathThatIsNoFileRaisesAtOnce) {
         EXPECT_NE(e.Description.find(file_), Text::npos) << e.Description;
     }
 }
+
+#endif
 
 TEST_F(SettingsTest, NamesTheFormatCannotHoldAreRefused) {
     const struct {
