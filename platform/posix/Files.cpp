@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "platform/AtomicSteps.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -97,18 +98,10 @@ std::optional<FileId> IdOf(const fs::path& file) {
     return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-namespace {
+// ------------------------------------------------------- atomic write steps
 
-// A temporary file next to its target, written and not yet in place.
-struct Pending {
-    fs::path File;
-    std::string Temp;
-    bool MustBeNew = false;
-};
+namespace steps {
 
-// Where the bytes of `file` go: a symbolic link is written through to the file
-// it names, so that the link stays and whatever else reads that file sees the
-// change. The temporary file then lies beside the target, on its file system.
 fs::path WriteTarget(const fs::path& file, bool mustBeNew) {
     struct stat st {};
     if (mustBeNew || ::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return file;
@@ -117,12 +110,10 @@ fs::path WriteTarget(const fs::path& file, bool mustBeNew) {
     return ec ? file : target;
 }
 
-// Creates the temporary file for `file`, writes the bytes and starts their
-// write-back; on failure leaves no temporary file behind.
-Result<Pending> WriteTemporary(const fs::path& file, std::string_view bytes, bool mustBeNew) {
-    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes) {
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::string name = ".";
-    name += file.filename().string();
+    name += target.filename().string();
     name += ".tnwk-XXXXXX";
     std::string tmpl = (dir / name).string();
     int fd = ::mkstemp(tmpl.data());
@@ -136,7 +127,7 @@ Result<Pending> WriteTemporary(const fs::path& file, std::string_view bytes, boo
     // (mkstemp's own 0600 would hide a project file from its other users).
     struct stat st {};
     mode_t mode = 0644;
-    if (::stat(file.c_str(), &st) == 0) {
+    if (::stat(target.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -153,70 +144,43 @@ Result<Pending> WriteTemporary(const fs::path& file, std::string_view bytes, boo
         fd = -1;
         return fail("cannot close", errno);
     }
-    return Pending{file, std::move(tmpl), mustBeNew};
+    return fs::path(tmpl);
 }
 
-void FlushFolder(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+std::optional<Error> FlushFile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        return ErrorOf("cannot flush", err);
+    }
+    ::close(fd);
+    return std::nullopt;
+}
+
+std::optional<Error> MoveIntoPlace(const fs::path& temp, const fs::path& target, bool mustBeNew) {
+    if (mustBeNew) {
+        // link() fails when the name exists: a file that appeared meanwhile is never replaced.
+        if (::link(temp.c_str(), target.c_str()) != 0) return ErrorOf("cannot create", errno);
+        ::unlink(temp.c_str());
+    } else if (::rename(temp.c_str(), target.c_str()) != 0) {
+        return ErrorOf("cannot replace", errno);
+    }
+    return std::nullopt;
+}
+
+void Discard(const fs::path& temp) {
+    ::unlink(temp.c_str());
+}
+
+void FlushFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
 
-} // namespace
-
-std::optional<WriteFailure> WriteFilesAtomically(const std::vector<AtomicWrite>& files,
-                                                 const std::function<void(std::size_t)>& replaced) {
-    std::vector<Pending> pending;
-    pending.reserve(files.size());
-    auto discardFrom = [&](std::size_t k) {
-        for (; k < pending.size(); ++k)
-            ::unlink(pending[k].Temp.c_str());
-    };
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        const fs::path target = WriteTarget(files[k].File, files[k].MustBeNew);
-        auto written = WriteTemporary(target, files[k].Bytes, files[k].MustBeNew);
-        if (!written) {
-            discardFrom(0);
-            return WriteFailure{k, target, written.error()};
-        }
-        pending.push_back(std::move(*written));
-    }
-    for (std::size_t k = 0; k < pending.size(); ++k) {
-        const int fd = ::open(pending[k].Temp.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0) {
-            const int err = errno;
-            if (fd >= 0) ::close(fd);
-            discardFrom(0);
-            return WriteFailure{k, pending[k].File, ErrorOf("cannot flush", err)};
-        }
-        ::close(fd);
-    }
-    std::vector<std::string> folders;
-    for (std::size_t k = 0; k < pending.size(); ++k) {
-        const Pending& p = pending[k];
-        if (p.MustBeNew) {
-            // link() fails when the name exists: a file that appeared meanwhile is never replaced.
-            if (::link(p.Temp.c_str(), p.File.c_str()) != 0) {
-                const int err = errno;
-                discardFrom(k);
-                return WriteFailure{k, p.File, ErrorOf("cannot create", err)};
-            }
-            ::unlink(p.Temp.c_str());
-        } else if (::rename(p.Temp.c_str(), p.File.c_str()) != 0) {
-            const int err = errno;
-            discardFrom(k);
-            return WriteFailure{k, p.File, ErrorOf("cannot replace", err)};
-        }
-        std::string folder = p.File.parent_path().empty() ? "." : p.File.parent_path().string();
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(std::move(folder));
-        if (replaced) replaced(k);
-    }
-    for (const std::string& folder : folders)
-        FlushFolder(folder);
-    return std::nullopt;
-}
+} // namespace steps
 
 std::optional<Error> CreateFolders(const fs::path& folder, bool ownerOnly) {
     // Each ancestor in turn, so that every folder made here gets the mode.

@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "platform/AtomicSteps.h"
 
 #include "platform/windows/Wide.h"
 
@@ -101,17 +102,10 @@ std::optional<FileId> IdOf(const fs::path& file) {
                   (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-namespace {
+// ------------------------------------------------------- atomic write steps
 
-// A temporary file next to its target, written and not yet in place.
-struct Pending {
-    fs::path File;
-    fs::path Temp;
-    bool MustBeNew = false;
-};
+namespace steps {
 
-// Where the bytes of `file` go: a symbolic link is written through to the file
-// it names, so that the link stays a link.
 fs::path WriteTarget(const fs::path& file, bool mustBeNew) {
     std::error_code ec;
     if (mustBeNew || !fs::is_symlink(fs::symlink_status(file, ec))) return file;
@@ -119,15 +113,15 @@ fs::path WriteTarget(const fs::path& file, bool mustBeNew) {
     return ec ? file : target;
 }
 
-// Creates ".NAME.tnwk-XXXXXX" beside `file` (never an existing one), writes
-// the bytes; on failure leaves no temporary file behind.
-Result<Pending> WriteTemporary(const fs::path& file, std::string_view bytes, bool mustBeNew) {
-    const fs::path dir = file.parent_path().empty() ? fs::path(L".") : file.parent_path();
+Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes) {
+    // A new file takes the access rules of its folder, as the one it replaces
+    // had them unless someone changed them by hand.
+    const fs::path dir = target.parent_path().empty() ? fs::path(L".") : target.parent_path();
     static std::mt19937_64 random{std::random_device{}() ^
                                   static_cast<std::uint64_t>(::GetCurrentProcessId())};
     static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring name = L"." + file.filename().wstring() + L".tnwk-";
+        std::wstring name = L"." + target.filename().wstring() + L".tnwk-";
         for (int i = 0; i < 6; ++i)
             name += kLetters[random() % 36];
         const fs::path temp = dir / name;
@@ -138,63 +132,47 @@ Result<Pending> WriteTemporary(const fs::path& file, std::string_view bytes, boo
             return LastError("cannot create a temporary file");
         }
         const bool written = WriteAll(h, bytes);
-        Error cause = written ? Error{} : LastError("cannot write");
-        if (!::CloseHandle(h) && written) cause = LastError("cannot close");
-        if (!written || !cause.What.empty()) {
+        std::optional<Error> cause;
+        if (!written) cause = LastError("cannot write");
+        if (!::CloseHandle(h) && !cause) cause = LastError("cannot close");
+        if (cause) {
             ::DeleteFileW(temp.c_str());
-            return cause;
+            return *cause;
         }
-        return Pending{file, temp, mustBeNew};
+        return temp;
     }
     return Error{ErrorKind::Other, "cannot create a temporary file", "no free name"};
 }
 
-} // namespace
-
-std::optional<WriteFailure> WriteFilesAtomically(const std::vector<AtomicWrite>& files,
-                                                 const std::function<void(std::size_t)>& replaced) {
-    std::vector<Pending> pending;
-    pending.reserve(files.size());
-    auto discardFrom = [&](std::size_t k) {
-        for (; k < pending.size(); ++k)
-            ::DeleteFileW(pending[k].Temp.c_str());
-    };
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        const fs::path target = WriteTarget(files[k].File, files[k].MustBeNew);
-        auto written = WriteTemporary(target, files[k].Bytes, files[k].MustBeNew);
-        if (!written) {
-            discardFrom(0);
-            return WriteFailure{k, target, written.error()};
-        }
-        pending.push_back(std::move(*written));
+std::optional<Error> FlushFile(const fs::path& file) {
+    const HANDLE h = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE || !::FlushFileBuffers(h)) {
+        Error cause = LastError("cannot flush");
+        if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+        return cause;
     }
-    // Every file is on the disk before any takes the place of its original.
-    for (std::size_t k = 0; k < pending.size(); ++k) {
-        const HANDLE h = ::CreateFileW(pending[k].Temp.c_str(), GENERIC_WRITE, 0, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE || !::FlushFileBuffers(h)) {
-            Error cause = LastError("cannot flush");
-            if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
-            discardFrom(0);
-            return WriteFailure{k, pending[k].File, cause};
-        }
-        ::CloseHandle(h);
-    }
-    for (std::size_t k = 0; k < pending.size(); ++k) {
-        const Pending& p = pending[k];
-        // Without MOVEFILE_REPLACE_EXISTING the move fails when the name
-        // exists: a file that appeared meanwhile is never replaced.
-        // MOVEFILE_WRITE_THROUGH returns once the folder's change is on disk.
-        const DWORD flags = MOVEFILE_WRITE_THROUGH | (p.MustBeNew ? 0 : MOVEFILE_REPLACE_EXISTING);
-        if (!::MoveFileExW(p.Temp.c_str(), p.File.c_str(), flags)) {
-            Error cause = LastError(p.MustBeNew ? "cannot create" : "cannot replace");
-            discardFrom(k);
-            return WriteFailure{k, p.File, cause};
-        }
-        if (replaced) replaced(k);
-    }
+    ::CloseHandle(h);
     return std::nullopt;
 }
+
+std::optional<Error> MoveIntoPlace(const fs::path& temp, const fs::path& target, bool mustBeNew) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the name exists:
+    // a file that appeared meanwhile is never replaced. MOVEFILE_WRITE_THROUGH
+    // returns once the folder's change is on the disk.
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (mustBeNew ? 0 : MOVEFILE_REPLACE_EXISTING);
+    if (!::MoveFileExW(temp.c_str(), target.c_str(), flags))
+        return LastError(mustBeNew ? "cannot create" : "cannot replace");
+    return std::nullopt;
+}
+
+void Discard(const fs::path& temp) {
+    ::DeleteFileW(temp.c_str());
+}
+
+void FlushFolder(const fs::path&) {} // MoveFileEx wrote the folder through
+
+} // namespace steps
 
 std::optional<Error> CreateFolders(const fs::path& folder, bool /*ownerOnly*/) {
     // A new folder takes the access rules of the one it is made in; under

@@ -1,0 +1,58 @@
+#include "platform/AtomicSteps.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+
+namespace tnwk::platform {
+
+namespace fs = std::filesystem;
+
+std::optional<WriteFailure> WriteFilesAtomically(const std::vector<AtomicWrite>& files,
+                                                 const std::function<void(std::size_t)>& replaced) {
+    // A temporary file next to its target, written and not yet in place.
+    struct Pending {
+        fs::path File;
+        fs::path Temp;
+        bool MustBeNew = false;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(files.size());
+    auto discardFrom = [&](std::size_t k) {
+        for (; k < pending.size(); ++k)
+            steps::Discard(pending[k].Temp);
+    };
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const fs::path target = steps::WriteTarget(files[k].File, files[k].MustBeNew);
+        auto temp = steps::WriteTemporary(target, files[k].Bytes);
+        if (!temp) {
+            discardFrom(0);
+            return WriteFailure{k, target, temp.error()};
+        }
+        pending.push_back({target, std::move(*temp), files[k].MustBeNew});
+    }
+    // Every file is on the disk before any takes the place of its original:
+    // a failure up to here replaces nothing.
+    for (std::size_t k = 0; k < pending.size(); ++k) {
+        if (auto failure = steps::FlushFile(pending[k].Temp)) {
+            discardFrom(0);
+            return WriteFailure{k, pending[k].File, *failure};
+        }
+    }
+    std::vector<fs::path> folders;
+    for (std::size_t k = 0; k < pending.size(); ++k) {
+        const Pending& p = pending[k];
+        if (auto failure = steps::MoveIntoPlace(p.Temp, p.File, p.MustBeNew)) {
+            discardFrom(k);
+            return WriteFailure{k, p.File, *failure};
+        }
+        fs::path folder = p.File.has_parent_path() ? p.File.parent_path() : fs::path(".");
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
+        if (replaced) replaced(k);
+    }
+    for (const fs::path& folder : folders)
+        steps::FlushFolder(folder);
+    return std::nullopt;
+}
+
+} // namespace tnwk::platform
