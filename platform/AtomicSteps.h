@@ -1,6 +1,6 @@
 // The steps of an atomic batch write that each system does its own way. The
 // batch itself, the order of the steps and what a failure undoes, is the same
-// everywhere (platform/AtomicWrites.cpp); only platform/ includes this.
+// everywhere (platform/Files.cpp); only platform/ includes this.
 #pragma once
 
 #include "platform/Error.h"

@@ -208,15 +208,6 @@ Result<FileLock> FileLock::Acquire(const fs::path& lockFile) {
     return FileLock(fd);
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : handle_(other.handle_) {
-    other.handle_ = -1;
-}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
-}
-
 FileLock::~FileLock() {
     if (handle_ >= 0) ::close(static_cast<int>(handle_)); // closing releases the lock
 }
@@ -227,15 +218,6 @@ Result<ReadWriteFile> ReadWriteFile::Open(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return ErrorOf("cannot open", errno);
     return ReadWriteFile(fd);
-}
-
-ReadWriteFile::ReadWriteFile(ReadWriteFile&& other) noexcept : handle_(other.handle_) {
-    other.handle_ = -1;
-}
-
-ReadWriteFile& ReadWriteFile::operator=(ReadWriteFile&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
 }
 
 ReadWriteFile::~ReadWriteFile() {

@@ -203,15 +203,6 @@ Result<FileLock> FileLock::Acquire(const fs::path& lockFile) {
     return FileLock(AsInt(h));
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : handle_(other.handle_) {
-    other.handle_ = -1;
-}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
-}
-
 FileLock::~FileLock() {
     if (handle_ != -1) ::CloseHandle(AsHandle(handle_)); // closing releases the lock
 }
@@ -224,15 +215,6 @@ Result<ReadWriteFile> ReadWriteFile::Open(const fs::path& file) {
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return LastError("cannot open");
     return ReadWriteFile(AsInt(h));
-}
-
-ReadWriteFile::ReadWriteFile(ReadWriteFile&& other) noexcept : handle_(other.handle_) {
-    other.handle_ = -1;
-}
-
-ReadWriteFile& ReadWriteFile::operator=(ReadWriteFile&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
 }
 
 ReadWriteFile::~ReadWriteFile() {

@@ -1,7 +1,10 @@
-#include "platform/AtomicSteps.h"
+// What the file functions do alike on every system: the order of an atomic
+// batch write's steps and what a failure undoes, and moving a handle.
 #include "platform/Files.h"
+#include "platform/AtomicSteps.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tnwk::platform {
 
@@ -53,6 +56,26 @@ std::optional<WriteFailure> WriteFilesAtomically(const std::vector<AtomicWrite>&
     for (const fs::path& folder : folders)
         steps::FlushFolder(folder);
     return std::nullopt;
+}
+
+// ------------------------------------------------------- move-only handles
+
+FileLock::FileLock(FileLock&& other) noexcept : handle_(other.handle_) {
+    other.handle_ = -1;
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
+}
+
+ReadWriteFile::ReadWriteFile(ReadWriteFile&& other) noexcept : handle_(other.handle_) {
+    other.handle_ = -1;
+}
+
+ReadWriteFile& ReadWriteFile::operator=(ReadWriteFile&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
 }
 
 } // namespace tnwk::platform
