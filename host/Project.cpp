@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unordered_set>
 
 extern char** environ;
 
@@ -1062,6 +1064,7 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
         return dir / external / file.relative_path();
     };
     std::vector<std::pair<fs::path, std::shared_ptr<const std::string>>> out;
+    std::unordered_set<std::string> written;
     fs::path activeCopy;
     for (Source& s : files) {
         const fs::path target = targetOf(s.File);
@@ -1098,17 +1101,18 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
                 AppendLine(group, l);
             s.Bytes = std::make_shared<const std::string>(std::move(group));
         }
-        if (std::any_of(out.begin(), out.end(), [&](const auto& o) { return o.first == target; }))
-            continue; // one file named by two projects
+        if (!written.insert(target.native()).second) continue; // one file named by two projects
         out.emplace_back(target, std::move(s.Bytes));
     }
-    for (const auto& [target, bytes] : out) {
+    std::set<fs::path> folders;
+    for (const auto& [target, bytes] : out)
+        folders.insert(target.parent_path());
+    for (const fs::path& folder : folders) {
         std::error_code ec;
-        fs::create_directories(target.parent_path(), ec);
+        fs::create_directories(folder, ec);
         if (ec)
             RaiseError(75, {},
-                       "Cannot create the folder \"" + target.parent_path().string() +
-                           "\": " + ec.message());
+                       "Cannot create the folder \"" + folder.string() + "\": " + ec.message());
     }
     std::vector<AtomicWrite> writes;
     for (const auto& [target, bytes] : out)
