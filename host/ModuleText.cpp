@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <stdexcept>
-#include <sys/mman.h>
 #include <unordered_set>
 
 namespace tnwk::host {
@@ -886,23 +884,18 @@ void ModuleText::AppendTo(std::string& out) const {
         out += *h;
 }
 
-void ModuleText::ChunkRelease::operator()(char* chunk) const {
-    ::munmap(chunk, Size);
-}
-
 const char* ModuleText::Keep(std::string_view text) {
     if (text.empty()) return "";
     if (text.size() > chunkLeft_) {
-        // 64 KiB of address space at a time: only the pages written to are
-        // memory, so a module with a few edits costs a page or two.
-        constexpr size_t kChunk = 65536;
-        const size_t size = (text.size() + kChunk - 1) / kChunk * kChunk;
-        void* at =
-            ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (at == MAP_FAILED) throw std::bad_alloc();
-        chunks_.emplace_back(static_cast<char*>(at), ChunkRelease{size});
+        // Chunks grow with the module's edits (a quarter of what it holds, 4
+        // to 64 KiB): a module with a few edits stays small, one with many
+        // makes few allocations, and little is left unused at the end.
+        size_t size = std::clamp<size_t>(chunkBytes_ / 4, 4096, 65536);
+        size = std::max(size, text.size());
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
         chunkNext_ = chunks_.back().get();
         chunkLeft_ = size;
+        chunkBytes_ += size;
     }
     char* at = chunkNext_;
     std::memcpy(at, text.data(), text.size());
@@ -933,7 +926,7 @@ void ModuleText::Rebase(std::shared_ptr<const std::string> bytes, size_t offset)
     bytes_ = std::move(bytes);
     chunks_.clear();
     chunkNext_ = nullptr;
-    chunkLeft_ = 0;
+    chunkLeft_ = chunkBytes_ = 0;
 }
 
 std::vector<long> ModuleText::FileLines(long firstLine) const {

@@ -173,16 +173,9 @@ private:
     // The text of the lines: the file's bytes, and chunks that hold the texts
     // edits gave; hidden Attribute lines apart (they are few).
     std::shared_ptr<const std::string> bytes_;
-    // Chunks are pages of their own, so that they go back to the system
-    // when the module moves into its file's bytes (a freed heap block would
-    // stay with the process, between the blocks still in use).
-    struct ChunkRelease {
-        size_t Size = 0;
-        void operator()(char* chunk) const;
-    };
-    std::vector<std::unique_ptr<char, ChunkRelease>> chunks_;
+    std::vector<std::unique_ptr<char[]>> chunks_;
     char* chunkNext_ = nullptr;
-    size_t chunkLeft_ = 0;
+    size_t chunkLeft_ = 0, chunkBytes_ = 0;
     std::vector<std::string> hidden_;
 
     std::vector<std::unique_ptr<Region>> regions_;
