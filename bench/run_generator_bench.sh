@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
 # Times tnwk insert-all, remove-all and info on deterministic synthetic
-# projects, side by side with baselines that touch the same files:
+# projects, side by side in the same run with baselines that touch the same
+# files:
 #   - for insert-all and remove-all: one awk pass that reads every file and
-#     writes a copy with every line numbered;
+#     writes a copy with every line numbered (both tnwk commands write the
+#     whole project into a fresh folder with --out, as awk does);
 #   - for info: cloc on the same files.
-# Prints the times, the ratios, and whether insert-all + remove-all gave the
-# project back byte for byte.
+# Each figure is the median of REPEAT runs (default 5). Peak memory is the
+# largest resident size the kernel accounted to the insert-all process
+# (wait4's rusage, through tnwk_bench_run), next to the aim of twice the
+# source bytes plus 30 MB. The last column says whether insert-all followed
+# by remove-all gave every file back byte for byte.
 #
-#   bench/run_generator_bench.sh [BUILD_DIR [LINES...]]
-#   (defaults: build, 10000 100000 1000000)
+#   bench/run_generator_bench.sh [BUILD_DIR [SIZE...]]
+#   SIZE is LINES (modules of about 2,000 lines) or LINES:PER_MODULE;
+#   default: 10000 100000 1000000 2000000 100000:100000
 set -euo pipefail
+shopt -s nullglob
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=${1:-build-release}
 shift || true
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000 1000000)
+[ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000 1000000 2000000 100000:100000)
+repeat=${REPEAT:-5}
 
-tnwk=$build/cli/tnwk
+tnwk=${TNWK:-$build/cli/tnwk}
 make_project=$build/bench/tnwk_bench_project
-for tool in "$tnwk" "$make_project"; do
+run=$build/bench/tnwk_bench_run
+for tool in "$tnwk" "$make_project" "$run"; do
     [ -x "$tool" ] || { echo "missing $tool: build with -DTNWK_BENCH=ON first" >&2; exit 1; }
 done
 have_cloc=1
@@ -27,45 +36,68 @@ command -v cloc >/dev/null || { have_cloc=0; echo "cloc is not installed: the in
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config # the default options, whatever the user set
+export TNWK_HOME=${TNWK_HOME:-$PWD} # the support form template of this source tree
 
-# Wall time of a command in milliseconds (its output discarded).
-ms() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
-}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
-printf '%10s %7s | %9s %9s %7s | %9s %7s | %8s %8s %7s | %s\n' \
-    lines files awk_ms insert_ms ratio remove_ms ratio cloc_ms info_ms ratio "round trip"
-for n in "${sizes[@]}"; do
-    src=$work/src-$n
-    lines=$("$make_project" "$src" "$n")
-    files=$(ls "$src"/*.bas "$src"/*.cls | wc -l)
-
-    # Baseline: read every file once and write a numbered copy.
-    mkdir -p "$work/awk-$n"
-    t_awk=$(ms awk -v out="$work/awk-$n" '{ f = FILENAME; sub(/.*\//, "", f); print FNR ":" $0 > (out "/" f) }' \
-        "$src"/*.bas "$src"/*.cls)
-
-    run=$work/run-$n
-    rm -rf "$run"
-    cp -r "$src" "$run"
-    t_insert=$(ms "$tnwk" insert-all "$run/Synthetic.vbp")
-    t_remove=$(ms "$tnwk" remove-all "$run/Synthetic.vbp")
-    same=identical
-    for f in "$src"/*.bas "$src"/*.cls; do
-        cmp -s "$f" "$run/$(basename "$f")" || { same=DIFFERENT; break; }
+# measure NAME CLEANUP CMD...: runs CMD $repeat times (CLEANUP before each)
+# and sets NAME_ms, NAME_cpu (medians) and NAME_kib (the largest peak).
+measure() {
+    local name=$1 cleanup=$2
+    shift 2
+    local walls=() cpus=() peak=0 out
+    for ((i = 0; i < repeat; i++)); do
+        eval "$cleanup"
+        out=$("$run" "$@")
+        read -r w c k status <<<"$out"
+        [ "$status" = 0 ] || { echo "failed ($status): $*" >&2; exit 1; }
+        walls+=("$w")
+        cpus+=("$c")
+        ((k > peak)) && peak=$k
     done
+    printf -v "${name}_ms" '%s' "$(printf '%s\n' "${walls[@]}" | median)"
+    printf -v "${name}_cpu" '%s' "$(printf '%s\n' "${cpus[@]}" | median)"
+    printf -v "${name}_kib" '%s' "$peak"
+}
 
-    t_info=$(ms "$tnwk" info "$src/Synthetic.vbp")
-    t_cloc=-
-    [ $have_cloc = 1 ] && t_cloc=$(ms cloc --quiet --force-lang="Visual Basic",bas --force-lang="Visual Basic",cls "$src")
+printf '%9s %6s %6s | %7s %7s %5s %5s %6s | %7s %5s | %7s %7s | %7s %7s %6s | %s\n' \
+    lines files MB awk_ms insert x_wall x_cpu ns/ln remove x_wall peakMiB aimMiB cloc_ms info_ms faster \
+    "round trip"
+for size in "${sizes[@]}"; do
+    n=${size%%:*}
+    per=2000
+    [ "$size" != "$n" ] && per=${size#*:}
+    src=$work/src
+    rm -rf "$src"
+    lines=$("$make_project" "$src" "$n" "$per")
+    files=("$src"/*.bas "$src"/*.cls)
+    bytes=$(cat "${files[@]}" | wc -c)
 
-    printf '%10s %7s | %9s %9s %7s | %9s %7s | %8s %8s %7s | %s\n' "$lines" "$files" \
-        "$t_awk" "$t_insert" "$(ratio "$t_insert" "$t_awk")" "$t_remove" "$(ratio "$t_remove" "$t_awk")" \
-        "$t_cloc" "$t_info" "$(ratio "$t_info" "$t_cloc")" "$same"
-    rm -rf "$src" "$run" "$work/awk-$n"
+    measure awk 'rm -rf "$work/awk"; mkdir -p "$work/awk"' \
+        awk -v out="$work/awk" '{ f = FILENAME; sub(/.*\//, "", f); print FNR ":" $0 > (out "/" f) }' "${files[@]}"
+    measure ins 'rm -rf "$work/ins"' "$tnwk" insert-all "$src/Synthetic.vbp" --out "$work/ins"
+    measure rem 'rm -rf "$work/rem"' "$tnwk" remove-all "$work/ins/Synthetic.vbp" --out "$work/rem"
+    same=identical
+    for f in "${files[@]}"; do
+        cmp -s "$f" "$work/rem/$(basename "$f")" || { same=DIFFERENT; break; }
+    done
+    measure info : "$tnwk" info "$src/Synthetic.vbp"
+    cloc_ms=- faster=-
+    if [ $have_cloc = 1 ]; then
+        measure cloc : cloc --quiet --force-lang="Visual Basic",bas --force-lang="Visual Basic",cls "$src"
+        faster=$(ratio "$cloc_ms" "$info_ms")
+    fi
+
+    label=$lines
+    [ "$per" != 2000 ] && label="$lines*"
+    printf '%9s %6s %6s | %7s %7s %5s %5s %6s | %7s %5s | %7s %7s | %7s %7s %6s | %s\n' \
+        "$label" "${#files[@]}" "$(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }')" \
+        "$awk_ms" "$ins_ms" "$(ratio "$ins_ms" "$awk_ms")" "$(ratio "$ins_cpu" "$awk_cpu")" \
+        "$(awk -v t="$ins_ms" -v l="$lines" 'BEGIN { printf "%.0f", t * 1e6 / l }')" \
+        "$rem_ms" "$(ratio "$rem_ms" "$awk_ms")" \
+        "$((ins_kib / 1024))" "$(awk -v b="$bytes" 'BEGIN { printf "%.0f", (2 * b + 30e6) / 1048576 }')" \
+        "$cloc_ms" "$info_ms" "$faster" "$same"
+    rm -rf "$src" "$work/ins" "$work/rem" "$work/awk"
 done
+echo "(* one module; x_wall, x_cpu: tnwk over awk; faster: cloc over info; aimMiB: 2 x source + 30 MB)"

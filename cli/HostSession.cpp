@@ -98,7 +98,7 @@ public:
         vbe->SetActiveCodePane(pane);
     }
 
-    long ChangedFileCount() override { return static_cast<long>(ws_->Changes().size()); }
+    long ChangedFileCount() override { return static_cast<long>(ws_->ChangeCount()); }
     Text UnifiedDiff() override { return ws_->Diff(); }
     long SaveChanged() override { return static_cast<long>(ws_->Save().size()); }
     void CheckCopyTarget(const Text& dir) override {

@@ -575,7 +575,7 @@ void MainWindow::CommandEnded() {
     changesDock_->show();
     changesDock_->raise();
     size_t files = 0;
-    if (workspace_) Guard("Sub ShowChanges", [&] { files = workspace_->Changes().size(); });
+    if (workspace_) Guard("Sub ShowChanges", [&] { files = workspace_->ChangeCount(); });
     if (report.Procedures >= 0) {
         QString text = QStringLiteral("%1 %2 in %3 %4 changed")
                            .arg(report.Procedures)
@@ -637,7 +637,7 @@ bool MainWindow::RevertFile(const std::filesystem::path& file) {
         if (!inFile) keep.push_back(w);
     }
     lastWarnings_ = std::move(keep);
-    if (workspace_->Changes().empty())
+    if (workspace_->ChangeCount() == 0)
         for (const auto& p : projects_)
             p->SetModified(false);
     UpdateTitle();

@@ -3,6 +3,7 @@
 #include "shell/runtime/Err.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -62,7 +63,7 @@ std::string StatementCode(const std::vector<CodeLine>& lines, size_t head, Carry
     Carry carry = in;
     size_t i = head;
     do {
-        carry = ScanPhysicalLine(lines[i].Text, carry, atStart, &code);
+        carry = ScanPhysicalLine(lines[i].Text(), carry, atStart, &code);
         if (carry == Carry::Code) code += ' ';
         ++i;
     } while (carry != Carry::None && i < lines.size());
@@ -88,7 +89,7 @@ size_t ClassifyStatement(std::vector<CodeLine>& lines, size_t head, Carry in, bo
     do {
         CodeLine& l = lines[i];
         l.In = carry;
-        carry = ScanPhysicalLine(l.Text, carry, atStart, &code);
+        carry = ScanPhysicalLine(l.Text(), carry, atStart, &code);
         l.Out = carry;
         if (carry == Carry::Code) code += ' ';
         if (i != head) {
@@ -270,9 +271,11 @@ ModuleText::~ModuleText() = default;
 ModuleText::ModuleText(ModuleText&&) noexcept = default;
 ModuleText& ModuleText::operator=(ModuleText&&) noexcept = default;
 
-ModuleText ModuleText::FromBody(std::vector<RawLine> body, Eol dominant) {
+ModuleText ModuleText::FromBody(std::shared_ptr<const std::string> bytes,
+                                const std::vector<LineView>& body, Eol dominant) {
     ModuleText m;
     m.dominant_ = dominant;
+    m.bytes_ = std::move(bytes);
     std::vector<CodeLine>& lines = m.regions_[0]->Lines;
     lines.reserve(body.size());
     Carry carry = Carry::None;
@@ -282,13 +285,18 @@ ModuleText ModuleText::FromBody(std::vector<RawLine> body, Eol dominant) {
         if (carry == Carry::None && !lines.empty() && IsAttributeLine(body[i].Text)) {
             // A hidden line (and the lines it continues onto) rides on the
             // statement above it.
-            auto& hidden = lines[head].Hidden;
-            if (!hidden) hidden = std::make_unique<std::string>();
+            std::uint32_t& hiddenAt = lines[head].Hidden;
+            if (hiddenAt == 0) {
+                m.hidden_.emplace_back();
+                hiddenAt = static_cast<std::uint32_t>(m.hidden_.size());
+            }
+            std::string& hidden = m.hidden_[hiddenAt - 1];
             Carry hc = Carry::None;
             bool hs = true;
             for (;;) {
                 hc = ScanPhysicalLine(body[i].Text, hc, hs);
-                AppendLine(*hidden, body[i]);
+                hidden += body[i].Text;
+                hidden += EolBytes(body[i].Ending);
                 if (hc == Carry::None || i + 1 >= body.size()) break;
                 ++i;
             }
@@ -297,7 +305,8 @@ ModuleText ModuleText::FromBody(std::vector<RawLine> body, Eol dominant) {
         if (carry == Carry::None) head = lines.size();
         carry = ScanPhysicalLine(body[i].Text, carry, atStart);
         CodeLine l;
-        l.Text = std::move(body[i].Text);
+        l.Data = body[i].Text.data();
+        l.Size = static_cast<std::uint32_t>(body[i].Text.size());
         l.Ending = body[i].Ending;
         lines.push_back(std::move(l));
     }
@@ -361,7 +370,7 @@ long ModuleText::CountOfDeclarationLines() const {
 std::string_view ModuleText::Line(long line) const {
     if (line < 1 || line > CountOfLines()) RaiseError(9);
     Located at = At(line);
-    return at.region->Lines[at.index].Text;
+    return at.region->Lines[at.index].Text();
 }
 
 std::string ModuleText::Lines(long start, long count) const {
@@ -378,7 +387,7 @@ std::string ModuleText::Lines(long start, long count) const {
             idx = 0;
         }
         if (k > 0) out += "\r\n";
-        out += regions_[pos]->Lines[idx].Text;
+        out += regions_[pos]->Lines[idx].Text();
         ++idx;
     }
     return out;
@@ -386,7 +395,7 @@ std::string ModuleText::Lines(long start, long count) const {
 
 void ModuleText::InsertLines(long line, std::string_view text) {
     if (line < 1 || line > CountOfLines() + 1) RaiseError(9);
-    Edit(line, 0, SplitInsertedText(text), false);
+    Edit(line, 0, SplitInsertedTextViews(text), false);
 }
 
 void ModuleText::DeleteLines(long start, long count) {
@@ -398,10 +407,11 @@ void ModuleText::DeleteLines(long start, long count) {
 
 void ModuleText::ReplaceLine(long line, std::string_view text) {
     if (line < 1 || line > CountOfLines()) RaiseError(9);
-    Edit(line, 1, SplitInsertedText(text), true);
+    Edit(line, 1, SplitInsertedTextViews(text), true);
 }
 
-void ModuleText::Edit(long line, long deleteCount, std::vector<std::string> texts, bool replace) {
+void ModuleText::Edit(long line, long deleteCount, const std::vector<std::string_view>& texts,
+                      bool replace) {
     ++editVersion_;
     const long total = CountOfLines();
     const bool endedWithoutEol =
@@ -438,8 +448,9 @@ void ModuleText::Edit(long line, long deleteCount, std::vector<std::string> text
     }
 }
 
-bool ModuleText::EditInRegion(Region& r, size_t idx, size_t del, std::vector<std::string>& texts,
-                              bool replace, bool endedWithoutEol) {
+bool ModuleText::EditInRegion(Region& r, size_t idx, size_t del,
+                              const std::vector<std::string_view>& texts, bool replace,
+                              bool endedWithoutEol) {
     bool structural = false;
     const size_t n = texts.size();
     const bool appendAtEnd = r.Pos + 1 == regions_.size() && idx == r.Lines.size();
@@ -462,7 +473,7 @@ bool ModuleText::EditInRegion(Region& r, size_t idx, size_t del, std::vector<std
     // The edited lines take the new texts in place: lines that stay keep
     // their slots, new ones are opened in one move of the lines below.
     const Eol oldEnding = replace ? r.Lines[idx].Ending : dominant_;
-    std::unique_ptr<std::string> hidden = replace ? std::move(r.Lines[idx].Hidden) : nullptr;
+    const std::uint32_t hidden = replace ? r.Lines[idx].Hidden : 0;
     if (n < del)
         r.Lines.erase(r.Lines.begin() + a + static_cast<long>(n), r.Lines.begin() + b);
     else if (n > del) {
@@ -478,19 +489,20 @@ bool ModuleText::EditInRegion(Region& r, size_t idx, size_t del, std::vector<std
     }
     for (size_t k = 0; k < n; ++k) {
         CodeLine& l = r.Lines[idx + k];
-        l.Text = std::move(texts[k]);
+        l.Data = Keep(texts[k]);
+        l.Size = static_cast<std::uint32_t>(texts[k].size());
         l.Ending = dominant_;
         l.In = l.Out = Carry::None;
         l.Class = StmtClass::Blank;
         l.Directive = DirectiveKind::None;
-        l.Hidden.reset();
+        l.Hidden = 0;
     }
     if (replace) {
         if (oldEnding == Eol::None)
             r.Lines[idx + n - 1].Ending = Eol::None;
         else
             r.Lines[idx].Ending = oldEnding;
-        r.Lines[idx].Hidden = std::move(hidden);
+        r.Lines[idx].Hidden = hidden;
     } else if (appendAtEnd && endedWithoutEol && idx > 0) {
         r.Lines[idx - 1].Ending = dominant_;
         r.Lines[idx + n - 1].Ending = Eol::None;
@@ -688,7 +700,7 @@ bool ModuleText::Find(std::string_view target, long& startLine, long& startColum
             ++pos;
             idx = 0;
         }
-        std::string_view text = regions_[pos]->Lines[idx].Text;
+        std::string_view text = regions_[pos]->Lines[idx].Text();
         size_t from = (line == first && startColumn > 0) ? static_cast<size_t>(startColumn - 1) : 0;
         size_t limit = (line == last && endColumn > 0) ? static_cast<size_t>(endColumn)
                                                        : std::string_view::npos;
@@ -853,14 +865,14 @@ void ModuleText::AppendTo(std::string& out) const {
     size_t bytes = 0;
     for (const auto& r : regions_)
         for (const CodeLine& l : r->Lines)
-            bytes += l.Text.size() + 2 + (l.Hidden ? l.Hidden->size() : 0);
+            bytes += l.Size + 2 + (l.Hidden ? hidden_[l.Hidden - 1].size() : 0);
     out.reserve(out.size() + bytes);
     std::vector<const std::string*> pending;
     for (const auto& r : regions_) {
         for (const CodeLine& l : r->Lines) {
-            out += l.Text;
+            out.append(l.Data, l.Size);
             out += EolBytes(l.Ending);
-            if (l.Hidden) pending.push_back(l.Hidden.get());
+            if (l.Hidden) pending.push_back(&hidden_[l.Hidden - 1]);
             if (l.Out == Carry::None) {
                 for (const std::string* h : pending)
                     out += *h;
@@ -872,6 +884,51 @@ void ModuleText::AppendTo(std::string& out) const {
         out += *h;
 }
 
+const char* ModuleText::Keep(std::string_view text) {
+    if (text.empty()) return "";
+    if (text.size() > chunkLeft_) {
+        // Chunks grow with the module's edits (a quarter of what it holds, 4
+        // to 64 KiB): a module with a few edits stays small, one with many
+        // makes few allocations, and little is left unused at the end.
+        size_t size = std::clamp<size_t>(chunkBytes_ / 4, 4096, 65536);
+        size = std::max(size, text.size());
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        chunkNext_ = chunks_.back().get();
+        chunkLeft_ = size;
+        chunkBytes_ += size;
+    }
+    char* at = chunkNext_;
+    std::memcpy(at, text.data(), text.size());
+    chunkNext_ += text.size();
+    chunkLeft_ -= text.size();
+    return at;
+}
+
+void ModuleText::Rebase(std::shared_ptr<const std::string> bytes, size_t offset) {
+    // The walk of AppendTo: each line's text, its ending, and after the last
+    // line of a statement the hidden lines that follow it.
+    const char* at = bytes->data() + offset;
+    const char* const end = bytes->data() + bytes->size();
+    size_t pending = 0;
+    for (auto& r : regions_) {
+        for (CodeLine& l : r->Lines) {
+            if (static_cast<size_t>(end - at) < l.Size || std::memcmp(at, l.Data, l.Size) != 0)
+                throw std::logic_error("ModuleText: the bytes to rebase on differ from the lines");
+            l.Data = at;
+            at += l.Size + EolBytes(l.Ending).size();
+            if (l.Hidden) pending += hidden_[l.Hidden - 1].size();
+            if (l.Out == Carry::None) {
+                at += pending;
+                pending = 0;
+            }
+        }
+    }
+    bytes_ = std::move(bytes);
+    chunks_.clear();
+    chunkNext_ = nullptr;
+    chunkLeft_ = chunkBytes_ = 0;
+}
+
 std::vector<long> ModuleText::FileLines(long firstLine) const {
     std::vector<long> at(static_cast<size_t>(CountOfLines()) + 1, 0);
     long file = firstLine;
@@ -881,7 +938,7 @@ std::vector<long> ModuleText::FileLines(long firstLine) const {
         for (const CodeLine& l : r->Lines) {
             at[static_cast<size_t>(++code)] = file++;
             if (l.Hidden) {
-                const std::string& h = *l.Hidden;
+                const std::string& h = hidden_[l.Hidden - 1];
                 for (size_t i = 0; i < h.size(); ++i)
                     if (h[i] == '\n' || (h[i] == '\r' && (i + 1 == h.size() || h[i + 1] != '\n')))
                         ++pending;
@@ -911,7 +968,8 @@ void ModuleText::CheckInvariants() const {
         total += static_cast<long>(r.Lines.size());
         for (const CodeLine& l : r.Lines) {
             CodeLine c;
-            c.Text = l.Text;
+            c.Data = l.Data;
+            c.Size = l.Size;
             c.In = l.In;
             c.Out = l.Out;
             c.Class = l.Class;
@@ -922,7 +980,7 @@ void ModuleText::CheckInvariants() const {
     // The incremental state must equal a parse from scratch.
     std::vector<CodeLine> fresh(all.size());
     for (size_t i = 0; i < all.size(); ++i)
-        fresh[i].Text = all[i].Text;
+        fresh[i].Data = all[i].Data, fresh[i].Size = all[i].Size;
     ClassifyAll(fresh, 0, Carry::None);
     for (size_t i = 0; i < all.size(); ++i)
         if (fresh[i].Class != all[i].Class || fresh[i].In != all[i].In ||

@@ -43,16 +43,23 @@
 
 namespace tnwk::host {
 
+// One visible line. Its text lives in the module's storage (the file's bytes
+// as loaded, or the text an edit gave it), so that a line costs a few bytes
+// beside its text rather than a heap string of its own.
 struct CodeLine {
-    std::string Text;
+    const char* Data = "";
+    std::uint32_t Size = 0;
+    // Hidden Attribute lines, with their endings, that follow the statement
+    // starting on this line: 1 + their index in the module's hidden texts, 0
+    // for none.
+    std::uint32_t Hidden = 0;
     Eol Ending = Eol::CRLF;
     Carry In = Carry::None;  // what the line above carried into this one
     Carry Out = Carry::None; // what this line carries into the next one
     StmtClass Class = StmtClass::Blank;
     DirectiveKind Directive = DirectiveKind::None;
-    // Hidden Attribute lines, with their endings, that follow the statement
-    // starting on this line.
-    std::unique_ptr<std::string> Hidden;
+
+    std::string_view Text() const { return {Data, Size}; }
 };
 
 struct ProcRange {
@@ -76,9 +83,16 @@ public:
     ModuleText(ModuleText&&) noexcept;
     ModuleText& operator=(ModuleText&&) noexcept;
 
-    // Builds the module from the body lines of a component file; Attribute
-    // lines among them are hidden and anchored.
-    static ModuleText FromBody(std::vector<RawLine> body, Eol dominant);
+    // Builds the module from the body lines of a component file, views into
+    // `bytes`, which the module keeps; Attribute lines among them are hidden
+    // and anchored.
+    static ModuleText FromBody(std::shared_ptr<const std::string> bytes,
+                               const std::vector<LineView>& body, Eol dominant);
+
+    // Moves the lines' texts into `bytes`, which holds the body as AppendTo
+    // writes it from `offset` on (a file just serialised), and frees the
+    // storage of edited texts: the file's bytes and the module share one copy.
+    void Rebase(std::shared_ptr<const std::string> bytes, size_t offset);
 
     void SetLeadBytes(const LeadByteTable& table) { lead_ = table; }
     Eol DominantEnding() const { return dominant_; }
@@ -141,9 +155,13 @@ private:
     Carry CarryBefore(size_t pos) const;
     const Region* Lookup(std::string_view key, vbide::vbext_ProcKind kind) const;
 
-    void Edit(long line, long deleteCount, std::vector<std::string> texts, bool replace);
-    bool EditInRegion(Region& r, size_t index, size_t deleteCount, std::vector<std::string>& texts,
-                      bool replace, bool endedWithoutEol);
+    void Edit(long line, long deleteCount, const std::vector<std::string_view>& texts,
+              bool replace);
+    bool EditInRegion(Region& r, size_t index, size_t deleteCount,
+                      const std::vector<std::string_view>& texts, bool replace,
+                      bool endedWithoutEol);
+    // A copy of `text` in the module's storage, alive as long as the module.
+    const char* Keep(std::string_view text);
     void Rebuild(size_t lo, size_t hi);
     void IndexRegion(Region& r);
     void UnindexRegion(const Region& r);
@@ -151,6 +169,14 @@ private:
 
     struct DeclScan;
     const DeclScan& Declarations() const;
+
+    // The text of the lines: the file's bytes, and chunks that hold the texts
+    // edits gave; hidden Attribute lines apart (they are few).
+    std::shared_ptr<const std::string> bytes_;
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    char* chunkNext_ = nullptr;
+    size_t chunkLeft_ = 0, chunkBytes_ = 0;
+    std::vector<std::string> hidden_;
 
     std::vector<std::unique_ptr<Region>> regions_;
     LineCountTree counts_;

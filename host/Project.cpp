@@ -1,6 +1,7 @@
 #include "host/Project.h"
 
 #include "host/AtomicFile.h"
+#include "host/Parallel.h"
 #include "host/PathResolver.h"
 #include "host/UnifiedDiff.h"
 #include "shell/runtime/Err.h"
@@ -10,6 +11,8 @@
 #include "platform/Process.h"
 
 #include <algorithm>
+#include <set>
+#include <unordered_set>
 
 namespace tnwk::host {
 
@@ -359,6 +362,17 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
     const std::string where = Display(vbp);
     // The item line that loaded each file of this project, by identity.
     std::vector<std::pair<LoadedFiles::Id, size_t>> own;
+    // The component files to read and parse, in the order of their lines;
+    // that is done on every core once all lines are known.
+    struct Job {
+        std::shared_ptr<Component> C;
+        fs::path File;
+        std::string Name; // the name the item line gives, if any
+        std::string At;   // the line, for a warning
+        std::optional<LoadedFiles::Id> Id;
+        size_t WarningAt = 0; // where its warning goes among the others
+    };
+    std::vector<Job> jobs;
     for (size_t i = 0; i < p->lines_.size(); ++i) {
         const std::string& text = p->lines_[i].Text;
         if (!text.empty() && text[0] == '[') break; // settings of other tools from here on
@@ -431,30 +445,63 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
             p->otherFiles_.push_back(*file);
             continue;
         }
-        auto content = ReadFileBytes(*file);
-        if (!content) {
-            warnings.push_back(at +
-                               "cannot be read; the component is not loaded and its line is kept");
+        jobs.push_back(Job{c, *file, name, at, id, warnings.size()});
+        p->components_.push_back(c);
+    }
+
+    struct Parsed {
+        std::shared_ptr<const std::string> Bytes; // null when the file cannot be read
+        std::optional<SourceFile> Source;
+        std::exception_ptr Error;
+    };
+    std::vector<Parsed> parsed(jobs.size());
+    const LeadByteTable& lead = p->codePage_->LeadBytes();
+    ParallelFor(jobs.size(), [&](size_t k) {
+        try {
+            auto content = ReadFileBytes(jobs[k].File);
+            if (!content) return;
+            parsed[k].Bytes = std::make_shared<const std::string>(std::move(*content));
+            parsed[k].Source = SourceFile::Parse(parsed[k].Bytes, Display(jobs[k].File));
+            parsed[k].Source->Code().SetLeadBytes(lead);
+        } catch (...) {
+            parsed[k].Error = std::current_exception();
+        }
+    });
+    // In the order of the lines, as one reader would: the first malformed
+    // file raises, an unreadable one is reported where its line stands.
+    size_t moved = 0; // warnings inserted so far
+    std::vector<Component*> unread;
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        Job& job = jobs[k];
+        Parsed& result = parsed[k];
+        if (result.Error) std::rethrow_exception(result.Error);
+        Component& c = *job.C;
+        if (!result.Source) {
+            warnings.insert(warnings.begin() + static_cast<long>(job.WarningAt + moved++),
+                            job.At +
+                                "cannot be read; the component is not loaded and its line is kept");
+            unread.push_back(&c);
             continue;
         }
-        SourceFile source = SourceFile::Parse(*content, Display(*file));
-        source.Code().SetLeadBytes(p->codePage_->LeadBytes());
-        if (kind->Type == vbide::vbext_ct_VBForm) {
+        SourceFile& source = *result.Source;
+        if (c.type_ == vbide::vbext_ct_VBForm) {
             std::string cls = source.DesignerClass();
             if (EqualsFolded(cls, "VB.MDIForm"))
-                c->type_ = vbide::vbext_ct_VBMDIForm;
+                c.type_ = vbide::vbext_ct_VBMDIForm;
             else if (!cls.empty() && cls[0] == '{')
-                c->type_ = vbide::vbext_ct_MSForm;
+                c.type_ = vbide::vbext_ct_MSForm;
         }
-        c->name_ = source.AttributeName();
-        if (c->name_.empty()) c->name_ = !name.empty() ? name : source.DesignerName();
-        if (c->name_.empty()) c->name_ = file->stem().string();
-        c->original_ = std::move(*content);
-        c->sidecar_ = FindSibling(*file, SidecarExtension(file->extension().string()));
-        c->module_ = std::make_shared<HostCodeModule>(std::move(source), c);
-        p->components_.push_back(c);
-        if (id) loaded.Components.emplace_back(*id, c);
+        c.name_ = source.AttributeName();
+        if (c.name_.empty()) c.name_ = !job.Name.empty() ? job.Name : source.DesignerName();
+        if (c.name_.empty()) c.name_ = job.File.stem().string();
+        c.original_ = std::move(result.Bytes);
+        c.sidecar_ = FindSibling(job.File, SidecarExtension(job.File.extension().string()));
+        c.module_ = std::make_shared<HostCodeModule>(std::move(source), job.C);
+        if (job.Id) loaded.Components.emplace_back(*job.Id, job.C);
     }
+    std::erase_if(p->components_, [&](const std::shared_ptr<Component>& c) {
+        return std::find(unread.begin(), unread.end(), c.get()) != unread.end();
+    });
     return p;
 }
 
@@ -615,83 +662,114 @@ Project::SerializeRelocated(const std::function<std::string(const fs::path&)>& r
 }
 
 std::vector<FileChange> Project::Changes() const {
-    return Changes(nullptr);
+    std::vector<FileChange> out;
+    for (const PendingWrite& w : PendingWrites())
+        out.push_back(FileChange{w.File,
+                                 w.Before ? std::optional<std::string>(*w.Before) : std::nullopt,
+                                 *w.After, w.Binary, w.MustBeNew});
+    return out;
 }
 
-std::vector<FileChange> Project::Changes(std::vector<Component*>* owners) const {
-    std::vector<FileChange> out;
-    auto add = [&](FileChange change, Component* owner) {
-        out.push_back(std::move(change));
-        if (owners) owners->push_back(owner);
-    };
-    for (const auto& c : components_) {
+std::vector<std::shared_ptr<const std::string>> Project::SerializeComponents() const {
+    std::vector<std::shared_ptr<const std::string>> out(components_.size());
+    std::vector<std::exception_ptr> errors(components_.size());
+    ParallelFor(components_.size(), [&](size_t i) {
+        Component& c = *components_[i];
+        if (!c.module_) return;
+        // The code module moves its lines into the bytes, or back into the
+        // file's own when they are the same, so that both are held once.
+        const std::shared_ptr<const std::string> unchanged = c.sharedWith_
+                                                                 ? c.sharedWith_->original_
+                                                             : c.isNew_ ? nullptr
+                                                                        : c.original_;
+        try {
+            out[i] = c.module_->Source().SerializeShared(unchanged);
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+    return out;
+}
+
+std::vector<Project::PendingWrite> Project::PendingWrites() const {
+    std::vector<PendingWrite> out;
+    auto bytes = [](std::string s) { return std::make_shared<const std::string>(std::move(s)); };
+    std::vector<std::shared_ptr<const std::string>> serialized = SerializeComponents();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        const auto& c = components_[i];
         if (!c->module_) continue;
-        std::string after = c->module_->Source().Serialize();
+        std::shared_ptr<const std::string>& after = serialized[i];
         if (Component* owner = c->sharedWith_.get()) {
             // Written as the other project's component: whichever project
             // saves first (a build saves only its own) writes it, once.
             if (after != owner->original_)
-                add(FileChange{owner->file_, owner->original_, std::move(after)}, owner);
+                out.push_back(
+                    {owner->file_, owner->original_, std::move(after), false, false, owner});
             continue;
         }
         if (c->isNew_) {
             auto existing = ReadFileBytes(c->file_);
-            if (!existing || *existing != after)
-                add(FileChange{c->file_, std::nullopt, std::move(after), false, true}, c.get());
+            if (!existing || *existing != *after)
+                out.push_back({c->file_, nullptr, std::move(after), false, true, c.get()});
             if (c->sidecarSource_ && c->sidecar_) {
-                auto bytes = ReadFileBytes(*c->sidecarSource_);
+                auto sidecar = ReadFileBytes(*c->sidecarSource_);
                 auto there = ReadFileBytes(*c->sidecar_);
-                if (bytes && (!there || *there != *bytes))
-                    add(FileChange{*c->sidecar_, std::nullopt, *bytes, true, true}, nullptr);
+                if (sidecar && (!there || *there != *sidecar))
+                    out.push_back({*c->sidecar_, nullptr, bytes(std::move(*sidecar)), true, true});
             }
         } else if (after != c->original_) {
-            add(FileChange{c->file_, c->original_, std::move(after)}, c.get());
+            out.push_back({c->file_, c->original_, std::move(after), false, false, c.get()});
         }
     }
     std::string vbp = SerializeVbp();
-    if (vbp != original_) add(FileChange{file_, original_, std::move(vbp)}, nullptr);
+    if (vbp != original_) out.push_back({file_, bytes(original_), bytes(std::move(vbp))});
     return out;
 }
 
 std::vector<fs::path> Project::Save() {
     // Each file is serialised once: the bytes written become the bytes the
-    // next comparison starts from.
-    std::vector<Component*> owners;
-    std::vector<FileChange> changes = Changes(&owners);
+    // next comparison starts from, shared with the code module.
+    std::vector<PendingWrite> changes = PendingWrites();
     std::vector<AtomicWrite> writes;
-    for (const FileChange& ch : changes)
-        writes.push_back(AtomicWrite{ch.File, ch.After, ch.MustBeNew});
+    for (const PendingWrite& ch : changes)
+        writes.push_back(AtomicWrite{ch.File, *ch.After, ch.MustBeNew});
     std::vector<fs::path> written;
     WriteFilesAtomically(writes, [&](size_t i) {
-        FileChange& ch = changes[i];
+        PendingWrite& ch = changes[i];
         written.push_back(ch.File);
-        if (owners[i])
-            owners[i]->original_ = std::move(ch.After);
+        if (ch.Owner)
+            ch.Owner->original_ = ch.After;
         else if (ch.File == file_ && !ch.Binary)
-            original_ = std::move(ch.After);
+            original_ = *ch.After;
     });
     for (const auto& c : components_) {
         // A new component whose file already held its bytes was not written.
         if (c->isNew_ && c->module_ &&
-            std::find(owners.begin(), owners.end(), c.get()) == owners.end())
-            c->original_ = c->module_->Source().Serialize();
+            std::none_of(changes.begin(), changes.end(),
+                         [&](const PendingWrite& ch) { return ch.Owner == c.get(); }))
+            c->original_ = c->module_->Source().SerializeShared();
         c->isNew_ = false;
         c->sidecarSource_.reset();
     }
     return written;
 }
 
-std::vector<std::pair<fs::path, std::string>> Project::Snapshot() const {
-    std::vector<std::pair<fs::path, std::string>> out;
-    out.emplace_back(file_, SerializeVbp());
-    for (const auto& c : components_) {
+std::vector<std::pair<fs::path, std::shared_ptr<const std::string>>> Project::Snapshot() const {
+    std::vector<std::pair<fs::path, std::shared_ptr<const std::string>>> out;
+    auto bytes = [](std::string s) { return std::make_shared<const std::string>(std::move(s)); };
+    out.emplace_back(file_, bytes(SerializeVbp()));
+    std::vector<std::shared_ptr<const std::string>> serialized = SerializeComponents();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        const auto& c = components_[i];
         if (c->module_)
-            out.emplace_back(c->file_, c->module_->Source().Serialize());
-        else if (auto bytes = ReadFileBytes(c->file_))
-            out.emplace_back(c->file_, std::move(*bytes));
+            out.emplace_back(c->file_, std::move(serialized[i]));
+        else if (auto read = ReadFileBytes(c->file_))
+            out.emplace_back(c->file_, bytes(std::move(*read)));
         if (!c->sidecar_) continue;
-        auto bytes = ReadFileBytes(c->sidecarSource_ ? *c->sidecarSource_ : *c->sidecar_);
-        if (bytes) out.emplace_back(*c->sidecar_, std::move(*bytes));
+        auto read = ReadFileBytes(c->sidecarSource_ ? *c->sidecarSource_ : *c->sidecar_);
+        if (read) out.emplace_back(*c->sidecar_, bytes(std::move(*read)));
     }
     return out;
 }
@@ -822,6 +900,15 @@ std::vector<FileChange> Workspace::Changes() const {
     return out;
 }
 
+size_t Workspace::ChangeCount() const {
+    std::vector<fs::path> files;
+    for (const auto& p : projects_)
+        for (const Project::PendingWrite& w : p->PendingWrites())
+            if (std::find(files.begin(), files.end(), w.File) == files.end())
+                files.push_back(w.File); // a file shared by two projects counts once
+    return files.size();
+}
+
 std::vector<fs::path> Workspace::Save() {
     std::vector<fs::path> written;
     for (const auto& p : projects_) {
@@ -925,7 +1012,7 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
     CheckCopyTarget(dir);
     struct Source {
         fs::path File;
-        std::string Bytes;
+        std::shared_ptr<const std::string> Bytes;
         bool Anchored; // named by a relative path, or a project or group file
         const Project* ProjectFile = nullptr;
     };
@@ -933,7 +1020,8 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
     if (!groupFile_.empty()) {
         auto bytes = ReadFileBytes(groupFile_);
         if (!bytes) RaiseError(75, {}, "Cannot read \"" + groupFile_.string() + "\"");
-        files.push_back({groupFile_.lexically_normal(), std::move(*bytes), true});
+        files.push_back({groupFile_.lexically_normal(),
+                         std::make_shared<const std::string>(std::move(*bytes)), true});
     }
     for (const auto& p : projects_) {
         std::vector<fs::path> absolute;
@@ -966,19 +1054,23 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
         if (IsWithin(file, root)) return dir / file.lexically_relative(root);
         return dir / external / RootFolders(file) / file.relative_path();
     };
-    std::vector<std::pair<fs::path, std::string>> out;
+    std::vector<std::pair<fs::path, std::shared_ptr<const std::string>>> out;
+    std::unordered_set<std::string> written;
     fs::path activeCopy;
     for (Source& s : files) {
         const fs::path target = targetOf(s.File);
         if (s.ProjectFile) {
             const fs::path folder = target.parent_path();
-            s.Bytes = s.ProjectFile->SerializeRelocated([&](const fs::path& component) {
-                return targetOf(component.lexically_normal()).lexically_relative(folder).string();
-            });
+            s.Bytes = std::make_shared<const std::string>(
+                s.ProjectFile->SerializeRelocated([&](const fs::path& component) {
+                    return targetOf(component.lexically_normal())
+                        .lexically_relative(folder)
+                        .string();
+                }));
             if (s.ProjectFile == active_.get()) activeCopy = target;
         } else if (s.File == groupFile_.lexically_normal()) {
             // The group's project lines that name a project by an absolute path.
-            std::vector<RawLine> lines = SplitLines(s.Bytes);
+            std::vector<RawLine> lines = SplitLines(*s.Bytes);
             PathResolver resolver(*codePage_);
             for (RawLine& l : lines) {
                 std::string_view key, value;
@@ -995,25 +1087,27 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
                 if (auto encoded = codePage_->FromUtf8(rel)) rel = *encoded;
                 l.Text = std::string(key) + "=" + rel;
             }
-            s.Bytes.clear();
+            std::string group;
             for (const RawLine& l : lines)
-                AppendLine(s.Bytes, l);
+                AppendLine(group, l);
+            s.Bytes = std::make_shared<const std::string>(std::move(group));
         }
-        if (std::any_of(out.begin(), out.end(), [&](const auto& o) { return o.first == target; }))
-            continue; // one file named by two projects
+        if (!written.insert(target.native()).second) continue; // one file named by two projects
         out.emplace_back(target, std::move(s.Bytes));
     }
-    for (const auto& [target, bytes] : out) {
+    std::set<fs::path> folders;
+    for (const auto& [target, bytes] : out)
+        folders.insert(target.parent_path());
+    for (const fs::path& folder : folders) {
         std::error_code ec;
-        fs::create_directories(target.parent_path(), ec);
+        fs::create_directories(folder, ec);
         if (ec)
             RaiseError(75, {},
-                       "Cannot create the folder \"" + target.parent_path().string() +
-                           "\": " + ec.message());
+                       "Cannot create the folder \"" + folder.string() + "\": " + ec.message());
     }
     std::vector<AtomicWrite> writes;
     for (const auto& [target, bytes] : out)
-        writes.push_back(AtomicWrite{target, bytes});
+        writes.push_back(AtomicWrite{target, *bytes});
     WriteFilesAtomically(writes);
     return activeCopy;
 }

@@ -113,8 +113,10 @@ private:
     std::filesystem::path file_;
     std::optional<std::filesystem::path> sidecar_;
     std::optional<std::filesystem::path>
-        sidecarSource_;    // for a new component: where to copy it from
-    std::string original_; // the file's bytes as loaded (empty for a new component)
+        sidecarSource_; // for a new component: where to copy it from
+    // The file's bytes as loaded or last saved (empty for a new component);
+    // the code module's lines are views into them until they are edited.
+    std::shared_ptr<const std::string> original_ = std::make_shared<const std::string>();
     bool isNew_ = false;
     std::shared_ptr<HostCodeModule> module_;
     std::shared_ptr<HostWindow> designer_;
@@ -180,7 +182,8 @@ public:
     std::vector<std::filesystem::path> Save();
     // Every file the project references, with its bytes as a save would leave
     // them (a copy of the project elsewhere writes these).
-    std::vector<std::pair<std::filesystem::path, std::string>> Snapshot() const;
+    std::vector<std::pair<std::filesystem::path, std::shared_ptr<const std::string>>>
+    Snapshot() const;
     // The project file as a save would write it, with the item lines that name
     // their file by an absolute path pointing at `relocate(file)` instead (a
     // path relative to the project file's folder, "" to keep the line).
@@ -189,9 +192,20 @@ public:
 
 private:
     friend class Component;
-    // Changes(); with `owners`, also the component each change writes (null
-    // for the project file and sidecars), index for index.
-    std::vector<FileChange> Changes(std::vector<Component*>* owners) const;
+    friend class Workspace;
+    // A file a save would write, its bytes shared with the code modules.
+    struct PendingWrite {
+        std::filesystem::path File;
+        std::shared_ptr<const std::string> Before; // null for a new file
+        std::shared_ptr<const std::string> After;
+        bool Binary = false;
+        bool MustBeNew = false;
+        Component* Owner = nullptr; // null for the project file and sidecars
+    };
+    std::vector<PendingWrite> PendingWrites() const;
+    // Each component's bytes as a save would write them (null for one without
+    // code), serialised on every core.
+    std::vector<std::shared_ptr<const std::string>> SerializeComponents() const;
     void RenameInSettings(std::string_view oldName, std::string_view newName);
     std::string SerializeVbp() const;
 
@@ -238,6 +252,8 @@ public:
 
     // What a save would write, over all projects.
     std::vector<FileChange> Changes() const;
+    // How many files that is (without copies of their bytes).
+    size_t ChangeCount() const;
     // Writes the changed files atomically; returns them. Raises VBError 75
     // naming the file on failure (that file keeps its old contents).
     std::vector<std::filesystem::path> Save();

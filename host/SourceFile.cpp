@@ -49,7 +49,12 @@ bool BeginLineParts(std::string_view line, size_t& classAt, size_t& classLen, si
 } // namespace
 
 SourceFile SourceFile::Parse(std::string_view bytes, const std::string& displayName) {
-    std::vector<RawLine> lines = SplitLines(bytes);
+    return Parse(std::make_shared<const std::string>(bytes), displayName);
+}
+
+SourceFile SourceFile::Parse(std::shared_ptr<const std::string> bytes,
+                             const std::string& displayName) {
+    std::vector<LineView> lines = SplitLineViews(*bytes);
     const Eol dominant = DominantEol(lines);
     SourceFile f;
     size_t i = 0;
@@ -73,7 +78,7 @@ SourceFile SourceFile::Parse(std::string_view bytes, const std::string& displayN
             if (i >= n)
                 RaiseError(321, {},
                            displayName + "(" + std::to_string(begin + 1) + "): the block \"" +
-                               lines[begin].Text + "\" has no matching End");
+                               std::string(lines[begin].Text) + "\" has no matching End");
             ++i;
         }
     }
@@ -84,11 +89,41 @@ SourceFile SourceFile::Parse(std::string_view bytes, const std::string& displayN
         while (c != Carry::None && i < n)
             c = ScanPhysicalLine(lines[i++].Text, c, atStart);
     }
-    f.header_.assign(std::make_move_iterator(lines.begin()),
-                     std::make_move_iterator(lines.begin() + static_cast<long>(i)));
+    f.header_.reserve(i);
+    for (size_t k = 0; k < i; ++k)
+        f.header_.push_back(RawLine{std::string(lines[k].Text), lines[k].Ending});
     lines.erase(lines.begin(), lines.begin() + static_cast<long>(i));
-    f.code_ = ModuleText::FromBody(std::move(lines), dominant);
+    f.whole_ = bytes;
+    f.code_ = ModuleText::FromBody(std::move(bytes), lines, dominant);
+    f.wholeVersion_ = f.code_.Version();
     return f;
+}
+
+size_t SourceFile::HeaderSize() const {
+    size_t size = 0;
+    for (size_t i = 0; i < header_.size(); ++i) {
+        size += header_[i].Text.size();
+        Eol e = header_[i].Ending;
+        if (e == Eol::None && i + 1 == header_.size() && code_.CountOfLines() > 0)
+            e = code_.DominantEnding();
+        size += EolBytes(e).size();
+    }
+    return size;
+}
+
+std::shared_ptr<const std::string>
+SourceFile::SerializeShared(const std::shared_ptr<const std::string>& unchanged) {
+    if (!whole_ || code_.Version() != wholeVersion_) {
+        whole_ = std::make_shared<const std::string>(Serialize());
+        code_.Rebase(whole_, HeaderSize());
+        wholeVersion_ = code_.Version();
+    }
+    if (unchanged && unchanged != whole_ && *unchanged == *whole_) {
+        // The same bytes as the file's: the code moves into those, held once.
+        whole_ = unchanged;
+        code_.Rebase(whole_, HeaderSize());
+    }
+    return whole_;
 }
 
 std::string SourceFile::Serialize() const {
@@ -134,6 +169,7 @@ std::string SourceFile::DesignerName() const {
 }
 
 void SourceFile::SetName(std::string_view name) {
+    whole_.reset();
     for (RawLine& l : header_) {
         std::string& t = l.Text;
         if (!IsHeaderAttribute(t)) continue;
@@ -153,6 +189,7 @@ void SourceFile::SetName(std::string_view name) {
 
 void SourceFile::RenameSidecarReferences(std::string_view oldName, std::string_view newName) {
     if (designerBegin_ < 0) return;
+    whole_.reset();
     std::string quoted = "\"";
     quoted += FoldAscii(oldName);
     quoted += '"';

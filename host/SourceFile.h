@@ -6,6 +6,7 @@
 #include "host/ModuleText.h"
 #include "host/TextLines.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,16 @@ public:
     // Raises VBError 321 naming `displayName` and the line when the header is
     // malformed (a designer block without its End).
     static SourceFile Parse(std::string_view bytes, const std::string& displayName);
+    // The same, keeping `bytes`: the code's lines are views into them.
+    static SourceFile Parse(std::shared_ptr<const std::string> bytes,
+                            const std::string& displayName);
 
     std::string Serialize() const;
+    // Serialize's bytes, shared with the code, which moves its lines into
+    // them (the text of edited lines is freed). When they equal `unchanged`,
+    // that is what the code moves into and what is returned.
+    std::shared_ptr<const std::string>
+    SerializeShared(const std::shared_ptr<const std::string>& unchanged = nullptr);
     // For each code line (from 1) the line it has in the file Serialize writes.
     std::vector<long> FileLinesOfCode() const {
         return code_.FileLines(static_cast<long>(header_.size()) + 1);
@@ -39,9 +48,15 @@ public:
     void RenameSidecarReferences(std::string_view oldName, std::string_view newName);
 
 private:
+    size_t HeaderSize() const;
+
     std::vector<RawLine> header_;
     long designerBegin_ = -1; // index of the designer Begin line in header_
     ModuleText code_;
+    // The whole file as Serialize would write it while the code's version is
+    // `wholeVersion_` and the header is untouched; null when unknown.
+    std::shared_ptr<const std::string> whole_;
+    unsigned long long wholeVersion_ = 0;
 };
 
 // The first word of a line (identifier characters after leading blanks).

@@ -216,23 +216,63 @@ bool ParseHeader(const std::vector<Token>& s, size_t at, HeaderInfo* header) {
     return true;
 }
 
-// Most lines hold one statement that starts with a word which cannot open a
-// header or an End: they are Code, and need no tokens. Anything else (a
-// colon outside strings, a line number, a bracketed or keyword first word)
-// takes the full path.
+// Most lines hold one statement whose words cannot open a header or an End:
+// they are Code, and need no tokens. That holds after a line number (every
+// body line of a numbered procedure has one), after the modifiers of a
+// declaration, and for "End" followed by anything but Sub, Function or
+// Property. Anything else (a colon outside strings, a bracketed first word, a
+// line number glued to other text) takes the full path.
 bool IsPlainStatement(std::string_view code) {
-    if (code.empty() || !IsIdentChar(static_cast<unsigned char>(code[0])) ||
-        (code[0] >= '0' && code[0] <= '9'))
-        return false;
+    const size_t n = code.size();
     size_t i = 0;
-    while (i < code.size() && IsIdentChar(static_cast<unsigned char>(code[i])))
-        ++i;
-    const std::string_view word = code.substr(0, i);
-    for (std::string_view k :
-         {"public", "private", "friend", "static", "sub", "function", "property", "end"})
-        if (EqualsFolded(word, k)) return false;
+    auto skipBlanks = [&] {
+        while (i < n && IsBlank(code[i]))
+            ++i;
+    };
+    auto word = [&] {
+        const size_t start = i;
+        while (i < n && IsIdentChar(static_cast<unsigned char>(code[i])))
+            ++i;
+        return code.substr(start, i - start);
+    };
+    auto opensProcedure = [](std::string_view w) {
+        return EqualsFolded(w, "sub") || EqualsFolded(w, "function") || EqualsFolded(w, "property");
+    };
+    if (n == 0 || !IsIdentChar(static_cast<unsigned char>(code[0]))) return false;
+    if (code[0] >= '0' && code[0] <= '9') {
+        // A line number, as the tokenizer reads one.
+        while (i < n && (IsIdentChar(static_cast<unsigned char>(code[i])) || code[i] == '.'))
+            ++i;
+        if (i < n && IsTypeSuffix(code[i])) ++i;
+        if (i == n || !IsBlank(code[i])) return false;
+        skipBlanks();
+        if (i == n || !IsIdentChar(static_cast<unsigned char>(code[i])) ||
+            (code[i] >= '0' && code[i] <= '9'))
+            return false;
+    }
+    for (;;) {
+        const std::string_view w = word();
+        if (i < n && !IsBlank(code[i]) && !IsIdentChar(static_cast<unsigned char>(code[i])) &&
+            (opensProcedure(w) || EqualsFolded(w, "end")))
+            return false; // a type suffix or bracket after a keyword: let the tokenizer judge
+        if (opensProcedure(w)) return false;
+        if (EqualsFolded(w, "end")) {
+            skipBlanks();
+            const size_t at = i;
+            if (opensProcedure(word())) return false;
+            i = at;
+            break;
+        }
+        if (!(EqualsFolded(w, "public") || EqualsFolded(w, "private") ||
+              EqualsFolded(w, "friend") || EqualsFolded(w, "static")))
+            break;
+        skipBlanks();
+        if (i == n || !IsIdentChar(static_cast<unsigned char>(code[i])) ||
+            (code[i] >= '0' && code[i] <= '9'))
+            return false;
+    }
     bool inString = false;
-    for (; i < code.size(); ++i) {
+    for (; i < n; ++i) {
         if (code[i] == '"')
             inString = !inString;
         else if (code[i] == ':' && !inString)

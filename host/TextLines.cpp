@@ -18,31 +18,46 @@ std::string_view EolBytes(Eol eol) {
     return {};
 }
 
-std::vector<RawLine> SplitLines(std::string_view bytes) {
-    std::vector<RawLine> lines;
+std::vector<LineView> SplitLineViews(std::string_view bytes) {
+    std::vector<LineView> lines;
     lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    const char* const data = bytes.data();
+    const size_t n = bytes.size();
     size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) {
-            lines.push_back(RawLine{std::string(bytes.substr(pos)), Eol::None});
+    while (pos < n) {
+        size_t end = pos;
+        while (end < n && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        if (end == n) {
+            lines.push_back(LineView{bytes.substr(pos), Eol::None});
             break;
         }
         Eol eol = Eol::LF;
         size_t next = end + 1;
-        if (bytes[end] == '\r') {
-            eol = next < bytes.size() && bytes[next] == '\n' ? Eol::CRLF : Eol::CR;
+        if (data[end] == '\r') {
+            eol = next < n && data[next] == '\n' ? Eol::CRLF : Eol::CR;
             if (eol == Eol::CRLF) ++next;
         }
-        lines.push_back(RawLine{std::string(bytes.substr(pos, end - pos)), eol});
+        lines.push_back(LineView{bytes.substr(pos, end - pos), eol});
         pos = next;
     }
     return lines;
 }
 
-Eol DominantEol(const std::vector<RawLine>& lines) {
+std::vector<RawLine> SplitLines(std::string_view bytes) {
+    std::vector<RawLine> lines;
+    const std::vector<LineView> views = SplitLineViews(bytes);
+    lines.reserve(views.size());
+    for (const LineView& v : views)
+        lines.push_back(RawLine{std::string(v.Text), v.Ending});
+    return lines;
+}
+
+namespace {
+
+template <class Line> Eol DominantOf(const std::vector<Line>& lines) {
     size_t lf = 0, crlf = 0, cr = 0;
-    for (const RawLine& l : lines) {
+    for (const Line& l : lines) {
         if (l.Ending == Eol::LF) ++lf;
         if (l.Ending == Eol::CRLF) ++crlf;
         if (l.Ending == Eol::CR) ++cr;
@@ -51,8 +66,25 @@ Eol DominantEol(const std::vector<RawLine>& lines) {
     return lf > crlf ? Eol::LF : Eol::CRLF;
 }
 
+} // namespace
+
+Eol DominantEol(const std::vector<RawLine>& lines) {
+    return DominantOf(lines);
+}
+
+Eol DominantEol(const std::vector<LineView>& lines) {
+    return DominantOf(lines);
+}
+
 std::vector<std::string> SplitInsertedText(std::string_view text) {
     std::vector<std::string> out;
+    for (std::string_view piece : SplitInsertedTextViews(text))
+        out.emplace_back(piece);
+    return out;
+}
+
+std::vector<std::string_view> SplitInsertedTextViews(std::string_view text) {
+    std::vector<std::string_view> out;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n') continue;

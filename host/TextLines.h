@@ -23,18 +23,29 @@ struct RawLine {
     Eol Ending = Eol::CRLF;
 };
 
+// A line of a text that the caller keeps alive.
+struct LineView {
+    std::string_view Text;
+    Eol Ending = Eol::CRLF;
+};
+
 // Splits at CR LF, LF and a lone CR, each line keeping the ending it had. An
 // empty input has no lines; an input that ends in a line ending has no empty
 // last line.
 std::vector<RawLine> SplitLines(std::string_view bytes);
+// The same lines as views into `bytes`.
+std::vector<LineView> SplitLineViews(std::string_view bytes);
 
 // The ending most lines use (CR LF on a tie or when there is none).
 Eol DominantEol(const std::vector<RawLine>& lines);
+Eol DominantEol(const std::vector<LineView>& lines);
 
 // Splits text handed to InsertLines/ReplaceLine: CR LF, LF and a lone CR all
 // separate lines. "" is one empty line, and a trailing separator leaves an
 // empty last line.
 std::vector<std::string> SplitInsertedText(std::string_view text);
+// The same pieces as views into `text`.
+std::vector<std::string_view> SplitInsertedTextViews(std::string_view text);
 
 void AppendLine(std::string& out, const RawLine& line);
 

@@ -149,6 +149,28 @@ bool LineMatcher::WordBoundaryOk(std::string_view line, size_t start, size_t end
 bool LineMatcher::Match(std::string_view line, size_t from, size_t limit, size_t& start,
                         size_t& end) const {
     limit = std::min(limit, line.size());
+    if (!isPattern_ && !lead_) {
+        // Every byte is a character: look for the first one (in either case)
+        // and compare the rest only there. Most lines hold no candidate.
+        const size_t m = target_.size();
+        if (m == 0 || m > limit) return false;
+        const char first = target_[0];
+        const char other =
+            matchCase_ || first < 'a' || first > 'z' ? first : static_cast<char>(first - 'a' + 'A');
+        for (size_t pos = from; pos + m <= limit; ++pos) {
+            const char c = line[pos];
+            if (c != first && c != other) continue;
+            size_t k = 1;
+            while (k < m && Fold(line[pos + k]) == target_[k])
+                ++k;
+            if (k == m && WordBoundaryOk(line, pos, pos + m)) {
+                start = pos;
+                end = pos + m;
+                return true;
+            }
+        }
+        return false;
+    }
     std::vector<size_t> ends;
     for (size_t pos = 0; pos < limit;) {
         size_t width = (lead_ && (*lead_)[static_cast<unsigned char>(line[pos])]) ? 2 : 1;

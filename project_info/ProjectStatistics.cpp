@@ -1,7 +1,5 @@
 #include "project_info/ProjectStatistics.h"
 
-#include "analysis/Declaration.h"
-#include "analysis/clsParser.h"
 #include "shell/modMaIN.h"
 #include "support_form/ErrorTrap.h"
 
@@ -9,8 +7,24 @@ namespace tnwk {
 
 namespace {
 constexpr const char* kModule = "docProjectInformation";
-enum class LineClass { Code, Comment, Blank };
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 } // namespace
+
+StatisticsLine ClassifyStatisticsLine(std::string_view line, bool firstOfComponent) {
+    for (char c : line) {
+        if (IsBlank(c) || (c == '_' && firstOfComponent)) continue;
+        return c == '\'' ? StatisticsLine::Comment : StatisticsLine::Code;
+    }
+    return StatisticsLine::Blank;
+}
+
+bool ContinuesStatisticsLine(std::string_view line) {
+    for (size_t i = line.size(); i-- > 0;)
+        if (!IsBlank(line[i])) return line[i] == '_';
+    return false;
+}
 
 ProjectStatistics::~ProjectStatistics() {
     if (Out) Out->RemoveListener(*this);
@@ -77,38 +91,23 @@ void ProjectStatistics::OnProcessComponent(std::shared_ptr<vbide::VBComponent>& 
 void ProjectStatistics::CountLines(vbide::CodeModule& code) {
     const long count = code.CountOfLines();
     m_Lines += count;
-    // One tokenizer serves every line of the component; an option set on it
-    // for one line stays set for the later ones.
-    clsParser parser;
     bool continued = false;
-    LineClass current = LineClass::Code;
+    StatisticsLine current = StatisticsLine::Code;
     for (long i = 1; i <= count; ++i) {
-        // A tab-indented comment is a comment, a tab-only line is blank.
-        const Text line = BlanksForTabs(code.Lines(i, 1));
-        if (!continued) {
-            parser.SetRemoveComments(false);
-            parser.SetData(line);
-            const std::string_view first = parser.NextToken();
-            current = first == "'"    ? LineClass::Comment
-                      : first.empty() ? LineClass::Blank
-                                      : LineClass::Code;
-        }
+        const Text line = code.Lines(i, 1);
+        if (!continued) current = ClassifyStatisticsLine(line, i == 1);
         switch (current) {
-        case LineClass::Code:
+        case StatisticsLine::Code:
             ++m_CodeLines;
             break;
-        case LineClass::Comment:
+        case StatisticsLine::Comment:
             ++m_CommentedLines;
             break;
-        case LineClass::Blank:
+        case StatisticsLine::Blank:
             ++m_BlankLines;
             break;
         }
-        // The last token of the line, comments included: "_" continues it.
-        parser.SetData(line);
-        parser.SetDontSeeUnderscore(false);
-        parser.SetIncrement(-1);
-        continued = parser.NextToken() == "_";
+        continued = ContinuesStatisticsLine(line);
     }
 }
 

@@ -18,8 +18,21 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace tnwk {
+
+// The counting rules for one line, as the add-in's tokenizer first gave them,
+// in a straight scan of the line's bytes. A line is a comment when its first
+// token is an apostrophe, blank when it has none (blanks and tabs only), code
+// otherwise; an underscore before the first token is a token of its own
+// except on a component's first line (where the tokenizer starts with
+// underscores unseen). A line whose last token is "_" (any underscore after
+// its last blank-free text, even one glued to a word) continues onto the next,
+// which keeps its class.
+enum class StatisticsLine { Code, Comment, Blank };
+StatisticsLine ClassifyStatisticsLine(std::string_view line, bool firstOfComponent);
+bool ContinuesStatisticsLine(std::string_view line);
 
 class ProjectStatistics : public CodeGeneratorEvents {
 public:

@@ -246,6 +246,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "End Sub"},
                  "A/0:1-5@1 B/0:6-7@6",
                  "A:1@1 B:1@6"},
+        TrapCase{"NumberedHeadersAndEnds",
+                 {"10 Private Sub A()", "1     If x Then Exit Sub", "2     End If", "3     End",
+                  "20 End Sub", "30 Public Static Function B$()", "40 End  Function",
+                  "Private Sub$()", "End Property$"},
+                 "A/0:1-5@1 B/0:6-9@6",
+                 "A:1@1 B:1@6"},
         TrapCase{"HiddenAttributes",
                  {"Dim WithEvents t As Timer", "Attribute t.VB_VarHelpID = -1",
                   "Public Function Item( _", "  i As Long) As Long",
@@ -459,6 +465,12 @@ TEST(ModuleEdits, RandomEditsMatchAFreshParse) {
             for (size_t i = 0; i < shadow.size(); ++i)
                 joined += (i ? "\r\n" : "") + shadow[i];
             ASSERT_EQ(m.Lines(1, m.CountOfLines()), joined);
+            if (step % 20 == 19) {
+                // A save moves the lines into the bytes it writes; editing goes on there.
+                const std::string serialized = f.Serialize();
+                ASSERT_EQ(*f.SerializeShared(), serialized);
+                ASSERT_EQ(m.Lines(1, m.CountOfLines()), joined);
+            }
         }
     }
 }
@@ -573,12 +585,23 @@ TEST(ModuleEdits, HiddenAttributeStaysUnderAContinuedHeader) {
     EXPECT_EQ(m.FindProc("Item", vbide::vbext_pk_Get)->Body, 2);
     m.InsertLines(2, "' inserted above");
     m.InsertLines(5, "    On Error GoTo ErrorHandler"); // after the header's last line
-    EXPECT_EQ(f.Serialize(),
-              Crlf({"VERSION 1.0 CLASS", "BEGIN", "  MultiUse = -1  'True", "END",
-                    "Attribute VB_Name = \"C\"", "Option Explicit", "' inserted above",
-                    "Public Property Get Item( _", "    ByVal i As Long) As Long",
-                    "Attribute Item.VB_UserMemId = 0", "    On Error GoTo ErrorHandler",
-                    "    Item = i", "End Property"}));
+    const std::string expected = Crlf(
+        {"VERSION 1.0 CLASS", "BEGIN", "  MultiUse = -1  'True", "END", "Attribute VB_Name = \"C\"",
+         "Option Explicit", "' inserted above", "Public Property Get Item( _",
+         "    ByVal i As Long) As Long", "Attribute Item.VB_UserMemId = 0",
+         "    On Error GoTo ErrorHandler", "    Item = i", "End Property"});
+    EXPECT_EQ(f.Serialize(), expected);
+    // The lines move into the serialised bytes past the hidden line, and stay
+    // editable there.
+    EXPECT_EQ(*f.SerializeShared(), expected);
+    EXPECT_EQ(m.Lines(1, 7),
+              "Option Explicit\r\n' inserted above\r\nPublic Property Get Item( _\r\n"
+              "    ByVal i As Long) As Long\r\n    On Error GoTo ErrorHandler\r\n"
+              "    Item = i\r\nEnd Property");
+    m.ReplaceLine(6, "    Item = i + 1");
+    std::string edited = expected;
+    edited.insert(edited.find("Item = i\r\n") + 8, " + 1");
+    EXPECT_EQ(f.Serialize(), edited);
 }
 
 TEST(ModuleEdits, LineEndingsOfInsertedLines) {

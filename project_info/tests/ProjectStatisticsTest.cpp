@@ -2,6 +2,9 @@
 #include "project_info/ProjectStatistics.h"
 
 #include "GeneratorFixture.h"
+#include "analysis/Declaration.h"
+#include "analysis/clsParser.h"
+#include "host/SourceFile.h"
 
 namespace tnwk::testing {
 namespace {
@@ -131,6 +134,78 @@ TEST_F(StatisticsTest, InsertionMovesProceduresToTheOwnHandlerRow) {
     EXPECT_EQ(after.Own, 1);
     EXPECT_EQ(after.User, 1);
     EXPECT_EQ(after.Unprotected, 0);
+}
+
+// The line rules as the add-in's tokenizer gives them, the way the counts
+// were first taken: one tokenizer per component, its options left as the
+// previous line set them.
+struct TokenizerLineRules {
+    clsParser parser;
+    StatisticsLine Classify(std::string_view line) {
+        parser.SetRemoveComments(false);
+        parser.SetData(BlanksForTabs(line));
+        const std::string_view first = parser.NextToken();
+        return first == "'"    ? StatisticsLine::Comment
+               : first.empty() ? StatisticsLine::Blank
+                               : StatisticsLine::Code;
+    }
+    bool Continues(std::string_view line) {
+        parser.SetData(BlanksForTabs(line));
+        parser.SetDontSeeUnderscore(false);
+        parser.SetIncrement(-1);
+        return parser.NextToken() == "_";
+    }
+};
+
+// Compares the straight scan with the tokenizer on the lines of one
+// component, in order; returns the first line where they differ ("" if none).
+std::string FirstDifference(const std::vector<std::string>& lines) {
+    TokenizerLineRules tokenizer;
+    bool continued = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string where = std::to_string(i + 1) + ": \"" + line + "\"";
+        if (!continued && ClassifyStatisticsLine(line, i == 0) != tokenizer.Classify(line))
+            return "class of line " + where;
+        const bool continues = tokenizer.Continues(line);
+        if (ContinuesStatisticsLine(line) != continues) return "continuation of line " + where;
+        continued = continues;
+    }
+    return {};
+}
+
+TEST(StatisticsLineRules, AgreeWithTheTokenizerOnTrickyLines) {
+    const std::vector<std::vector<std::string>> components = {
+        {"_ ' first line: underscores unseen", "_ ' later: an underscore is a token"},
+        {"\t' tab before a comment", "\t \t", "", " ", "_", "__x", "x_", "x = a_  ", "x = 1 _ ",
+         "' comment _", "  goes on", "\"'\" + x", ": x", "(", "Rem x _", "y"},
+        {"   _", "'"},
+        {"x = \"a _\" _", "  & b", "\x93\xe9 = 1"},
+    };
+    for (const auto& lines : components)
+        EXPECT_EQ(FirstDifference(lines), "");
+}
+
+TEST(StatisticsLineRules, AgreeWithTheTokenizerOnEveryExampleAndSeed) {
+    const fs::path source = std::getenv("TNWK_HOME");
+    long files = 0;
+    for (const fs::path& folder :
+         {source / "examples", source / "fuzz" / "seeds", source / "Template"})
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".bas" && ext != ".cls" && ext != ".frm" && ext != ".ctl") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            const host::SourceFile file =
+                host::SourceFile::Parse(bytes.str(), entry.path().string());
+            std::vector<std::string> lines;
+            for (long i = 1; i <= file.Code().CountOfLines(); ++i)
+                lines.emplace_back(file.Code().Line(i));
+            EXPECT_EQ(FirstDifference(lines), "") << entry.path();
+            ++files;
+        }
+    EXPECT_GT(files, 10);
 }
 
 } // namespace

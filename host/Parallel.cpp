@@ -1,0 +1,25 @@
+#include "host/Parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace tnwk::host {
+
+void ParallelFor(size_t count, const std::function<void(size_t)>& work) {
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min(cores, count) > 0 ? std::min(cores, count) - 1 : 0;
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;)
+            work(i);
+    };
+    std::vector<std::jthread> threads;
+    threads.reserve(helpers);
+    for (size_t t = 0; t < helpers; ++t)
+        threads.emplace_back(run);
+    run();
+}
+
+} // namespace tnwk::host
