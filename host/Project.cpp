@@ -1055,7 +1055,7 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
         return dir / external / RootFolders(file) / file.relative_path();
     };
     std::vector<std::pair<fs::path, std::shared_ptr<const std::string>>> out;
-    std::unordered_set<std::string> written;
+    std::unordered_set<fs::path::string_type> written;
     fs::path activeCopy;
     for (Source& s : files) {
         const fs::path target = targetOf(s.File);
