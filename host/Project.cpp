@@ -860,14 +860,15 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
             if (!path) {
                 if (startup)
                     RaiseError(53, {},
-                               where + "the startup project \"" + Trim(value) + "\" was not found");
-                ws->warnings_.push_back(where + "\"" + Trim(value) +
+                               where + "the startup project \"" + std::string(Trim(value)) +
+                                   "\" was not found");
+                ws->warnings_.push_back(where + "\"" + std::string(Trim(value)) +
                                         "\" was not found; the project is not loaded");
                 continue;
             }
             const auto id = LoadedFiles::Of(*path);
             if (id && std::find(projectIds.begin(), projectIds.end(), *id) != projectIds.end()) {
-                ws->warnings_.push_back(where + "\"" + Trim(value) +
+                ws->warnings_.push_back(where + "\"" + std::string(Trim(value)) +
                                         "\" is already in the group; the line is ignored");
                 if (startup)
                     for (const auto& p : ws->projects_)

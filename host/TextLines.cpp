@@ -101,16 +101,8 @@ void AppendLine(std::string& out, const RawLine& line) {
     out += EolBytes(line.Ending);
 }
 
-std::string Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return std::string(s);
-}
-
 std::string Unquote(std::string_view s) {
-    std::string t = Trim(s);
+    std::string t(Trim(s));
     if (t.size() >= 2 && t.front() == '"' && t.back() == '"') return t.substr(1, t.size() - 2);
     return t;
 }

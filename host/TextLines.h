@@ -2,6 +2,8 @@
 // so that a file can be written back byte for byte.
 #pragma once
 
+#include "shell/runtime/Trim.h" // Trim, which Unquote applies
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,8 +51,6 @@ std::vector<std::string_view> SplitInsertedTextViews(std::string_view text);
 
 void AppendLine(std::string& out, const RawLine& line);
 
-// Without leading and trailing blanks and tabs.
-std::string Trim(std::string_view s);
 // Trimmed, and without one pair of enclosing double quotes.
 std::string Unquote(std::string_view s);
 

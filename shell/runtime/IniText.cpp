@@ -7,14 +7,6 @@
 
 namespace tnwk {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 namespace {
 
 // The characters a quoted value escapes, each with the letter after its backslash.

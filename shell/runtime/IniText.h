@@ -7,6 +7,8 @@
 // regard to ASCII letter case.
 #pragma once
 
+#include "shell/runtime/Trim.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +16,6 @@
 #include <vector>
 
 namespace tnwk {
-
-// Spaces and tabs at both ends removed (the blanks INI text ignores).
-std::string_view Trim(std::string_view s);
 
 // The two INI forms the programs write. They differ only where a difference
 // is someone's expectation: the settings store refuses what it cannot read
