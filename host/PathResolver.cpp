@@ -77,8 +77,8 @@ std::optional<fs::path> PathResolver::Walk(fs::path at, const std::vector<std::s
             continue;
         }
         std::error_code ec;
-        if (fs::exists(at / platform::PathFromUtf8(part), ec)) {
-            at /= platform::PathFromUtf8(part);
+        if (fs::path exact = at / platform::PathFromUtf8(part); fs::exists(exact, ec)) {
+            at = std::move(exact);
             continue;
         }
         const std::string folded = FoldFileName(part);
@@ -118,7 +118,7 @@ std::optional<fs::path> PathResolver::ResolveNative(std::string_view path) const
     std::string p = Unquote(path);
     if (p.empty() || IsForeignAbsolute(p)) return std::nullopt;
     std::error_code ec;
-    if (fs::exists(platform::PathFromUtf8(p), ec)) return platform::PathFromUtf8(p);
+    if (fs::path native = platform::PathFromUtf8(p); fs::exists(native, ec)) return native;
     std::vector<std::string> parts = SplitParts(p), rawParts;
     fs::path start = fs::current_path(ec);
     if (platform::IsAbsolutePathHere(p)) start = SplitRoot(p, parts, rawParts);

@@ -124,6 +124,15 @@ std::string Display(const fs::path& p) {
     return p.string();
 }
 
+// A path as a project file writes it: backslashes, in the project's code page
+// (kept in UTF-8 when a character has no byte there).
+std::string ProjectFilePath(const fs::path& path, const CodePage& page) {
+    std::string text = platform::Utf8FromPath(path);
+    std::replace(text.begin(), text.end(), '/', '\\');
+    if (auto encoded = page.FromUtf8(text)) text = std::move(*encoded);
+    return text;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- code pane
@@ -322,10 +331,6 @@ bool LooksLikeProjectFile(const std::vector<RawLine>& lines) {
     return false;
 }
 
-bool IsAbsoluteItemPath(std::string_view path) {
-    return platform::IsAbsolutePathHere(path);
-}
-
 } // namespace
 
 std::shared_ptr<Project> Project::Load(const fs::path& vbp,
@@ -425,7 +430,7 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         c->vbpKey_ = std::string(kind->Key);
         c->vbpLine_ = i;
         c->type_ = kind->Type;
-        c->absolutePath_ = IsAbsoluteItemPath(pathText);
+        c->absolutePath_ = platform::IsAbsolutePathHere(pathText);
         c->file_ = *file;
         if (auto shared = id ? loaded.Find(*id) : nullptr; shared && kind->HasCode) {
             // Another project of the group reads the same file: one component's
@@ -603,8 +608,7 @@ std::shared_ptr<Component> Project::AddFile(const Text& path) {
     c->module_ = std::make_shared<HostCodeModule>(std::move(parsed), c);
 
     // One item line after the last item line, shaped as the key wants it.
-    std::string fileName = c->file_.filename().string();
-    if (auto encoded = codePage_->FromUtf8(fileName)) fileName = *encoded;
+    const std::string fileName = ProjectFilePath(c->file_.filename(), *codePage_);
     std::string item =
         std::string(kind->Key) + "=" + (kind->NameFirst ? c->name_ + "; " + fileName : fileName);
     size_t at = 0;
@@ -638,14 +642,13 @@ std::string Project::SerializeVbp() const {
 }
 
 std::string
-Project::SerializeRelocated(const std::function<std::string(const fs::path&)>& relocate) const {
+Project::SerializeRelocated(const std::function<fs::path(const fs::path&)>& relocate) const {
     std::vector<RawLine> lines = lines_;
     for (const auto& c : components_) {
         if (!c->absolutePath_ || c->vbpLine_ >= lines.size()) continue;
-        std::string path = relocate(c->file_);
-        if (path.empty()) continue;
-        std::replace(path.begin(), path.end(), '/', '\\');
-        if (auto encoded = codePage_->FromUtf8(path)) path = *encoded;
+        const fs::path relocated = relocate(c->file_);
+        if (relocated.empty()) continue;
+        const std::string path = ProjectFilePath(relocated, *codePage_);
         std::string& text = lines[c->vbpLine_].Text;
         const size_t eq = text.find('=');
         const ItemKind* kind = ItemKindOf(c->vbpKey_);
@@ -661,12 +664,15 @@ Project::SerializeRelocated(const std::function<std::string(const fs::path&)>& r
     return out;
 }
 
+FileChange Project::ChangeOf(const PendingWrite& w) {
+    return FileChange{w.File, w.Before ? std::optional<std::string>(*w.Before) : std::nullopt,
+                      *w.After, w.Binary, w.MustBeNew};
+}
+
 std::vector<FileChange> Project::Changes() const {
     std::vector<FileChange> out;
     for (const PendingWrite& w : PendingWrites())
-        out.push_back(FileChange{w.File,
-                                 w.Before ? std::optional<std::string>(*w.Before) : std::nullopt,
-                                 *w.After, w.Binary, w.MustBeNew});
+        out.push_back(ChangeOf(w));
     return out;
 }
 
@@ -891,23 +897,20 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
     return ws;
 }
 
-std::vector<FileChange> Workspace::Changes() const {
-    std::vector<FileChange> out;
+std::vector<Project::PendingWrite> Workspace::PendingWrites() const {
+    std::vector<Project::PendingWrite> out;
+    std::set<fs::path> files;
     for (const auto& p : projects_)
-        for (FileChange& change : p->Changes())
-            if (std::none_of(out.begin(), out.end(),
-                             [&](const FileChange& o) { return o.File == change.File; }))
-                out.push_back(std::move(change)); // a file shared by two projects
+        for (Project::PendingWrite& w : p->PendingWrites())
+            if (files.insert(w.File).second) out.push_back(std::move(w));
     return out;
 }
 
-size_t Workspace::ChangeCount() const {
-    std::vector<fs::path> files;
-    for (const auto& p : projects_)
-        for (const Project::PendingWrite& w : p->PendingWrites())
-            if (std::find(files.begin(), files.end(), w.File) == files.end())
-                files.push_back(w.File); // a file shared by two projects counts once
-    return files.size();
+std::vector<FileChange> Workspace::Changes() const {
+    std::vector<FileChange> out;
+    for (const Project::PendingWrite& w : PendingWrites())
+        out.push_back(Project::ChangeOf(w));
+    return out;
 }
 
 std::vector<fs::path> Workspace::Save() {
@@ -1064,9 +1067,7 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
             const fs::path folder = target.parent_path();
             s.Bytes = std::make_shared<const std::string>(
                 s.ProjectFile->SerializeRelocated([&](const fs::path& component) {
-                    return targetOf(component.lexically_normal())
-                        .lexically_relative(folder)
-                        .string();
+                    return targetOf(component.lexically_normal()).lexically_relative(folder);
                 }));
             if (s.ProjectFile == active_.get()) activeCopy = target;
         } else if (s.File == groupFile_.lexically_normal()) {
@@ -1077,16 +1078,14 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
                 std::string_view key, value;
                 if (!SplitSetting(l.Text, key, value) ||
                     !(EqualsFolded(key, "Project") || EqualsFolded(key, "StartupProject")) ||
-                    !IsAbsoluteItemPath(Unquote(value)))
+                    !platform::IsAbsolutePathHere(Unquote(value)))
                     continue;
                 auto project = resolver.Resolve(groupFile_.parent_path(), value);
                 if (!project) continue;
-                std::string rel = targetOf(project->lexically_normal())
-                                      .lexically_relative(target.parent_path())
-                                      .string();
-                std::replace(rel.begin(), rel.end(), '/', '\\');
-                if (auto encoded = codePage_->FromUtf8(rel)) rel = *encoded;
-                l.Text = std::string(key) + "=" + rel;
+                l.Text = std::string(key) + "=" +
+                         ProjectFilePath(targetOf(project->lexically_normal())
+                                             .lexically_relative(target.parent_path()),
+                                         *codePage_);
             }
             std::string group;
             for (const RawLine& l : lines)

@@ -186,9 +186,9 @@ public:
     Snapshot() const;
     // The project file as a save would write it, with the item lines that name
     // their file by an absolute path pointing at `relocate(file)` instead (a
-    // path relative to the project file's folder, "" to keep the line).
+    // path relative to the project file's folder, empty to keep the line).
     std::string SerializeRelocated(
-        const std::function<std::string(const std::filesystem::path&)>& relocate) const;
+        const std::function<std::filesystem::path(const std::filesystem::path&)>& relocate) const;
 
 private:
     friend class Component;
@@ -203,6 +203,7 @@ private:
         Component* Owner = nullptr; // null for the project file and sidecars
     };
     std::vector<PendingWrite> PendingWrites() const;
+    static FileChange ChangeOf(const PendingWrite& write);
     // Each component's bytes as a save would write them (null for one without
     // code), serialised on every core.
     std::vector<std::shared_ptr<const std::string>> SerializeComponents() const;
@@ -253,7 +254,7 @@ public:
     // What a save would write, over all projects.
     std::vector<FileChange> Changes() const;
     // How many files that is (without copies of their bytes).
-    size_t ChangeCount() const;
+    size_t ChangeCount() const { return PendingWrites().size(); }
     // Writes the changed files atomically; returns them. Raises VBError 75
     // naming the file on failure (that file keeps its old contents).
     std::vector<std::filesystem::path> Save();
@@ -268,6 +269,10 @@ public:
 
 private:
     std::shared_ptr<const CodePage> codePage_;
+    // What a save would write, over all projects; a file shared by two
+    // projects once.
+    std::vector<Project::PendingWrite> PendingWrites() const;
+
     std::filesystem::path groupFile_;
     std::vector<std::string> warnings_;
     std::vector<std::shared_ptr<Project>> projects_;

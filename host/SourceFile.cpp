@@ -99,15 +99,18 @@ SourceFile SourceFile::Parse(std::shared_ptr<const std::string> bytes,
     return f;
 }
 
+Eol SourceFile::HeaderEnding(size_t i) const {
+    const Eol e = header_[i].Ending;
+    // Code added after a header that ended the file needs a line break first.
+    if (e == Eol::None && i + 1 == header_.size() && code_.CountOfLines() > 0)
+        return code_.DominantEnding();
+    return e;
+}
+
 size_t SourceFile::HeaderSize() const {
     size_t size = 0;
-    for (size_t i = 0; i < header_.size(); ++i) {
-        size += header_[i].Text.size();
-        Eol e = header_[i].Ending;
-        if (e == Eol::None && i + 1 == header_.size() && code_.CountOfLines() > 0)
-            e = code_.DominantEnding();
-        size += EolBytes(e).size();
-    }
+    for (size_t i = 0; i < header_.size(); ++i)
+        size += header_[i].Text.size() + EolBytes(HeaderEnding(i)).size();
     return size;
 }
 
@@ -130,10 +133,7 @@ std::string SourceFile::Serialize() const {
     std::string out;
     for (size_t i = 0; i < header_.size(); ++i) {
         out += header_[i].Text;
-        Eol e = header_[i].Ending;
-        if (e == Eol::None && i + 1 == header_.size() && code_.CountOfLines() > 0)
-            e = code_.DominantEnding(); // code was added after a header that ended the file
-        out += EolBytes(e);
+        out += EolBytes(HeaderEnding(i));
     }
     code_.AppendTo(out);
     return out;

@@ -48,6 +48,8 @@ public:
     void RenameSidecarReferences(std::string_view oldName, std::string_view newName);
 
 private:
+    // The ending header line i is written with.
+    Eol HeaderEnding(size_t i) const;
     size_t HeaderSize() const;
 
     std::vector<RawLine> header_;

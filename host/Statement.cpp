@@ -238,25 +238,27 @@ bool IsPlainStatement(std::string_view code) {
     auto opensProcedure = [](std::string_view w) {
         return EqualsFolded(w, "sub") || EqualsFolded(w, "function") || EqualsFolded(w, "property");
     };
+    // After blanks, a word that is no number must follow.
+    auto wordFollows = [&] {
+        skipBlanks();
+        return i < n && IsIdentChar(static_cast<unsigned char>(code[i])) &&
+               !(code[i] >= '0' && code[i] <= '9');
+    };
     if (n == 0 || !IsIdentChar(static_cast<unsigned char>(code[0]))) return false;
     if (code[0] >= '0' && code[0] <= '9') {
         // A line number, as the tokenizer reads one.
         while (i < n && (IsIdentChar(static_cast<unsigned char>(code[i])) || code[i] == '.'))
             ++i;
         if (i < n && IsTypeSuffix(code[i])) ++i;
-        if (i == n || !IsBlank(code[i])) return false;
-        skipBlanks();
-        if (i == n || !IsIdentChar(static_cast<unsigned char>(code[i])) ||
-            (code[i] >= '0' && code[i] <= '9'))
-            return false;
+        if (i == n || !IsBlank(code[i]) || !wordFollows()) return false;
     }
     for (;;) {
         const std::string_view w = word();
-        if (i < n && !IsBlank(code[i]) && !IsIdentChar(static_cast<unsigned char>(code[i])) &&
-            (opensProcedure(w) || EqualsFolded(w, "end")))
-            return false; // a type suffix or bracket after a keyword: let the tokenizer judge
         if (opensProcedure(w)) return false;
         if (EqualsFolded(w, "end")) {
+            // A type suffix or a bracket after it: the tokenizer judges.
+            if (i < n && !IsBlank(code[i]) && !IsIdentChar(static_cast<unsigned char>(code[i])))
+                return false;
             skipBlanks();
             const size_t at = i;
             if (opensProcedure(word())) return false;
@@ -266,10 +268,7 @@ bool IsPlainStatement(std::string_view code) {
         if (!(EqualsFolded(w, "public") || EqualsFolded(w, "private") ||
               EqualsFolded(w, "friend") || EqualsFolded(w, "static")))
             break;
-        skipBlanks();
-        if (i == n || !IsIdentChar(static_cast<unsigned char>(code[i])) ||
-            (code[i] >= '0' && code[i] <= '9'))
-            return false;
+        if (!wordFollows()) return false;
     }
     bool inString = false;
     for (; i < n; ++i) {

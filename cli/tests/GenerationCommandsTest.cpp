@@ -4,6 +4,7 @@
 #include "cli/GenerationCommands.h"
 
 #include "GeneratorFixture.h"
+#include "cli/tests/TwoProcedureModule.h"
 
 #include "shell/runtime/UiServices.h"
 
@@ -65,16 +66,7 @@ protected:
     }
     std::string Vbp() const { return P("Project1.vbp").string(); }
 
-    static constexpr const char* kModule = "Attribute VB_Name = \"Module1\"\n"
-                                           "Option Explicit\n"
-                                           "\n"
-                                           "Public Sub A(ByVal n As Long)\n"
-                                           "    Beep\n"
-                                           "End Sub\n"
-                                           "\n"
-                                           "Public Sub B()\n"
-                                           "    Beep\n"
-                                           "End Sub\n";
+    static constexpr const char* kModule = testing::kTwoProcedureModule;
     fs::path dir_;
 };
 

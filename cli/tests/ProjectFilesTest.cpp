@@ -2,6 +2,7 @@
 // for a project, where every edit lands (in place, through links, in a copy),
 // what it refuses to read or to overwrite, and that an installed copy finds
 // its own files.
+#include "cli/tests/TwoProcedureModule.h"
 #include "shell/runtime/tests/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -59,16 +60,7 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-constexpr const char* kModule = "Attribute VB_Name = \"Module1\"\n"
-                                "Option Explicit\n"
-                                "\n"
-                                "Public Sub A(ByVal n As Long)\n"
-                                "    Beep\n"
-                                "End Sub\n"
-                                "\n"
-                                "Public Sub B()\n"
-                                "    Beep\n"
-                                "End Sub\n";
+constexpr const char* kModule = testing::kTwoProcedureModule;
 
 constexpr const char* kHandler = "ErrorHandlerEx:";
 
