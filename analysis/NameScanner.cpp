@@ -2,6 +2,7 @@
 
 #include "analysis/Declaration.h"
 #include "analysis/clsParser.h"
+#include "shell/runtime/LinesOf.h"
 
 #include <algorithm>
 #include <array>
@@ -283,15 +284,7 @@ void ScanUnconditionalVariables(std::string_view text, bool bUnknowTypes, Collec
             if (added.insert(v.ToText()).second) out.Add(v);
         return;
     }
-    std::vector<std::string_view> lines;
-    for (std::size_t pos = 0; pos <= text.size();) {
-        std::size_t eol = text.find('\n', pos);
-        if (eol == std::string_view::npos) eol = text.size();
-        std::string_view line = text.substr(pos, eol - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        pos = eol + 1;
-    }
+    const std::vector<std::string_view> lines = LinesOf(text);
     std::set<Text> always;
     for (std::size_t i = 0; i < lines.size();) {
         std::set<Text> part = AlwaysDeclared(lines, i, bUnknowTypes);

@@ -1,5 +1,7 @@
 #include "support_form/ErrorLogReader.h"
 
+#include "shell/runtime/LinesOf.h"
+
 #include <algorithm>
 #include <charconv>
 #include <map>
@@ -9,20 +11,6 @@ namespace tnwk {
 namespace {
 
 constexpr std::string_view kStart = "Runtime Error in Project:";
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t eol = text.find('\n', pos);
-        if (eol == std::string_view::npos) eol = text.size();
-        std::string_view line = text.substr(pos, eol - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        pos = eol + 1;
-    }
-    return lines;
-}
 
 std::string_view TrimLeft(std::string_view s) {
     const auto at = s.find_first_not_of(' ');
@@ -54,7 +42,7 @@ LoggedValue ValueOf(std::string_view line) {
 } // namespace
 
 std::vector<LoggedReport> ReadErrorLog(std::string_view text, const std::string& file) {
-    const std::vector<std::string_view> lines = SplitLines(text);
+    const std::vector<std::string_view> lines = LinesOf(text);
     std::vector<LoggedReport> reports;
     for (std::size_t i = 0; i < lines.size();) {
         std::string_view first = lines[i];
