@@ -35,7 +35,7 @@ int RunInfo(const InfoRequest& r) {
     auto progress = TerminalProgress::ForStandardError();
     SetInterruptHandler([progress] { progress->Cancel(); });
     ProjectStatistics stats;
-    stats.Refresh(progress);
+    stats.Count(progress);
     SetInterruptHandler(nullptr);
     const bool cancelled = progress->Cancelled();
     stats.Out.reset();

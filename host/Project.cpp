@@ -1,9 +1,9 @@
 #include "host/Project.h"
 
 #include "host/AtomicFile.h"
-#include "host/Parallel.h"
 #include "host/PathResolver.h"
 #include "host/UnifiedDiff.h"
+#include "platform/Parallel.h"
 #include "shell/runtime/Err.h"
 
 #include "platform/Files.h"
@@ -461,7 +461,7 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
     };
     std::vector<Parsed> parsed(jobs.size());
     const LeadByteTable& lead = p->codePage_->LeadBytes();
-    ParallelFor(jobs.size(), [&](size_t k) {
+    platform::ParallelFor(jobs.size(), [&](size_t k) {
         try {
             auto content = ReadFileBytes(jobs[k].File);
             if (!content) return;
@@ -679,7 +679,7 @@ std::vector<FileChange> Project::Changes() const {
 std::vector<std::shared_ptr<const std::string>> Project::SerializeComponents() const {
     std::vector<std::shared_ptr<const std::string>> out(components_.size());
     std::vector<std::exception_ptr> errors(components_.size());
-    ParallelFor(components_.size(), [&](size_t i) {
+    platform::ParallelFor(components_.size(), [&](size_t i) {
         Component& c = *components_[i];
         if (!c.module_) return;
         // The code module moves its lines into the bytes, or back into the

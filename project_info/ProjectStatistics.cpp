@@ -1,7 +1,16 @@
 #include "project_info/ProjectStatistics.h"
 
+#include "platform/Parallel.h"
 #include "shell/modMaIN.h"
+#include "shell/runtime/Err.h"
+#include "shell/runtime/StringTable.h"
+#include "shell/runtime/UiServices.h"
 #include "support_form/ErrorTrap.h"
+
+#include <atomic>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace tnwk {
 
@@ -81,16 +90,18 @@ void ProjectStatistics::OnProcessComponent(std::shared_ptr<vbide::VBComponent>& 
     bool support = true;
     trap([&] { support = IsSupportClass(Component->Name()); });
     if (support || trap.Left()) return;
-    trap([&] { CountLines(*Component->CodeModule()); });
+    Counts counts;
+    trap([&] { CountLines(*Component->CodeModule(), counts); });
+    Add(counts);
     trap([&] {
         UpdateUnprotected();
         if (UpdateList) UpdateList();
     });
 }
 
-void ProjectStatistics::CountLines(vbide::CodeModule& code) {
+void ProjectStatistics::CountLines(vbide::CodeModule& code, Counts& counts) {
     const long count = code.CountOfLines();
-    m_Lines += count;
+    counts.Lines += count;
     bool continued = false;
     StatisticsLine current = StatisticsLine::Code;
     for (long i = 1; i <= count; ++i) {
@@ -98,13 +109,13 @@ void ProjectStatistics::CountLines(vbide::CodeModule& code) {
         if (!continued) current = ClassifyStatisticsLine(line, i == 1);
         switch (current) {
         case StatisticsLine::Code:
-            ++m_CodeLines;
+            ++counts.CodeLines;
             break;
         case StatisticsLine::Comment:
-            ++m_CommentedLines;
+            ++counts.CommentedLines;
             break;
         case StatisticsLine::Blank:
-            ++m_BlankLines;
+            ++counts.BlankLines;
             break;
         }
         continued = ContinuesStatisticsLine(line);
@@ -113,10 +124,17 @@ void ProjectStatistics::CountLines(vbide::CodeModule& code) {
 
 void ProjectStatistics::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Component,
                                            clsProc& Proc, bool& /*Add*/) {
+    Counts counts;
+    CountProcedure(*Component, Proc, counts);
+    Add(counts);
+}
+
+void ProjectStatistics::CountProcedure(const vbide::VBComponent& component, clsProc& Proc,
+                                       Counts& counts) {
     ErrorTrap trap(kModule, "Sub Out_OnProcessProcedure");
     bool counted = false;
     trap([&] {
-        counted = !IsSupportClass(Component->Name()) && Proc.IsBodedProc() && Proc.IsExpandedProc();
+        counted = !IsSupportClass(component.Name()) && Proc.IsBodedProc() && Proc.IsExpandedProc();
     });
     if (!counted || trap.Left()) return;
     trap([&] {
@@ -125,15 +143,171 @@ void ProjectStatistics::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& 
         Proc.UpdateArguments(every);
     });
     trap([&] {
-        m_Variables += Proc.Variables().Count();
-        ++m_Procedures;
+        counts.Variables += Proc.Variables().Count();
+        ++counts.Procedures;
     });
     trap([&] {
         if (Proc.HasGotoHell())
-            ++m_OwnHandlerProcs;
+            ++counts.OwnHandlerProcs;
         else if (Proc.HasErrorHandler())
-            ++m_UserHandlerProcs;
+            ++counts.UserHandlerProcs;
     });
+}
+
+ProjectStatistics::Counts
+ProjectStatistics::CountComponent(const std::shared_ptr<vbide::VBComponent>& component) {
+    ErrorTrap trap(kModule, "Sub Out_OnProcessComponent");
+    Counts counts;
+    std::shared_ptr<vbide::CodeModule> code;
+    trap([&] { code = component->CodeModule(); });
+    if (!code || trap.Left()) return counts;
+    trap([&] { CountLines(*code, counts); });
+    std::shared_ptr<vbide::Members> members;
+    long n = 0;
+    trap([&] {
+        members = code->Members();
+        n = members->Count();
+    });
+    // One procedure object re-targeted for every method and property, as the
+    // driver walks them.
+    clsProc proc;
+    for (long j = 1; j <= n && !trap.Left(); ++j) {
+        std::shared_ptr<vbide::Member> member;
+        bool method = false;
+        trap([&] {
+            member = members->Item(j);
+            const vbide::vbext_MemberType type = member->Type();
+            method = type == vbide::vbext_mt_Method || type == vbide::vbext_mt_Property;
+        });
+        if (!method) continue;
+        trap([&] {
+            proc.Code = code;
+            proc.SetThis(member);
+            CountProcedure(*component, proc, counts);
+        });
+    }
+    return counts;
+}
+
+void ProjectStatistics::Count(std::shared_ptr<ProgressDisplay> progress) {
+    ErrorTrap trap(kModule, "Sub Count");
+    // The components the driver would walk: those with code, the support
+    // form left out, in the project's order.
+    std::vector<std::shared_ptr<vbide::VBComponent>> components;
+    bool ready = false;
+    trap([&] {
+        if (!gVBInstance) return;
+        const std::shared_ptr<vbide::VBProject> project = gVBInstance->ActiveVBProject();
+        if (!project) return;
+        const std::shared_ptr<vbide::VBComponents> all = project->VBComponents();
+        for (long i = 1; i <= all->Count(); ++i) {
+            std::shared_ptr<vbide::VBComponent> c = all->Item(i);
+            if (c->CodeModule() && !IsSupportClass(c->Name())) components.push_back(std::move(c));
+        }
+        ready = true;
+    });
+    if (trap.Left()) return;
+    if (!ready) {
+        trap([] { Beep(); });
+        Zero();
+        return;
+    }
+
+    std::atomic<bool> cancelled{false};
+    // As the driver, without a display: an error the trap reports.
+    trap([&] {
+        if (!progress) RaiseError(91, {}, "Object variable or With block variable not set");
+    });
+    if (trap.Left() || !progress) return;
+    const int listening = progress->ListenOnCancel([&cancelled] { cancelled = true; });
+    trap([&] {
+        bool on = true;
+        progress->Progressing(on);
+        progress->SetText(0, LoadResString(20007));
+        progress->SetMax(static_cast<long>(components.size()));
+    });
+
+    // Components that share a code module (the same file listed twice) are
+    // counted by one worker, one after the other: a module is never read by
+    // two threads at once.
+    std::vector<std::vector<size_t>> pieces;
+    {
+        std::unordered_map<const vbide::CodeModule*, size_t> pieceOf;
+        for (size_t i = 0; i < components.size(); ++i) {
+            const auto [at, added] =
+                pieceOf.try_emplace(components[i]->CodeModule().get(), pieces.size());
+            if (added) pieces.emplace_back();
+            pieces[at->second].push_back(i);
+        }
+    }
+    std::vector<Counts> counts(components.size());
+    std::vector<char> again(components.size(), 0);
+    std::atomic<long> done{0};
+    long shown = 0;
+    const std::thread::id caller = std::this_thread::get_id();
+    platform::ParallelFor(pieces.size(), [&](size_t piece) {
+        for (size_t i : pieces[piece]) {
+            if (cancelled) return;
+            bool failed = false;
+            try {
+                DeferErrorReports deferring;
+                counts[i] = CountComponent(components[i]);
+                failed = deferring.Happened();
+            } catch (...) {
+                failed = true;
+            }
+            again[i] = failed;
+            done.fetch_add(1, std::memory_order_relaxed);
+        }
+        // Only the calling thread speaks to the display and hears Cancel.
+        if (std::this_thread::get_id() != caller) return;
+        QuietTrap quiet;
+        quiet([&] {
+            for (const long now = done.load(); shown < now; ++shown)
+                progress->Step();
+            DoEvents();
+        });
+    });
+    // What met an error is counted again here, where it can be reported.
+    for (size_t i = 0; i < components.size() && !cancelled && !trap.Left(); ++i)
+        if (again[i]) trap([&] { counts[i] = CountComponent(components[i]); });
+    trap([&] {
+        for (; shown < static_cast<long>(components.size()); ++shown)
+            progress->Step();
+    });
+    progress->StopListening(listening);
+    trap([&] {
+        bool off = false;
+        progress->Progressing(off);
+    });
+    if (cancelled) return;
+    Zero();
+    for (const Counts& c : counts)
+        Add(c);
+    UpdateUnprotected();
+}
+
+ProjectStatistics::Counts& ProjectStatistics::Counts::operator+=(const Counts& other) {
+    Procedures += other.Procedures;
+    Variables += other.Variables;
+    Lines += other.Lines;
+    BlankLines += other.BlankLines;
+    CommentedLines += other.CommentedLines;
+    CodeLines += other.CodeLines;
+    OwnHandlerProcs += other.OwnHandlerProcs;
+    UserHandlerProcs += other.UserHandlerProcs;
+    return *this;
+}
+
+void ProjectStatistics::Add(const Counts& c) {
+    m_Procedures += c.Procedures;
+    m_Variables += c.Variables;
+    m_Lines += c.Lines;
+    m_BlankLines += c.BlankLines;
+    m_CommentedLines += c.CommentedLines;
+    m_CodeLines += c.CodeLines;
+    m_OwnHandlerProcs += c.OwnHandlerProcs;
+    m_UserHandlerProcs += c.UserHandlerProcs;
 }
 
 void ProjectStatistics::OnDone(bool& /*EntireProject*/, bool& /*Add*/) {

@@ -9,8 +9,9 @@
 // with a body, by the handler they carry: the add-in's generated one, one of
 // the user's own, or none. The support form adds nothing to any count.
 //
-// The desktop window and the command line both use this class; the window
-// shows the counts through the three hooks.
+// The desktop window counts through Refresh and shows the counts through the
+// three hooks. The command line counts through Count: the same rules, applied
+// to the components on every core at once instead of through a driver.
 #pragma once
 
 #include "generator/clsCodeGenerator.h"
@@ -61,6 +62,14 @@ public:
     // progress display serving the run (and its Cancel).
     void Refresh(std::shared_ptr<ProgressDisplay> progress);
 
+    // The same counts as Refresh, without a driver and without the hooks:
+    // every component is counted on its own, on as many cores as there are,
+    // and the sums are the counters. A component whose count met an error is
+    // counted again on the calling thread, where the error is reported as in
+    // Refresh. The display gets one step per component; its Cancel stops the
+    // count, leaving the counters as they were before it.
+    void Count(std::shared_ptr<ProgressDisplay> progress);
+
     void UpdateUnprotected();
 
     struct Row {
@@ -85,8 +94,18 @@ public:
     void OnDone(bool& EntireProject, bool& Add) override;
 
 private:
+    // What counting adds, per component or in all.
+    struct Counts {
+        long Procedures = 0, Variables = 0, Lines = 0, BlankLines = 0, CommentedLines = 0,
+             CodeLines = 0, OwnHandlerProcs = 0, UserHandlerProcs = 0;
+        Counts& operator+=(const Counts& other);
+    };
     void Zero();
-    void CountLines(vbide::CodeModule& code);
+    void Add(const Counts& counts);
+    static void CountLines(vbide::CodeModule& code, Counts& counts);
+    static void CountProcedure(const vbide::VBComponent& component, clsProc& proc, Counts& counts);
+    // A component's lines and procedures, as the driver's walk meets them.
+    static Counts CountComponent(const std::shared_ptr<vbide::VBComponent>& component);
 };
 
 } // namespace tnwk

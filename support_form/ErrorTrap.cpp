@@ -5,7 +5,29 @@
 
 namespace tnwk {
 
+namespace {
+thread_local bool deferring = false;
+thread_local bool deferred = false;
+} // namespace
+
+DeferErrorReports::DeferErrorReports() {
+    deferring = true;
+    deferred = false;
+}
+
+DeferErrorReports::~DeferErrorReports() {
+    deferring = false;
+}
+
+bool DeferErrorReports::Happened() const {
+    return deferred;
+}
+
 bool ErrorTrap::Report(std::exception_ptr error) {
+    if (deferring) {
+        deferred = true;
+        throw ErrorReportDeferred{};
+    }
     VBError e = CurrentError(error);
     // The run time names the project that raised an error when nobody else did.
     if (e.Source.empty()) e.Source = "tnwk";

@@ -18,6 +18,12 @@
 // An error raised by the report itself is not caught: it goes to the caller,
 // as an error inside a handler does.
 //
+// Work spread over several threads cannot ask the user. On a thread inside a
+// DeferErrorReports scope a trap does not report what it catches: it notes
+// that an error happened and raises ErrorReportDeferred, which every
+// enclosing trap passes on. The work is then to be done again on the thread
+// that can ask, where the same error is reported as usual.
+//
 // QuietTrap serves the routines that ignore every error: a failing step is
 // skipped and the next one runs.
 #pragma once
@@ -56,6 +62,20 @@ private:
     const char* module_;
     const char* title_;
     bool left_ = false;
+};
+
+struct ErrorReportDeferred {};
+
+class DeferErrorReports {
+public:
+    DeferErrorReports();
+    ~DeferErrorReports();
+    DeferErrorReports(const DeferErrorReports&) = delete;
+    DeferErrorReports& operator=(const DeferErrorReports&) = delete;
+
+    // True once a trap on this thread caught an error inside the scope (even
+    // where a quiet trap swallowed what was raised for it).
+    bool Happened() const;
 };
 
 class QuietTrap {

@@ -87,6 +87,62 @@ TEST_F(StatisticsTest, HandCountedProject) {
     // A second refresh starts from zero.
     stats.Refresh(progress_);
     ExpectCounts(CountsOf(stats), {5, 3, 29, 2, 4, 23, 1, 1, 3});
+
+    // The count on every core: the same figures, one step per counted
+    // component, the window's hooks left alone.
+    const long updatesBefore = updates;
+    ProjectStatistics straight;
+    straight.UpdateList = [&] { ++updates; };
+    auto steps = std::make_shared<RecordingProgress>();
+    straight.Count(steps);
+    straight.Count(steps); // again from zero
+    ExpectCounts(CountsOf(straight), {5, 3, 29, 2, 4, 23, 1, 1, 3});
+    EXPECT_EQ(steps->Steps, 4);
+    EXPECT_EQ(steps->Busy, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(updates, updatesBefore);
+    EXPECT_TRUE(reports_->Shown.empty());
+}
+
+// Count and Refresh agree on every example project, as written and once
+// instrumented.
+TEST_F(StatisticsTest, CountAgreesWithTheDriverOnEveryExample) {
+    const fs::path examples = fs::path(std::getenv("TNWK_HOME")) / "examples";
+    for (const auto& folder : fs::directory_iterator(examples)) {
+        fs::remove_all(dir_ / "project");
+        fs::copy(folder.path(), dir_ / "project", fs::copy_options::recursive);
+        fs::path vbp;
+        for (const auto& f : fs::directory_iterator(dir_ / "project"))
+            if (f.path().extension() == ".vbp") vbp = f.path().filename();
+        Open(vbp.string());
+        for (const bool instrumented : {false, true}) {
+            if (instrumented) InsertAll();
+            ProjectStatistics driven, straight;
+            driven.Refresh(progress_);
+            straight.Count(progress_);
+            const Counts want = CountsOf(driven), got = CountsOf(straight);
+            SCOPED_TRACE(folder.path().filename().string() + (instrumented ? " instrumented" : ""));
+            EXPECT_GT(want.Procedures, 0);
+            ExpectCounts(got, want);
+        }
+        EXPECT_TRUE(reports_->Shown.empty());
+    }
+}
+
+TEST_F(StatisticsTest, CancelledCountKeepsTheFormerFigures) {
+    Module("Module1", "Public Sub A()\n    Dim x As Long\nEnd Sub\n");
+    Module("Module2", "Public Sub B()\nEnd Sub\n");
+    Vbp({"Module=Module1; Module1.bas", "Module=Module2; Module2.bas"});
+    Open();
+    ProjectStatistics stats;
+    stats.Count(progress_);
+    ExpectCounts(CountsOf(stats), {2, 1, 5, 0, 0, 5, 0, 0, 2});
+    Module("Module2", "Public Sub B()\nEnd Sub\nPublic Sub C()\nEnd Sub\n");
+    Open();
+    auto cancelling = std::make_shared<RecordingProgress>();
+    cancelling->CancelAtStep = 1;
+    stats.Count(cancelling);
+    ExpectCounts(CountsOf(stats), {2, 1, 5, 0, 0, 5, 0, 0, 2});
+    EXPECT_EQ(cancelling->Busy, (std::vector<bool>{true, false}));
 }
 
 // Code that loads is counted without an error report, also where a

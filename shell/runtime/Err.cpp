@@ -82,7 +82,9 @@ void ErrObject::Set(const VBError& e) {
 }
 
 ErrObject& Err() {
-    static ErrObject err;
+    // Each thread has its own, as each Basic thread of execution has: work
+    // spread over cores never sees another thread's error.
+    static thread_local ErrObject err;
     return err;
 }
 

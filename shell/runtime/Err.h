@@ -40,7 +40,8 @@ struct ErrObject {
     void Set(const VBError& e);
 };
 
-// The one error object of the program (single user-interface thread).
+// The error object of the calling thread (the user-interface thread has the
+// one the add-in reports).
 ErrObject& Err();
 long Erl();
 

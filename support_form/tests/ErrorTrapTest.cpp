@@ -2,6 +2,7 @@
 #include "support_form/tests/SupportFormFixture.h"
 
 #include <stdexcept>
+#include <thread>
 
 namespace tnwk {
 namespace {
@@ -98,6 +99,46 @@ TEST_F(ErrorTrapTest, QuietTrapSkipsTheFailingStepOnly) {
     EXPECT_TRUE(quiet([&] { ++ran; }));
     EXPECT_EQ(ran, 2);
     EXPECT_TRUE(presenter_->Shown.empty());
+}
+
+// A worker thread cannot ask: its traps pass the error out through every
+// enclosing trap, a quiet one swallows it but the scope still knows, and the
+// user is asked nothing; the error object of the asking thread stays clear.
+TEST_F(ErrorTrapTest, WorkerThreadsDeferTheirReports) {
+    const struct {
+        const char* Label;
+        bool Quiet;
+    } cases[] = {{"nested traps pass it on", false}, {"a quiet trap swallows it", true}};
+    for (const auto& c : cases) {
+        bool thrown = false, happened = false, outerSecondRan = false;
+        std::thread([&] {
+            DeferErrorReports deferring;
+            try {
+                ErrorTrap outer("modOuter", "Sub Outer");
+                outer([&] {
+                    ErrorTrap inner("modInner", "Sub Inner");
+                    if (c.Quiet)
+                        QuietTrap()([&] { inner([] { RaiseError(9); }); });
+                    else
+                        inner([] { RaiseError(9); });
+                });
+                outer([&] { outerSecondRan = true; });
+            } catch (const ErrorReportDeferred&) {
+                thrown = true;
+            }
+            happened = deferring.Happened();
+        }).join();
+        EXPECT_EQ(thrown, !c.Quiet) << c.Label;
+        EXPECT_EQ(outerSecondRan, c.Quiet) << c.Label;
+        EXPECT_TRUE(happened) << c.Label;
+        EXPECT_TRUE(presenter_->Shown.empty()) << c.Label;
+        EXPECT_EQ(Err().Number, 0) << c.Label;
+    }
+    // Outside the scope the same thread reports again.
+    presenter_->Buttons = {2};
+    ErrorTrap trap("m", "Sub S");
+    trap([] { RaiseError(9); });
+    EXPECT_EQ(presenter_->Shown.size(), 1u);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-#include "host/Parallel.h"
+#include "platform/Parallel.h"
 
 #include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
 
-namespace tnwk::host {
+namespace tnwk::platform {
 
 void ParallelFor(size_t count, const std::function<void(size_t)>& work) {
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
@@ -22,4 +22,4 @@ void ParallelFor(size_t count, const std::function<void(size_t)>& work) {
     run();
 }
 
-} // namespace tnwk::host
+} // namespace tnwk::platform

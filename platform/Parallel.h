@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace tnwk::host {
+namespace tnwk::platform {
 
 // Runs work(0) ... work(count - 1), in no particular order, on up to as many
 // threads as the machine has cores (the calling thread is one of them), and
@@ -12,4 +12,4 @@ namespace tnwk::host {
 // fail keeps its error for the caller to raise in order.
 void ParallelFor(size_t count, const std::function<void(size_t)>& work);
 
-} // namespace tnwk::host
+} // namespace tnwk::platform
