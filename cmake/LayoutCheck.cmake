@@ -1,8 +1,11 @@
 # The layering, checked on every configure so that a change that breaks it
 # fails at once instead of lingering as a convention:
-#  - only forms/ and environment/ (and tests, which drive the real widgets)
-#    may see Qt: no other target gets Qt's include folders through what it
-#    links, so a Qt header included anywhere else does not compile;
+#  - only forms/ and environment/ may see Qt: no other target, tests
+#    included, gets Qt's include folders through what it links, so a Qt
+#    header included anywhere else does not compile, and none compiles a
+#    source of those two folders (the offscreen test main is linked as
+#    tnwk_qt_test_main instead). Tests elsewhere drive the real widgets
+#    through forms/testing/User.h, whose library links Qt privately;
 #  - no target outside environment/ (tests aside) links a library of the
 #    desktop program: arrows run from the front ends to the add-in to the
 #    host, never back.
@@ -93,7 +96,7 @@ function(tnwk_check_layout)
     foreach(t IN LISTS targets)
         set(rel ${folder_of_${t}})
         get_target_property(type ${t} TYPE)
-        if(rel MATCHES "(^|/)tests$" OR type STREQUAL "UTILITY" OR rel MATCHES "^(forms|environment)(/|$)")
+        if(type STREQUAL "UTILITY" OR rel MATCHES "^(forms|environment)(/|$)")
             continue()
         endif()
         _tnwk_usage_closure(${t} usage)
@@ -103,6 +106,23 @@ function(tnwk_check_layout)
                 break()
             endif()
         endforeach()
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(sources ${t} SOURCES)
+            foreach(s IN LISTS sources)
+                if(s MATCHES "^\\$<")
+                    continue()
+                endif()
+                cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${PROJECT_SOURCE_DIR}/${rel}
+                           NORMALIZE OUTPUT_VARIABLE path)
+                file(RELATIVE_PATH srel ${PROJECT_SOURCE_DIR} ${path})
+                if(srel MATCHES "^(forms|environment)/")
+                    list(APPEND problems "${t} (${rel}/) compiles ${srel}")
+                endif()
+            endforeach()
+        endif()
+        if(rel MATCHES "(^|/)tests$")
+            continue()
+        endif()
         _tnwk_link_closure(${t} linked)
         foreach(l IN LISTS linked)
             if(l IN_LIST environment_targets)
@@ -113,7 +133,9 @@ function(tnwk_check_layout)
     if(problems)
         list(JOIN problems "\n  " text)
         message(FATAL_ERROR "The layering is broken:\n  ${text}\n"
-                            "Only forms/ and environment/ may use Qt, and nothing below the "
-                            "desktop program may link it (README: Layout).")
+                            "Only forms/ and environment/ may use Qt (tests elsewhere drive windows "
+                            "through forms/testing/User.h and link tnwk_qt_test_main for their "
+                            "main), and nothing below the desktop program may link it (README: "
+                            "Layout).")
     endif()
 endfunction()

@@ -71,8 +71,11 @@ StdFont FontFromValue(const Variant& v);
 enum Alignment : int { vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2 };
 
 // Key codes and shift bits as key handlers receive them.
+inline constexpr int vbKeyTab = 9;
 inline constexpr int vbKeyReturn = 13;
 inline constexpr int vbKeyEscape = 27;
+inline constexpr int vbKeyPageUp = 33;
+inline constexpr int vbKeyPageDown = 34;
 inline constexpr int vbShiftMask = 1;
 inline constexpr int vbCtrlMask = 2;
 inline constexpr int vbAltMask = 4;

@@ -3,17 +3,15 @@
 #include "controls/ctlLink.h"
 
 #include "forms/Platform.h"
-#include "forms/QtBridge.h"
+#include "forms/testing/User.h"
 #include "support_form/tests/SupportFormFixture.h"
 #include "util/HomePage.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QTimer>
 #include <utility>
 
 using namespace tnwk;
 using namespace tnwk::forms;
+using namespace tnwk::testing;
 
 namespace {
 
@@ -129,20 +127,17 @@ TEST_F(About, TheCreditsRunSlidesInScrollsAndStartsAgain) {
 
 TEST_F(About, ClosingWhileTheCreditsSlideInLeavesNoTimerRunning) {
     frmAbout about;
-    QTimer::singleShot(0, [&] {
-        QApplication::setActiveWindow(WidgetOf(about));
+    WhenModalShows([&] {
+        ActivateWindow(about);
         about.Credits.SetFocus();
         ASSERT_TRUE(about.Credits.HasFocus());
         // Escape while the credits slide in: the slide lets events run.
         bool closed = false;
         sounds_->OnDoEvents = [&] {
             if (std::exchange(closed, true)) return;
-            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(
-                QApplication::focusWidget() ? QApplication::focusWidget() : WidgetOf(about), &esc);
+            PressKey(vbKeyEscape);
         };
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(QApplication::focusWidget(), &enter);
+        PressKey(vbKeyReturn);
         sounds_->OnDoEvents = {};
         EXPECT_TRUE(closed);
     });
@@ -154,12 +149,12 @@ TEST_F(About, ClosingWhileTheCreditsSlideInLeavesNoTimerRunning) {
 
 TEST_F(About, ClosingStopsTheTimerAndTheSound) {
     frmAbout about;
-    QTimer::singleShot(0, [&] {
+    WhenModalShows([&] {
         about.Credits.Navigate();
         ASSERT_TRUE(about.TimerLabel.Enabled());
         // Escape presses the close button, which is the cancel button.
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(WidgetOf(about), &esc);
+        ActivateWindow(about);
+        PressKey(vbKeyEscape);
     });
     about.Show(vbModal);
     EXPECT_FALSE(about.Visible());

@@ -2,18 +2,15 @@
 // cancelling, the refused addresses, layout and saved properties.
 #include "controls/ctlLink.h"
 
-#include "forms/QtBridge.h"
+#include "forms/testing/User.h"
 #include "support_form/tests/SupportFormFixture.h"
 #include "util/window/WindowHelpers.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <chrono>
 
 using namespace tnwk;
 using namespace tnwk::forms;
+using namespace tnwk::testing;
 
 namespace {
 
@@ -30,16 +27,6 @@ protected:
         SupportFormFixture::TearDown();
     }
     bool Underlined() const { return link.lblURL.Font().Underline; }
-    QRect ScreenRect() const {
-        QWidget* w = WidgetOf(link);
-        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    }
-    void HoverLabel() {
-        QWidget* l = WidgetOf(link.lblURL);
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), l->mapToGlobal(QPointF(5, 5)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(l, &move);
-    }
 
     Form form;
     ctlLink& link = form.Add<ctlLink>("lnkLinks", nullptr, 240, 240, 2100, 435);
@@ -48,40 +35,37 @@ protected:
 } // namespace
 
 TEST_F(Link, HoverUnderlinesAndTheTimerRemovesItOnceTheCursorLeaves) {
-    HoverLabel();
+    MoveMouseOver(link.lblURL);
     EXPECT_TRUE(Underlined());
     EXPECT_TRUE(link.tmrMain.Enabled());
     EXPECT_EQ(link.tmrMain.Interval(), 50);
 
-    const QRect r = ScreenRect();
+    // Pixels of the link's window.
+    const PixelSize size = SizeOnScreen(link);
+    const int w = size.Width, h = size.Height, midX = (w - 1) / 2, midY = (h - 1) / 2;
     struct Case {
-        QPoint at;
+        int x, y;
         bool inside;
     };
     // The right and bottom edges (one past the last pixel) still count as inside.
-    const std::vector<Case> cases = {{r.center(), true},
-                                     {QPoint(r.left() + r.width(), r.top() + r.height()), true},
-                                     {r.topLeft(), true},
-                                     {QPoint(r.left() + r.width() + 1, r.center().y()), false},
-                                     {QPoint(r.center().x(), r.top() - 1), false}};
+    const std::vector<Case> cases = {
+        {midX, midY, true}, {w, h, true}, {0, 0, true}, {w + 1, midY, false}, {midX, -1, false}};
     for (const Case& c : cases) {
         link.tmrMain.SetEnabled(true);
-        QCursor::setPos(c.at);
+        MoveMouseTo(link, c.x, c.y);
         link.tmrMain_Timer();
-        EXPECT_EQ(Underlined(), c.inside) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(Underlined(), c.inside) << c.x << "," << c.y;
         EXPECT_EQ(link.tmrMain.Enabled(), c.inside);
     }
 
     // With the real timer: gone at its next tick (50 ms; a loaded machine may
     // deliver it later, never by much).
-    HoverLabel();
-    QCursor::setPos(r.bottomRight() + QPoint(40, 40));
-    QElapsedTimer clock;
-    clock.start();
-    while (Underlined() && clock.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    MoveMouseOver(link.lblURL);
+    MoveMouseAway(link);
+    const auto start = std::chrono::steady_clock::now();
+    ProcessEventsUntil([&] { return !Underlined(); }, 2000);
     EXPECT_FALSE(Underlined());
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_FALSE(link.tmrMain.Enabled());
 }
 
@@ -94,7 +78,7 @@ TEST_F(Link, FocusUnderlinesAndDrawsTheFocusFrameUntilItGoes) {
     EXPECT_EQ(std::tie(frame.X2, frame.Y2), std::make_tuple(2100.0, 435.0));
 
     // The mouse leaving while the focus stays still removes the underline.
-    QCursor::setPos(ScreenRect().bottomRight() + QPoint(40, 40));
+    MoveMouseAway(link);
     link.tmrMain_Timer();
     EXPECT_FALSE(Underlined());
 
@@ -106,11 +90,11 @@ TEST_F(Link, FocusUnderlinesAndDrawsTheFocusFrameUntilItGoes) {
 }
 
 TEST_F(Link, EnterAndClicksOpenWebAndMailAddresses) {
+    ActivateWindow(form);
     link.SetFocus();
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(WidgetOf(link), &enter);
-    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
-    QApplication::sendEvent(WidgetOf(link), &other);
+    ASSERT_TRUE(link.HasFocus());
+    PressKey(vbKeyReturn);
+    PressKey('A');
     link.SetURL("mailto:team@tarnwick.example.org");
     link.lblURL.Click();
     EXPECT_EQ(ui_->Opened, (std::vector<Text>{"http://tarnwick.example.org/",

@@ -2,14 +2,12 @@
 // hiding the containing form, and the resize arithmetic.
 #include "controls/ctlPropertyPage.h"
 
-#include "forms/QtBridge.h"
+#include "forms/testing/User.h"
 #include "support_form/tests/SupportFormFixture.h"
-
-#include <QApplication>
-#include <QKeyEvent>
 
 using namespace tnwk;
 using namespace tnwk::forms;
+using namespace tnwk::testing;
 
 namespace {
 
@@ -29,10 +27,6 @@ protected:
     void TearDown() override {
         form.Hide();
         SupportFormFixture::TearDown();
-    }
-    void Key(int key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(WidgetOf(form), &press);
     }
 
     Form form;
@@ -101,10 +95,12 @@ TEST_F(PropertyPage, ButtonsRaiseTheirCodesAndOkAndCancelHideTheForm) {
 }
 
 TEST_F(PropertyPage, EscapePressesCancelAndEnterPressesOk) {
-    Key(Qt::Key_Escape);
+    ActivateWindow(form);
+    PressKey(vbKeyEscape);
     EXPECT_FALSE(form.Visible());
     form.Show();
-    Key(Qt::Key_Return);
+    ActivateWindow(form);
+    PressKey(vbKeyReturn);
     EXPECT_FALSE(form.Visible());
     EXPECT_EQ(codes, (std::vector<long>{ctlPropertyPage::pgCancel, ctlPropertyPage::pgOK}));
 }

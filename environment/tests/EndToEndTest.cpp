@@ -303,7 +303,7 @@ TEST_F(EndToEnd, UnloadAndLoadKeepTheSettings) {
     Open();
     StartUp();
     // The user hides the main window and shows the project information.
-    MenuEntry()->trigger();
+    ClickMenuEntry();
     Main().tbrMain.Button("ProjectInformation").PerformClick(); // toolbar of a hidden window still
                                                                 // works
     ASSERT_FALSE(gwinMain->Visible());
@@ -328,7 +328,7 @@ TEST_F(EndToEnd, UnloadAndLoadKeepTheSettings) {
     EXPECT_TRUE(AddIn().Connected());
     EXPECT_FALSE(gwinMain->Visible());
     EXPECT_TRUE(gwinProjectInformation->Visible());
-    EXPECT_EQ(MenuEntry()->text().toStdString(), "Show Tarnwick Add-In");
+    EXPECT_EQ(MenuEntry().Caption, "Show Tarnwick Add-In");
     EXPECT_EQ(Info().lvwMain.Item(1).SubItem(1), "1"); // counted again when loaded
     EXPECT_TRUE(Reports->Shown.empty());
 }

@@ -1,14 +1,9 @@
 // The connection class in the real desktop environment: its menu entry and
 // toolbar button, the two tool windows, and the visibility it remembers from
 // one connection to the next.
-#include "environment/tests/AddInFixture.h"
+#include "environment/tests/AddInTest.h"
 
 #include "util/modUtil.h"
-
-#include <QClipboard>
-#include <QDockWidget>
-#include <QGuiApplication>
-#include <QImage>
 
 #include <set>
 
@@ -18,26 +13,26 @@ namespace {
 using ConnectTest = AddInTest;
 
 TEST_F(ConnectTest, OnConnectionAloneLeavesTheMainWindowHiddenAndTheEntryWithoutCaption) {
-    const int viewBefore = int(Ide().ViewMenu()->actions().size());
-    const int barBefore = int(Ide().StandardToolBar()->actions().size());
-    QGuiApplication::clipboard()->setText("the user's text");
+    const std::size_t viewBefore = ViewMenuSize();
+    const std::size_t barBefore = StandardToolbarSize();
+    SetClipboardText("the user's text");
 
-    Ide().AddIns().ReadList();
+    AddIns().ReadList();
     auto connect = com::ClassRegistry().Create<Connect>("tnwk.Connect");
     vbide::CustomArray custom;
-    connect->OnConnection(Ide().VBE(), vbide::vbext_cm_AfterStartup,
-                          Ide().AddIns().Item("tnwk.Connect"), custom);
+    connect->OnConnection(VBE(), vbide::vbext_cm_AfterStartup, AddIns().Item("tnwk.Connect"),
+                          custom);
 
-    EXPECT_EQ(gVBInstance, Ide().VBE());
+    EXPECT_EQ(gVBInstance, VBE());
     EXPECT_EQ(gConnect, connect);
-    ASSERT_EQ(Ide().ViewMenu()->actions().size(), viewBefore + 1);
-    ASSERT_EQ(Ide().StandardToolBar()->actions().size(), barBefore + 1);
-    EXPECT_TRUE(MenuEntry()->text().isEmpty());
-    EXPECT_FALSE(MenuEntry()->icon().isNull());
-    EXPECT_FALSE(ToolbarEntry()->icon().isNull());
-    EXPECT_TRUE(ToolbarEntry()->text().isEmpty());
+    ASSERT_EQ(ViewMenuSize(), viewBefore + 1);
+    ASSERT_EQ(StandardToolbarSize(), barBefore + 1);
+    EXPECT_TRUE(MenuEntry().Caption.empty());
+    EXPECT_TRUE(MenuEntry().HasPicture);
+    EXPECT_TRUE(ToolbarEntry().HasPicture);
+    EXPECT_TRUE(ToolbarEntry().Caption.empty());
     // The picture replaced the clipboard's content.
-    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    EXPECT_TRUE(ClipboardHoldsPicture());
 
     ASSERT_TRUE(gwinMain && gdocMain && gwinProjectInformation && gdocProjectInformation);
     EXPECT_FALSE(gwinMain->Visible());
@@ -107,8 +102,8 @@ TEST_F(ConnectTest, StoredVisibilityDecides) {
         StartUp();
         EXPECT_EQ(gwinMain->Visible(), c.MainVisible) << what;
         EXPECT_EQ(gwinProjectInformation->Visible(), c.InfoVisible) << what;
-        EXPECT_EQ(MenuEntry()->text().toStdString(), c.Caption) << what;
-        window_.reset();
+        EXPECT_EQ(MenuEntry().Caption, c.Caption) << what;
+        CloseIde();
         com::ClassRegistry().UnloadAll();
     }
 }
@@ -117,57 +112,55 @@ TEST_F(ConnectTest, ClicksToggleTheMainWindow) {
     StartUp();
     ASSERT_TRUE(gwinMain->Visible());
     struct Step {
-        QAction* Entry;
+        std::function<void()> Click;
         bool Visible;
         const char* Caption;
     };
     const Step steps[] = {
-        {MenuEntry(), false, "Show Tarnwick Add-In"},
-        {ToolbarEntry(), true, "Hide Tarnwick Add-In"},
-        {ToolbarEntry(), false, "Show Tarnwick Add-In"},
-        {MenuEntry(), true, "Hide Tarnwick Add-In"},
+        {[this] { ClickMenuEntry(); }, false, "Show Tarnwick Add-In"},
+        {[this] { ClickToolbarEntry(); }, true, "Hide Tarnwick Add-In"},
+        {[this] { ClickToolbarEntry(); }, false, "Show Tarnwick Add-In"},
+        {[this] { ClickMenuEntry(); }, true, "Hide Tarnwick Add-In"},
     };
     for (const Step& s : steps) {
-        s.Entry->trigger();
+        s.Click();
         EXPECT_EQ(gwinMain->Visible(), s.Visible);
-        EXPECT_EQ(MenuEntry()->text().toStdString(), s.Caption);
+        EXPECT_EQ(MenuEntry().Caption, s.Caption);
     }
 }
 
 TEST_F(ConnectTest, ClosingTheToolWindowRecaptionsTheEntry) {
     StartUp();
-    auto* dock = std::static_pointer_cast<ide::ToolWindow>(gwinMain)->Dock();
-    ASSERT_TRUE(dock);
-    dock->close(); // the dock's close box
+    CloseDock(gwinMain->Caption());
     EXPECT_FALSE(gwinMain->Visible());
-    EXPECT_EQ(MenuEntry()->text().toStdString(), "Show Tarnwick Add-In");
+    EXPECT_EQ(MenuEntry().Caption, "Show Tarnwick Add-In");
 }
 
 TEST_F(ConnectTest, DisconnectionStoresVisibilityAndRemovesTheControls) {
     SetSetting("ProjectInformationVisible", "1");
-    const int viewBefore = int(Ide().ViewMenu()->actions().size());
-    const int barBefore = int(Ide().StandardToolBar()->actions().size());
+    const std::size_t viewBefore = ViewMenuSize();
+    const std::size_t barBefore = StandardToolbarSize();
     StartUp();
-    MenuEntry()->trigger(); // hides the main window
+    ClickMenuEntry(); // hides the main window
     std::shared_ptr<Connect> connection = gConnect;
-    ASSERT_TRUE(Ide().AddIns().Disconnect(AddIn()));
+    ASSERT_TRUE(AddIns().Disconnect(AddIn()));
 
     EXPECT_EQ(Setting("DisplayOnConnect"), "0");
     EXPECT_EQ(Setting("ProjectInformationVisible"), "1");
-    EXPECT_EQ(Ide().ViewMenu()->actions().size(), viewBefore);
-    EXPECT_EQ(Ide().StandardToolBar()->actions().size(), barBefore);
+    EXPECT_EQ(ViewMenuSize(), viewBefore);
+    EXPECT_EQ(StandardToolbarSize(), barBefore);
     EXPECT_FALSE(connection->MenuItem());
     EXPECT_FALSE(connection->ToolbarButton());
-    EXPECT_TRUE(Ide().ToolWindowList().Entries().empty()); // the environment removed the docks
-    connection->UpdateUI();                                // does nothing now
+    EXPECT_EQ(ToolWindowCount(), 0u); // the environment removed the docks
+    connection->UpdateUI();           // does nothing now
     EXPECT_TRUE(Reports->Shown.empty());
 
     // Loaded again: as it was left.
-    ASSERT_TRUE(Ide().AddIns().Connect(AddIn()));
+    ASSERT_TRUE(AddIns().Connect(AddIn()));
     EXPECT_FALSE(gwinMain->Visible());
     EXPECT_TRUE(gwinProjectInformation->Visible());
-    EXPECT_EQ(MenuEntry()->text().toStdString(), "Show Tarnwick Add-In");
-    EXPECT_EQ(Ide().ViewMenu()->actions().size(), viewBefore + 1);
+    EXPECT_EQ(MenuEntry().Caption, "Show Tarnwick Add-In");
+    EXPECT_EQ(ViewMenuSize(), viewBefore + 1);
 }
 
 } // namespace

@@ -1,15 +1,9 @@
 // The main tool window in the real environment: its toolbar, the busy state
 // it shows for a run, its progress members, Cancel, the commands that open
 // other windows, Alt keys and the layout.
-#include "environment/tests/AddInFixture.h"
+#include "environment/tests/AddInTest.h"
 
 #include "generator/clsErrorHandler.h"
-
-#include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenuBar>
-#include <QTimer>
 
 #include <fstream>
 #include <string>
@@ -177,57 +171,50 @@ TEST_F(DocMainTest, ProjectInformationShowsAndRefreshesOrHides) {
 
 TEST_F(DocMainTest, ShowErrFormOpensTheDesignerOrBeeps) {
     // Without the support form in the project: a beep (nothing else opens).
-    const int windows = int(Ide().Mdi()->subWindowList().size());
+    const std::size_t windows = DocumentWindowCaptions().size();
     Button("ShowErrForm").PerformClick();
-    EXPECT_EQ(int(Ide().Mdi()->subWindowList().size()), windows);
+    EXPECT_EQ(DocumentWindowCaptions().size(), windows);
 
     // After an insertion the project has it; its designer window opens.
     Button("InsertAll").PerformClick();
     Button("ShowErrForm").PerformClick();
-    QMdiSubWindow* active = Ide().Mdi()->activeSubWindow();
-    ASSERT_TRUE(active);
-    EXPECT_TRUE(active->windowTitle().contains("frmErrMn (Form)"));
+    const Text active = ActiveDocumentWindowCaption();
+    ASSERT_FALSE(active.empty());
+    EXPECT_NE(active.find("frmErrMn (Form)"), Text::npos) << active;
     EXPECT_TRUE(Reports->Shown.empty());
 }
 
 TEST_F(DocMainTest, AboutAndOptionsAreModalOverTheEnvironment) {
     for (const char* key : {"About", "Options"}) {
-        QString seen;
-        QTimer::singleShot(50, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                seen = modal->windowTitle();
-                modal->close();
-            }
+        Text seen;
+        WhenModalShows([&] {
+            seen = ActiveModalCaption();
+            CloseActiveModal();
         });
         Button(key).PerformClick();
-        EXPECT_EQ(seen.toStdString(), key) << key;
+        EXPECT_EQ(seen, key) << key;
     }
 }
 
 TEST_F(DocMainTest, AltLetterReachesTheMenus) {
     struct Case {
         int Key;
-        Qt::KeyboardModifiers Modifiers;
+        int Shift;
         bool Forwarded;
     };
     const Case cases[] = {
-        {Qt::Key_F, Qt::AltModifier, true},
-        {Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier, false},
-        {Qt::Key_F, Qt::AltModifier | Qt::ControlModifier, false},
-        {Qt::Key_1, Qt::AltModifier, false},
+        {'F', forms::vbAltMask, true},
+        {'F', forms::vbAltMask | forms::vbShiftMask, false},
+        {'F', forms::vbAltMask | forms::vbCtrlMask, false},
+        {'1', forms::vbAltMask, false},
     };
     for (const Case& c : cases) {
-        Ide().menuBar()->setActiveAction(nullptr);
-        int vbShift = 0;
-        if (c.Modifiers & Qt::ShiftModifier) vbShift |= forms::vbShiftMask;
-        if (c.Modifiers & Qt::ControlModifier) vbShift |= forms::vbCtrlMask;
-        if (c.Modifiers & Qt::AltModifier) vbShift |= forms::vbAltMask;
-        int keyCode = c.Key == Qt::Key_F ? 'F' : '1';
-        Main().UserDocument_KeyDown(keyCode, vbShift);
-        QApplication::processEvents();
-        EXPECT_EQ(keyCode == 0, c.Forwarded) << c.Key << " " << vbShift;
-        QAction* active = Ide().menuBar()->activeAction();
-        EXPECT_EQ(active && active->text() == "&File", c.Forwarded) << c.Key << " " << vbShift;
+        LeaveMenuBar();
+        int keyCode = c.Key;
+        Main().UserDocument_KeyDown(keyCode, c.Shift);
+        ProcessEvents();
+        EXPECT_EQ(keyCode == 0, c.Forwarded) << c.Key << " " << c.Shift;
+        EXPECT_EQ(HighlightedMenu() == "&File", c.Forwarded) << c.Key << " " << c.Shift;
     }
 }
 

@@ -1,14 +1,10 @@
 // The Options dialog against a real settings file in a temporary folder.
 #include "generator/dialog/frmOptions.h"
 
-#include "forms/QtBridge.h"
-#include "forms/testing/Keys.h"
+#include "forms/testing/User.h"
 #include "shell/runtime/Settings.h"
 #include "support_form/tests/SupportFormFixture.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +12,7 @@
 
 using namespace tnwk;
 using namespace tnwk::forms;
-using tnwk::testing::Press;
+using namespace tnwk::testing;
 
 namespace {
 
@@ -63,10 +59,7 @@ protected:
 // window system activates it at every showing, which this stands in for.)
 void ShowActive(frmOptions& d) {
     d.Show();
-    QWidget* w = WidgetOf(d);
-    QApplication::setActiveWindow(w);
-    for (int i = 0; i < 100 && QApplication::focusWidget() == nullptr; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ActivateWindow(d);
 }
 
 // The name of the control that has the focus ("tabMain" for its row of tabs,
@@ -74,11 +67,9 @@ void ShowActive(frmOptions& d) {
 Text Focused(frmOptions& d) {
     std::vector<Control*> all = d.Controls();
     all.insert(all.end(), d.prpMain.Controls().begin(), d.prpMain.Controls().end());
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-        for (Control* c : all)
-            if (WidgetOf(*c) == w)
-                return c->Index() < 0 ? c->Name()
-                                      : c->Name() + "(" + std::to_string(c->Index()) + ")";
+    for (Control* c = FocusedControl(); c; c = c->Container())
+        if (std::find(all.begin(), all.end(), c) != all.end())
+            return c->Index() < 0 ? c->Name() : c->Name() + "(" + std::to_string(c->Index()) + ")";
     return "(nothing)";
 }
 
@@ -86,7 +77,7 @@ Text Focused(frmOptions& d) {
 
 TEST_F(OptionsDialog, AnEmptyStoreShowsTheDefaultsAndOkWritesThemAll) {
     frmOptions d;
-    QTimer::singleShot(0, [&] {
+    WhenModalShows([&] {
         EXPECT_EQ(Ticks(d), (std::vector<int>{1, 1, 1, 1, 0, 0, 0, 0}));
         d.prpMain.cmdButtons(0).PerformClick();
     });
@@ -129,7 +120,7 @@ TEST_F(OptionsDialog, CancelWritesNothingAndEveryShowingReadsTheStoreAfresh) {
     frmOptions d;
     ShowActive(d);
     d.chkMakeEXE.SetValue(vbChecked);
-    Press(Qt::Key_Escape);
+    PressKey(vbKeyEscape);
     EXPECT_FALSE(d.Visible());
     EXPECT_FALSE(std::filesystem::exists(SettingsFilePath()));
     for (const char* key : kKeys)
@@ -141,7 +132,7 @@ TEST_F(OptionsDialog, CancelWritesNothingAndEveryShowingReadsTheStoreAfresh) {
     ShowActive(d);
     EXPECT_EQ(d.chkMakeEXE.Value(), vbUnchecked);
     EXPECT_EQ(d.chkDumpVariable.Value(), vbUnchecked);
-    Press(Qt::Key_Return);
+    PressKey(vbKeyReturn);
     EXPECT_FALSE(d.Visible());
     EXPECT_EQ(Stored("MakeEXE"), "0");
     EXPECT_EQ(Stored("DumpVariable"), "0");
@@ -168,9 +159,9 @@ TEST_F(OptionsDialog, EnterPressesOkOrTheFocusedButtonWhereverTheFocusIs) {
         frmOptions d;
         ShowActive(d);
         for (int i = 0; i < c.tabs; ++i)
-            Press(Qt::Key_Tab);
+            PressKey(vbKeyTab);
         ASSERT_EQ(Focused(d), c.focused);
-        Press(Qt::Key_Return);
+        PressKey(vbKeyReturn);
         EXPECT_EQ(!d.Visible(), c.hidden) << c.focused;
         EXPECT_EQ(std::filesystem::exists(SettingsFilePath()), c.written) << c.focused;
         EXPECT_EQ(!ui_->HelpShown.empty(), c.help) << c.focused;
@@ -180,38 +171,38 @@ TEST_F(OptionsDialog, EnterPressesOkOrTheFocusedButtonWhereverTheFocusIs) {
 
 TEST_F(OptionsDialog, TabWalksThePageThenTheButtonsAndCtrlKeysSwitchTabs) {
     struct Step {
-        int key;
-        Qt::KeyboardModifiers modifiers;
+        int keyCode;
+        int shift;
         long tab; // the selected tab afterwards
         const char* focused;
     };
     const Step steps[] = {
-        {Qt::Key_Tab, Qt::NoModifier, 1, "chkShowProgress"},
-        {Qt::Key_Tab, Qt::NoModifier, 1, "chkMakeEXE"},
-        {Qt::Key_Tab, Qt::NoModifier, 1, "cmdButtons(0)"},
-        {Qt::Key_Tab, Qt::NoModifier, 1, "cmdButtons(1)"},
-        {Qt::Key_Tab, Qt::NoModifier, 1, "cmdButtons(2)"},
-        {Qt::Key_Tab, Qt::NoModifier, 1, "tabMain"},
-        {Qt::Key_Tab, Qt::ControlModifier, 2, "tabMain"},
-        {Qt::Key_Tab, Qt::NoModifier, 2, "chkDumpVariable"},
-        {Qt::Key_Tab, Qt::NoModifier, 2, "chkDumpArgument"},
-        {Qt::Key_Tab, Qt::NoModifier, 2, "chkUseCallStack"},
-        {Qt::Key_Tab, Qt::NoModifier, 2, "chkUseLineNo"},
-        {Qt::Key_Tab, Qt::NoModifier, 2, "chkLineNoStyle"},
-        {Qt::Key_Tab, Qt::NoModifier, 2, "chkCommentOut"},
-        {Qt::Key_Tab, Qt::NoModifier, 2, "cmdButtons(0)"},
-        {Qt::Key_Backtab, Qt::ShiftModifier, 2, "chkCommentOut"},
-        {Qt::Key_PageUp, Qt::ControlModifier, 1, "tabMain"}, // from a box of the page that goes
-        {Qt::Key_PageDown, Qt::ControlModifier, 2, "tabMain"},
-        {Qt::Key_PageDown, Qt::ControlModifier, 1, "tabMain"}, // round to the first
-        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2, "tabMain"},
+        {vbKeyTab, 0, 1, "chkShowProgress"},
+        {vbKeyTab, 0, 1, "chkMakeEXE"},
+        {vbKeyTab, 0, 1, "cmdButtons(0)"},
+        {vbKeyTab, 0, 1, "cmdButtons(1)"},
+        {vbKeyTab, 0, 1, "cmdButtons(2)"},
+        {vbKeyTab, 0, 1, "tabMain"},
+        {vbKeyTab, vbCtrlMask, 2, "tabMain"},
+        {vbKeyTab, 0, 2, "chkDumpVariable"},
+        {vbKeyTab, 0, 2, "chkDumpArgument"},
+        {vbKeyTab, 0, 2, "chkUseCallStack"},
+        {vbKeyTab, 0, 2, "chkUseLineNo"},
+        {vbKeyTab, 0, 2, "chkLineNoStyle"},
+        {vbKeyTab, 0, 2, "chkCommentOut"},
+        {vbKeyTab, 0, 2, "cmdButtons(0)"},
+        {vbKeyTab, vbShiftMask, 2, "chkCommentOut"},
+        {vbKeyPageUp, vbCtrlMask, 1, "tabMain"}, // from a box of the page that goes
+        {vbKeyPageDown, vbCtrlMask, 2, "tabMain"},
+        {vbKeyPageDown, vbCtrlMask, 1, "tabMain"}, // round to the first
+        {vbKeyTab, vbCtrlMask | vbShiftMask, 2, "tabMain"},
     };
     frmOptions d;
     ShowActive(d);
     ASSERT_EQ(Focused(d), "tabMain");
     int n = 0;
     for (const Step& s : steps) {
-        Press(s.key, s.modifiers);
+        PressKey(s.keyCode, s.shift);
         EXPECT_EQ(d.prpMain.tabMain.SelectedIndex(), s.tab) << "step " << n;
         EXPECT_EQ(Focused(d), s.focused) << "step " << n;
         EXPECT_EQ(d.picCode.Visible(), s.tab == 2) << "step " << n;

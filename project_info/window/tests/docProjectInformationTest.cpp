@@ -1,9 +1,6 @@
 // The Project Information window in the real environment: its list, its
 // counts of the active project, its Refresh button's enabling, and layout.
-#include "environment/tests/AddInFixture.h"
-
-#include <QApplication>
-#include <QMenuBar>
+#include "environment/tests/AddInTest.h"
 
 namespace tnwk::testing {
 namespace {
@@ -129,13 +126,12 @@ TEST_F(ProjectInformationTest, Layout) {
 
 TEST_F(ProjectInformationTest, AltLetterGoesToTheEnvironment) {
     StartUp();
-    Ide().menuBar()->setActiveAction(nullptr);
+    LeaveMenuBar();
     int key = 'V';
     Info().UserDocument_KeyDown(key, forms::vbAltMask);
-    QApplication::processEvents();
+    ProcessEvents();
     EXPECT_EQ(key, 0);
-    ASSERT_TRUE(Ide().menuBar()->activeAction());
-    EXPECT_EQ(Ide().menuBar()->activeAction()->text().toStdString(), "&View");
+    EXPECT_EQ(HighlightedMenu(), "&View");
 }
 
 } // namespace

@@ -3,16 +3,11 @@
 // that arrives while it shows.
 #include "support_form/dialog/frmErrMnDialog.h"
 
-#include "forms/Platform.h"
-#include "forms/QtBridge.h"
 #include "forms/QtUi.h"
+#include "forms/testing/User.h"
 #include "support_form/tests/SupportFormFixture.h"
 #include "util/HomePage.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QKeyEvent>
-#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +15,7 @@
 
 using namespace tnwk;
 using namespace tnwk::forms;
+using namespace tnwk::testing;
 
 namespace {
 
@@ -31,18 +27,13 @@ protected:
     }
     // Runs `act` on the dialog once it shows, then reports an error.
     std::int16_t Report(std::function<void(frmErrMnDialog&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* d = dynamic_cast<frmErrMnDialog*>(
-                ControlFromHandle(HandleOf(QApplication::activeModalWidget())));
+        WhenModalShows([act] {
+            auto* d = dynamic_cast<frmErrMnDialog*>(ActiveModal());
             ASSERT_NE(d, nullptr);
             act(*d);
         });
         Err().Set(VBError(11, "Division by zero", "Ledger"));
         return form_.DysplayMessage("modLedger", "Function Balance");
-    }
-    static void Key(frmErrMnDialog& d, int key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(WidgetOf(d), &press);
     }
 };
 
@@ -59,19 +50,19 @@ TEST_F(ReportDialog, TheButtonsAnswerAbortRetryIgnoreEscapeAbortAndTheCloseBoxIg
         {"Ignore", [](frmErrMnDialog& d) { d.cmdCommands(2).PerformClick(); }, vbIgnore},
         {"Abort", [](frmErrMnDialog& d) { d.cmdCommands(0).PerformClick(); }, vbAbort},
         {"Retry again", [](frmErrMnDialog& d) { d.cmdCommands(1).PerformClick(); }, vbRetry},
-        {"Escape", [](frmErrMnDialog& d) { Key(d, Qt::Key_Escape); }, vbAbort},
+        {"Escape", [](frmErrMnDialog&) { PressKey(vbKeyEscape); }, vbAbort},
         {"Enter presses no default",
          [](frmErrMnDialog& d) {
-             Key(d, Qt::Key_Return);
+             PressKey(vbKeyReturn);
              EXPECT_TRUE(d.Visible());
              d.cmdCommands(2).PerformClick();
          },
          vbIgnore},
-        {"closing box", [](frmErrMnDialog& d) { WidgetOf(d)->close(); }, vbIgnore},
+        {"closing box", [](frmErrMnDialog&) { CloseActiveModal(); }, vbIgnore},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Report(c.act), c.answer) << c.what;
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(ModalShowing());
 }
 
 TEST_F(ReportDialog, TheCloseBoxAnswersAsTheTemplateCopyInUsersProgramsDoes) {
@@ -91,7 +82,7 @@ TEST_F(ReportDialog, TheCloseBoxAnswersAsTheTemplateCopyInUsersProgramsDoes) {
     for (const auto& [code, answer] : answers)
         if (body.find(code) != std::string::npos) templateAnswer = answer;
     ASSERT_NE(templateAnswer, 0) << body;
-    EXPECT_EQ(Report([](frmErrMnDialog& d) { WidgetOf(d)->close(); }), templateAnswer);
+    EXPECT_EQ(Report([](frmErrMnDialog&) { CloseActiveModal(); }), templateAnswer);
 }
 
 TEST_F(ReportDialog, ShowsTheReportInItsControls) {
@@ -119,7 +110,7 @@ TEST_F(ReportDialog, ShowsTheReportInItsControls) {
 TEST_F(ReportDialog, CopyPutsExactlyTheReportOnTheClipboardAndStaysOpen) {
     auto qt = std::make_unique<QtUi>();
     auto scripted = SetUi(std::move(qt));
-    QGuiApplication::clipboard()->clear();
+    ClearClipboard();
     const std::int16_t answer = Report([](frmErrMnDialog& d) {
         d.cmdCommands(3).PerformClick();
         EXPECT_TRUE(d.Visible());
@@ -127,7 +118,7 @@ TEST_F(ReportDialog, CopyPutsExactlyTheReportOnTheClipboardAndStaysOpen) {
     });
     SetUi(std::move(scripted));
     EXPECT_EQ(answer, vbIgnore);
-    EXPECT_EQ(FromQString(QGuiApplication::clipboard()->text()), form_.OutputText());
+    EXPECT_EQ(ClipboardText(), form_.OutputText());
 }
 
 TEST_F(ReportDialog, AReportWhileTheDialogShowsReplacesItsTextAndReturnsAtOnce) {

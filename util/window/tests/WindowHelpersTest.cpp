@@ -3,12 +3,8 @@
 #include "util/window/WindowHelpers.h"
 
 #include "forms/Platform.h"
-#include "forms/QtBridge.h"
+#include "forms/testing/User.h"
 #include "support_form/tests/SupportFormFixture.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QToolBar>
 
 using namespace tnwk;
 using namespace tnwk::forms;
@@ -132,7 +128,7 @@ TEST_F(WindowHelpers, MakingAToolbarFlatAddsOnlyTheFlatBits) {
     // Without an inner toolbar window nothing changes and nothing is reported.
     Window bare;
     const long before = bare.tbrMain.ToolbarStyle();
-    delete WidgetOf(bare.tbrMain)->findChild<QToolBar*>();
+    tnwk::testing::DestroyWindow(api::FindWindowEx(bare.tbrMain.hWnd(), 0, "ToolbarWindow32", {}));
     TBMakeFlat(bare.tbrMain, false);
     EXPECT_EQ(bare.tbrMain.ToolbarStyle(), before);
     EXPECT_TRUE(presenter_->Shown.empty());
@@ -172,24 +168,16 @@ TEST_F(WindowHelpers, OnlyAltWithALetterGoesToTheTopLevelWindow) {
         {vbAltMask | vbCtrlMask, 'F', false},
         {0, 'F', false},
     };
-    struct Catch : QObject {
-        int keys = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::KeyPress &&
-                static_cast<QKeyEvent*>(e)->modifiers() == Qt::AltModifier)
-                ++keys;
-            return false;
-        }
-    };
     for (const Case& c : cases) {
         Window w;
-        Catch catcher;
-        WidgetOf(w)->installEventFilter(&catcher);
+        tnwk::testing::KeysReceived received(w);
         int key = c.key;
         ForwardAltKey(w.lvwMain, key, c.shift);
-        QCoreApplication::processEvents();
+        tnwk::testing::ProcessEvents();
+        const auto withAlt = std::count_if(received.Keys().begin(), received.Keys().end(),
+                                           [](const auto& k) { return k.Shift == vbAltMask; });
         EXPECT_EQ(key, c.forwarded ? 0 : c.key) << c.shift << " " << c.key;
-        EXPECT_EQ(catcher.keys, c.forwarded ? 1 : 0) << c.shift << " " << c.key;
+        EXPECT_EQ(withAlt, c.forwarded ? 1 : 0) << c.shift << " " << c.key;
     }
 }
 
