@@ -161,6 +161,10 @@ void ScanVariables(std::string_view text, bool bUnknowTypes, Collection& out) {
         QuoteClosedAtOnce,
         InString,
     };
+    // Only a "Dim" or "Static" token starts a declaration, and every token
+    // is a piece of the text: without either word there is nothing to find.
+    if (text.find("Dim") == std::string_view::npos && text.find("Static") == std::string_view::npos)
+        return;
     State state = State::Code;
     Token n;
     clsParser p;

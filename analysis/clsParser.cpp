@@ -63,6 +63,7 @@ void clsParser::Advance() {
 }
 
 std::string_view clsParser::NextToken() {
+    if (increment_ == 1) return NextForward();
     // A token read with Increment 1 is the run of Data from its first
     // character to Pos; with any other step it is collected, character by
     // character in scan order, into collected_.
@@ -106,6 +107,44 @@ std::string_view clsParser::NextToken() {
             return std::string_view(data_).substr(at - 1, 1);
     }
     return token();
+}
+
+// The forward scan, which nearly every caller uses, in tight loops: the same
+// tokens and the same Pos and EOT after each as the general scan below.
+std::string_view clsParser::NextForward() {
+    if (eot_) return {};
+    if (pos_ < 1 || pos_ > lenData_) { // before Data was ever assigned
+        eot_ = true;
+        return {};
+    }
+    const char* d = data_.data();
+    const std::int32_t n = lenData_;
+    std::int32_t i = pos_ - 1; // from 0 here; Pos counts from 1
+    // Separators before the token: skipped, or a token of their own.
+    for (;; ++i) {
+        if (i >= n) {
+            pos_ = n + 1;
+            eot_ = true;
+            return {};
+        }
+        const char c = d[i];
+        if (!kSeparator[static_cast<unsigned char>(c)]) break;
+        if (IsTokenSeparator(c) || (c == '_' && !dontSeeUnderscore_)) {
+            pos_ = i + 2;
+            eot_ = pos_ > n;
+            return std::string_view(d + i, 1);
+        }
+    }
+    // A word: up to the next separator (an underscore belongs to the word
+    // it follows unless underscores are seen), which stays for the next call.
+    const std::int32_t start = i;
+    for (++i; i < n; ++i) {
+        const char c = d[i];
+        if (kSeparator[static_cast<unsigned char>(c)] && !(c == '_' && dontSeeUnderscore_)) break;
+    }
+    pos_ = i + 1;
+    eot_ = pos_ > n;
+    return std::string_view(d + start, static_cast<std::size_t>(i - start));
 }
 
 void clsParser::UpdateUncommentedData() {

@@ -60,6 +60,7 @@ public:
 
 private:
     void Advance();
+    std::string_view NextForward();
 
     std::string data_;
     std::string uncommentedData_;

@@ -112,6 +112,10 @@ public:
     IdeCodeModule(std::shared_ptr<vbide::CodeModule> host, std::weak_ptr<IdeComponent> parent);
 
     Text Lines(long startLine, long count) const override { return host_->Lines(startLine, count); }
+    void ForEachLine(long startLine, long count,
+                     const std::function<void(long, std::string_view)>& visit) const override {
+        host_->ForEachLine(startLine, count, visit);
+    }
     long CountOfLines() const override { return host_->CountOfLines(); }
     long CountOfDeclarationLines() const override { return host_->CountOfDeclarationLines(); }
     void InsertLines(long line, const Text& text) override;

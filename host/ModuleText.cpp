@@ -374,11 +374,20 @@ std::string_view ModuleText::Line(long line) const {
 }
 
 std::string ModuleText::Lines(long start, long count) const {
+    std::string out;
+    ForEachLine(start, count, [&](long line, std::string_view text) {
+        if (line > start) out += "\r\n";
+        out += text;
+    });
+    return out;
+}
+
+void ModuleText::ForEachLine(long start, long count,
+                             const std::function<void(long, std::string_view)>& visit) const {
     const long total = CountOfLines();
     if (start < 1 || start > total + 1 || count < 0) RaiseError(9);
-    long n = std::min(count, total - start + 1);
-    std::string out;
-    if (n <= 0) return out;
+    const long n = std::min(count, total - start + 1);
+    if (n <= 0) return;
     Located at = At(start);
     size_t pos = at.region->Pos, idx = at.index;
     for (long k = 0; k < n; ++k) {
@@ -386,11 +395,9 @@ std::string ModuleText::Lines(long start, long count) const {
             ++pos;
             idx = 0;
         }
-        if (k > 0) out += "\r\n";
-        out += regions_[pos]->Lines[idx].Text();
+        visit(start + k, regions_[pos]->Lines[idx].Text());
         ++idx;
     }
-    return out;
 }
 
 void ModuleText::InsertLines(long line, std::string_view text) {

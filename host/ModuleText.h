@@ -34,6 +34,7 @@
 #include "host/TextLines.h"
 #include "host/TextSearch.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +106,9 @@ public:
     // The lines joined by CR LF. Raises 9 for a start outside 1..CountOfLines+1
     // or a negative count; a count past the end is clamped.
     std::string Lines(long start, long count) const;
+    // Each of those lines in turn, as views valid during the call.
+    void ForEachLine(long start, long count,
+                     const std::function<void(long, std::string_view)>& visit) const;
 
     void InsertLines(long line, std::string_view text);
     void DeleteLines(long start, long count);

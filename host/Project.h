@@ -49,6 +49,10 @@ public:
     HostCodeModule(SourceFile source, std::weak_ptr<Component> parent);
 
     Text Lines(long startLine, long count) const override;
+    void ForEachLine(long startLine, long count,
+                     const std::function<void(long, std::string_view)>& visit) const override {
+        source_.Code().ForEachLine(startLine, count, visit);
+    }
     long CountOfLines() const override;
     long CountOfDeclarationLines() const override;
     void InsertLines(long line, const Text& text) override;

@@ -1,5 +1,8 @@
 #include "host/Statement.h"
 
+#include <array>
+#include <cstring>
+
 namespace tnwk::host {
 
 char FoldAscii(char c) {
@@ -30,6 +33,15 @@ namespace {
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
+
+constexpr std::array<bool, 256> MakeScanStops() {
+    std::array<bool, 256> t{};
+    t[static_cast<unsigned char>('"')] = t[static_cast<unsigned char>('\'')] =
+        t[static_cast<unsigned char>(':')] = true;
+    return t;
+}
+// What ends a run of ordinary characters inside a statement.
+constexpr std::array<bool, 256> kScanStops = MakeScanStops();
 
 bool IsTypeSuffix(char c) {
     return c == '%' || c == '&' || c == '!' || c == '#' || c == '@' || c == '$';
@@ -64,18 +76,34 @@ Carry ScanPhysicalLine(std::string_view line, Carry in, bool& atStatementStart, 
     const bool startIn = atStatementStart;
     bool inString = false;
     size_t commentAt = std::string_view::npos;
-    for (size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
+    const size_t n = line.size();
+    size_t i = 0;
+    while (i < n) {
         if (inString) {
-            if (c == '"') {
-                if (i + 1 < line.size() && line[i + 1] == '"')
-                    ++i;
-                else
-                    inString = false;
+            // To the closing quote; a doubled quote stays inside.
+            const void* quote = std::memchr(line.data() + i, '"', n - i);
+            if (!quote) break;
+            i = static_cast<size_t>(static_cast<const char*>(quote) - line.data());
+            if (i + 1 < n && line[i + 1] == '"') {
+                i += 2;
+                continue;
             }
+            inString = false;
+            ++i;
             continue;
         }
-        if (IsBlank(c)) continue;
+        // Inside a statement only a quote, an apostrophe or a colon changes
+        // anything: the rest is skipped at once.
+        if (!atStatementStart) {
+            while (i < n && !kScanStops[static_cast<unsigned char>(line[i])])
+                ++i;
+            if (i == n) break;
+        }
+        const char c = line[i];
+        if (IsBlank(c)) {
+            ++i;
+            continue;
+        }
         if (c == '\'') {
             commentAt = i;
             break;
@@ -90,6 +118,7 @@ Carry ScanPhysicalLine(std::string_view line, Carry in, bool& atStatementStart, 
         } else {
             atStatementStart = (c == ':');
         }
+        ++i;
     }
     if (commentAt != std::string_view::npos) {
         if (code) code->append(line.substr(0, commentAt));
@@ -217,8 +246,9 @@ bool ParseHeader(const std::vector<Token>& s, size_t at, HeaderInfo* header) {
 }
 
 // Most lines hold one statement whose words cannot open a header or an End:
-// they are Code, and need no tokens. That holds after a line number (every
-// body line of a numbered procedure has one), after the modifiers of a
+// they are Code, and need no tokens. That holds after a line number, with or
+// without a colon (every body line of a numbered procedure has one), after the
+// modifiers of a
 // declaration, and for "End" followed by anything but Sub, Function or
 // Property. Anything else (a colon outside strings, a bracketed first word, a
 // line number glued to other text) takes the full path.
@@ -245,12 +275,18 @@ bool IsPlainStatement(std::string_view code) {
                !(code[i] >= '0' && code[i] <= '9');
     };
     if (n == 0 || !IsIdentChar(static_cast<unsigned char>(code[0]))) return false;
+    bool labelled = false;
     if (code[0] >= '0' && code[0] <= '9') {
         // A line number, as the tokenizer reads one.
         while (i < n && (IsIdentChar(static_cast<unsigned char>(code[i])) || code[i] == '.'))
             ++i;
         if (i < n && IsTypeSuffix(code[i])) ++i;
-        if (i == n || !IsBlank(code[i]) || !wordFollows()) return false;
+        // "10:": the number as a label, as insertion writes them.
+        if (i < n && code[i] == ':') {
+            ++i;
+            labelled = true;
+        }
+        if (i == n || !(labelled || IsBlank(code[i])) || !wordFollows()) return false;
     }
     for (;;) {
         const std::string_view w = word();
@@ -283,6 +319,18 @@ bool IsPlainStatement(std::string_view code) {
 } // namespace
 
 StmtClass ClassifyCode(std::string_view code, DirectiveKind* directive, HeaderInfo* header) {
+    size_t first = 0;
+    while (first < code.size() && IsBlank(code[first]))
+        ++first;
+    if (first < code.size() && code[first] != '#' && IsPlainStatement(code.substr(first))) {
+        if (directive) *directive = DirectiveKind::None;
+        return StmtClass::Code;
+    }
+    return ClassifyCodeByTokens(code, directive, header);
+}
+
+StmtClass ClassifyCodeByTokens(std::string_view code, DirectiveKind* directive,
+                               HeaderInfo* header) {
     if (directive) *directive = DirectiveKind::None;
     size_t first = 0;
     while (first < code.size() && IsBlank(code[first]))
@@ -309,7 +357,6 @@ StmtClass ClassifyCode(std::string_view code, DirectiveKind* directive, HeaderIn
         }
         return StmtClass::Directive;
     }
-    if (IsPlainStatement(code.substr(first))) return StmtClass::Code;
     auto stmts = SplitStatements(code);
     // A line number at the head of the line precedes the first statement.
     size_t at = (!stmts.front().empty() && stmts.front().front().kind == Token::Number) ? 1 : 0;

@@ -67,6 +67,11 @@ Carry ScanPhysicalLine(std::string_view line, Carry in, bool& atStatementStart,
 // continued lines joined by a space).
 StmtClass ClassifyCode(std::string_view code, DirectiveKind* directive = nullptr,
                        HeaderInfo* header = nullptr);
+// The same from the tokens alone, without the shortcut that ClassifyCode takes
+// for most lines (a single statement that can be neither a header nor an
+// End): the reference the shortcut must agree with.
+StmtClass ClassifyCodeByTokens(std::string_view code, DirectiveKind* directive = nullptr,
+                               HeaderInfo* header = nullptr);
 
 // One token of the code text: identifiers carry their type suffix.
 struct Token {

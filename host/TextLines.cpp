@@ -1,6 +1,7 @@
 #include "host/TextLines.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tnwk::host {
 
@@ -23,11 +24,19 @@ std::vector<LineView> SplitLineViews(std::string_view bytes) {
     lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     const char* const data = bytes.data();
     const size_t n = bytes.size();
+    if (n == 0) return lines;
     size_t pos = 0;
+    // The next LF at or after pos (n when there is none), found once for the
+    // lines that end in a lone CR before it.
+    const auto nextLf = [&](size_t from) {
+        const void* at = std::memchr(data + from, '\n', n - from);
+        return at ? static_cast<size_t>(static_cast<const char*>(at) - data) : n;
+    };
+    size_t lf = nextLf(0);
     while (pos < n) {
-        size_t end = pos;
-        while (end < n && data[end] != '\n' && data[end] != '\r')
-            ++end;
+        if (lf < pos) lf = nextLf(pos);
+        const void* cr = std::memchr(data + pos, '\r', lf - pos);
+        const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : lf;
         if (end == n) {
             lines.push_back(LineView{bytes.substr(pos), Eol::None});
             break;
@@ -85,12 +94,20 @@ std::vector<std::string> SplitInsertedText(std::string_view text) {
 
 std::vector<std::string_view> SplitInsertedTextViews(std::string_view text) {
     std::vector<std::string_view> out;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
+    const size_t n = text.size();
+    // The next CR and the next LF at or after a position (n for none), each
+    // searched again only once the scan has passed it.
+    const auto next = [&](char c, size_t from) {
+        const void* at = from < n ? std::memchr(text.data() + from, c, n - from) : nullptr;
+        return at ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : n;
+    };
+    size_t start = 0, cr = next('\r', 0), lf = next('\n', 0);
+    for (size_t i; (i = std::min(cr, lf)) < n;) {
         out.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if (i == cr && i + 1 < n && lf == i + 1) ++i;
         start = i + 1;
+        if (cr < start) cr = next('\r', start);
+        if (lf < start) lf = next('\n', start);
     }
     out.emplace_back(text.substr(start));
     return out;

@@ -104,8 +104,7 @@ void ProjectStatistics::CountLines(vbide::CodeModule& code, Counts& counts) {
     counts.Lines += count;
     bool continued = false;
     StatisticsLine current = StatisticsLine::Code;
-    for (long i = 1; i <= count; ++i) {
-        const Text line = code.Lines(i, 1);
+    code.ForEachLine(1, count, [&](long i, std::string_view line) {
         if (!continued) current = ClassifyStatisticsLine(line, i == 1);
         switch (current) {
         case StatisticsLine::Code:
@@ -119,7 +118,7 @@ void ProjectStatistics::CountLines(vbide::CodeModule& code, Counts& counts) {
             break;
         }
         continued = ContinuesStatisticsLine(line);
-    }
+    });
 }
 
 void ProjectStatistics::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Component,

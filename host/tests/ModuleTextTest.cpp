@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 namespace tnwk::host {
@@ -12,6 +15,7 @@ namespace {
 using test::Crlf;
 using test::ErrorOf;
 using vbide::vbext_ProcKind;
+namespace fs = std::filesystem;
 
 SourceFile Parse(const std::string& text) {
     return SourceFile::Parse(text, "test.bas");
@@ -633,6 +637,120 @@ TEST(ModuleEdits, InsertedTextSplitsIntoLines) {
     m.InsertLines(4, "c\r\n"); // a trailing CR LF leaves an empty line
     m.InsertLines(1, "");      // an empty text is one empty line
     EXPECT_EQ(m.Lines(1, m.CountOfLines()), "\r\nSub A()\r\na\r\nb\r\nc\r\n\r\nEnd Sub");
+}
+
+// The line splitters find line ends with fast searches; they must cut every
+// text exactly where a plain walk over its bytes does: every text of up to
+// seven characters from a letter, CR and LF.
+TEST(LineSplitters, AgreeWithAPlainWalkOnEveryShortText) {
+    const auto plainInserted = [](std::string_view text) {
+        std::vector<std::string_view> out;
+        size_t start = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\r' && text[i] != '\n') continue;
+            out.push_back(text.substr(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+        out.push_back(text.substr(start));
+        return out;
+    };
+    const auto plainFile = [](std::string_view bytes) {
+        std::vector<std::pair<std::string_view, Eol>> out;
+        size_t pos = 0;
+        while (pos < bytes.size()) {
+            size_t end = pos;
+            while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+                ++end;
+            if (end == bytes.size()) {
+                out.emplace_back(bytes.substr(pos), Eol::None);
+                break;
+            }
+            Eol eol = Eol::LF;
+            size_t next = end + 1;
+            if (bytes[end] == '\r') {
+                eol = next < bytes.size() && bytes[next] == '\n' ? Eol::CRLF : Eol::CR;
+                if (eol == Eol::CRLF) ++next;
+            }
+            out.emplace_back(bytes.substr(pos, end - pos), eol);
+            pos = next;
+        }
+        return out;
+    };
+    std::vector<std::string> texts{""};
+    for (size_t length = 1, from = 0; length <= 7; ++length) {
+        const size_t to = texts.size();
+        for (size_t k = from; k < to; ++k)
+            for (char c : {'a', '\r', '\n'})
+                texts.push_back(texts[k] + c);
+        from = to;
+    }
+    for (const std::string& text : texts) {
+        EXPECT_EQ(SplitInsertedTextViews(text), plainInserted(text))
+            << ::testing::PrintToString(text);
+        std::vector<std::pair<std::string_view, Eol>> got;
+        for (const LineView& v : SplitLineViews(text))
+            got.emplace_back(v.Text, v.Ending);
+        EXPECT_EQ(got, plainFile(text)) << ::testing::PrintToString(text);
+    }
+}
+
+// ClassifyCode answers most lines without tokens; on every line it must give
+// what the tokens give.
+TEST(StatementClasses, ShortcutAgreesWithTheTokens) {
+    std::vector<std::string> lines = {
+        "x = 1",
+        "10 x = 1",
+        "10: x = 1",
+        "10:x = 1",
+        "10:  End Sub",
+        "10: End",
+        "10: Sub A()",
+        "10:",
+        "10: :x",
+        "10&: y",
+        "10 Public Sub A()",
+        "1.5: x",
+        "Private Static Sub A()",
+        "Static x As Long",
+        "End If",
+        "End Sub",
+        "End  Function",
+        "End Property: x",
+        "x: End Sub",
+        "a = \"End Sub\"",
+        "a = \":\"",
+        "10: a = \"x: End Sub\"",
+        "Public Property Get P()",
+        "Friend Function F(): End Function",
+        "[End] = 1",
+        "#If X Then",
+        "ErrorHandlerEx:",
+        "10:    Dim i As Long, total As Double",
+        "20: Static calls As Long",
+        "Rem x",
+        "10: Rem x",
+    };
+    const fs::path home = std::getenv("TNWK_HOME");
+    for (const fs::path& folder : {home / "examples", home / "fuzz" / "seeds", home / "Template"})
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string line;
+            while (std::getline(in, line)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                lines.push_back(line);
+            }
+        }
+    for (const std::string& line : lines) {
+        std::string code;
+        bool atStart = true;
+        ScanPhysicalLine(line, Carry::None, atStart, &code);
+        DirectiveKind d1{}, d2{};
+        HeaderInfo h1, h2;
+        EXPECT_EQ(ClassifyCode(code, &d1, &h1), ClassifyCodeByTokens(code, &d2, &h2)) << line;
+        EXPECT_EQ(d1, d2) << line;
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace vbide {
@@ -94,6 +95,18 @@ public:
     virtual long CountOfLines() const = 0;
     virtual long CountOfDeclarationLines() const = 0;
 
+    // Extension of this object model: the lines Lines(start, count) joins,
+    // one call each with the line's number and text, which is valid only
+    // during the call (and must not be edited from it). Hosts that keep the
+    // lines override it to spare the copies; the default copies each line.
+    virtual void ForEachLine(long startLine, long count,
+                             const std::function<void(long, std::string_view)>& visit) const {
+        const long total = CountOfLines();
+        const Text first = Lines(startLine, count > 0 ? 1 : 0); // raises as Lines does
+        for (long i = startLine; i < startLine + count && i <= total; ++i)
+            visit(i, i == startLine ? first : Lines(i, 1));
+    }
+
     // Inserts the CR LF-joined lines of text before line (CountOfLines+1 appends).
     virtual void InsertLines(long line, const Text& text) = 0;
     virtual void DeleteLines(long startLine, long count = 1) = 0;
@@ -128,8 +141,10 @@ public:
         const long last = CountOfLines();
         while (line < last) {
             Text text = Lines(line, 1);
-            while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-            if (text.size() < 2 || text.back() != '_' || (text[text.size() - 2] != ' ' && text[text.size() - 2] != '\t'))
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+                text.pop_back();
+            if (text.size() < 2 || text.back() != '_' ||
+                (text[text.size() - 2] != ' ' && text[text.size() - 2] != '\t'))
                 break;
             ++line;
         }
@@ -140,7 +155,9 @@ public:
     // kind the module holds. More than one only where complete variants of a
     // procedure stand in the branches of an #If block; the other procedure
     // operations then answer for the first. The default answers 0 or 1.
-    virtual long ProcCount(const Text& procName, vbext_ProcKind kind) const { return HasProc(procName, kind) ? 1 : 0; }
+    virtual long ProcCount(const Text& procName, vbext_ProcKind kind) const {
+        return HasProc(procName, kind) ? 1 : 0;
+    }
 
     // Extension of this object model: for each code line (index 1 to
     // CountOfLines; index 0 unused) the line it would have in the component's
@@ -148,14 +165,16 @@ public:
     // default knows no file: each code line is its own file line.
     virtual std::vector<long> FileLinesOfCode() const {
         std::vector<long> at(static_cast<std::size_t>(CountOfLines()) + 1, 0);
-        for (std::size_t i = 1; i < at.size(); ++i) at[i] = static_cast<long>(i);
+        for (std::size_t i = 1; i < at.size(); ++i)
+            at[i] = static_cast<long>(i);
         return at;
     }
 
     // Substring search over visible lines; on a hit the four positions are
     // overwritten with it (start column 1-based, end column one past the match).
-    virtual bool Find(const Text& target, long& startLine, long& startColumn, long& endLine, long& endColumn,
-                      bool wholeWord = false, bool matchCase = false, bool patternSearch = false) const = 0;
+    virtual bool Find(const Text& target, long& startLine, long& startColumn, long& endLine,
+                      long& endColumn, bool wholeWord = false, bool matchCase = false,
+                      bool patternSearch = false) const = 0;
 
     virtual std::shared_ptr<vbide::CodePane> CodePane() = 0;
     virtual std::shared_ptr<VBComponent> Parent() const = 0;
@@ -167,7 +186,8 @@ public:
     virtual ~CodePane() = default;
     virtual std::shared_ptr<vbide::CodeModule> CodeModule() const = 0;
     virtual std::shared_ptr<vbide::Window> Window() = 0;
-    virtual void GetSelection(long& startLine, long& startColumn, long& endLine, long& endColumn) const = 0;
+    virtual void GetSelection(long& startLine, long& startColumn, long& endLine,
+                              long& endColumn) const = 0;
     // A front end (the terminal's --at, the desktop's editor) places the cursor.
     virtual void SetSelection(long startLine, long startColumn, long endLine, long endColumn) = 0;
 };
@@ -237,7 +257,8 @@ public:
 // passed by reference, as the environment declares them.
 class CommandBarEvents {
 public:
-    using ClickHandler = std::function<void(CommandBarControl& control, bool& handled, bool& cancelDefault)>;
+    using ClickHandler =
+        std::function<void(CommandBarControl& control, bool& handled, bool& cancelDefault)>;
     virtual ~CommandBarEvents() = default;
     virtual void SetClickHandler(ClickHandler handler) = 0;
 };
@@ -245,7 +266,8 @@ public:
 class Events {
 public:
     virtual ~Events() = default;
-    virtual std::shared_ptr<vbide::CommandBarEvents> CommandBarEvents(const std::shared_ptr<CommandBarControl>& control) = 0;
+    virtual std::shared_ptr<vbide::CommandBarEvents>
+    CommandBarEvents(const std::shared_ptr<CommandBarControl>& control) = 0;
 };
 
 class AddIn {
@@ -269,8 +291,9 @@ public:
 class Windows {
 public:
     virtual ~Windows() = default;
-    virtual std::shared_ptr<Window> CreateToolWindow(const std::shared_ptr<AddIn>& addIn, const Text& progId,
-                                                     const Text& caption, const Text& positionGuid,
+    virtual std::shared_ptr<Window> CreateToolWindow(const std::shared_ptr<AddIn>& addIn,
+                                                     const Text& progId, const Text& caption,
+                                                     const Text& positionGuid,
                                                      std::shared_ptr<UserDocument>& docObj) = 0;
 };
 
