@@ -306,6 +306,8 @@ bool IsPlainStatement(std::string_view code) {
             break;
         if (!wordFollows()) return false;
     }
+    // Without a colon there is nothing more to check.
+    if (i == n || !std::memchr(code.data() + i, ':', n - i)) return true;
     bool inString = false;
     for (; i < n; ++i) {
         if (code[i] == '"')
