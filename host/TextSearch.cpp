@@ -3,6 +3,7 @@
 #include "host/Statement.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tnwk::host {
 
@@ -157,9 +158,20 @@ bool LineMatcher::Match(std::string_view line, size_t from, size_t limit, size_t
         const char first = target_[0];
         const char other =
             matchCase_ || first < 'a' || first > 'z' ? first : static_cast<char>(first - 'a' + 'A');
-        for (size_t pos = from; pos + m <= limit; ++pos) {
-            const char c = line[pos];
-            if (c != first && c != other) continue;
+        if (from + m > limit) return false;
+        const size_t last = limit - m; // the last place a match can start
+        // The next place at or after `at` that holds c (npos for none).
+        const auto next = [&](char c, size_t at) {
+            if (at > last) return std::string_view::npos;
+            const void* p = std::memchr(line.data() + at, c, last - at + 1);
+            return p ? static_cast<size_t>(static_cast<const char*>(p) - line.data())
+                     : std::string_view::npos;
+        };
+        size_t nextFirst = next(first, from);
+        size_t nextOther = other == first ? std::string_view::npos : next(other, from);
+        for (;;) {
+            const size_t pos = std::min(nextFirst, nextOther);
+            if (pos == std::string_view::npos) return false;
             size_t k = 1;
             while (k < m && Fold(line[pos + k]) == target_[k])
                 ++k;
@@ -168,8 +180,11 @@ bool LineMatcher::Match(std::string_view line, size_t from, size_t limit, size_t
                 end = pos + m;
                 return true;
             }
+            if (pos == nextFirst)
+                nextFirst = next(first, pos + 1);
+            else
+                nextOther = next(other, pos + 1);
         }
-        return false;
     }
     std::vector<size_t> ends;
     for (size_t pos = 0; pos < limit;) {

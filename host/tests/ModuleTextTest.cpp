@@ -1,4 +1,5 @@
 #include "host/SourceFile.h"
+#include "host/TextSearch.h"
 #include "host/tests/TestUtil.h"
 #include "shell/runtime/Err.h"
 
@@ -693,6 +694,45 @@ TEST(LineSplitters, AgreeWithAPlainWalkOnEveryShortText) {
             got.emplace_back(v.Text, v.Ending);
         EXPECT_EQ(got, plainFile(text)) << ::testing::PrintToString(text);
     }
+}
+
+// The literal search jumps between the places that hold the target's first
+// character; it must find what a plain comparison at every place finds, in
+// either case and within the given bounds.
+TEST(FindTest, LiteralSearchAgreesWithAPlainScan) {
+    const auto plain = [](std::string_view line, std::string_view target, size_t from, size_t limit,
+                          bool matchCase) -> long {
+        const auto fold = [&](char c) { return matchCase ? c : FoldAscii(c); };
+        limit = std::min(limit, line.size());
+        for (size_t pos = from; pos + target.size() <= limit; ++pos) {
+            size_t k = 0;
+            while (k < target.size() && fold(line[pos + k]) == fold(target[k]))
+                ++k;
+            if (k == target.size()) return static_cast<long>(pos);
+        }
+        return -1;
+    };
+    std::vector<std::string> lines{""};
+    for (size_t length = 1, begin = 0; length <= 5; ++length) {
+        const size_t end = lines.size();
+        for (size_t k = begin; k < end; ++k)
+            for (char c : {'a', 'B', 'b', '<'})
+                lines.push_back(lines[k] + c);
+        begin = end;
+    }
+    for (const char* target : {"a", "b", "aB", "ba", "<a", "Bb<", "<"})
+        for (const bool matchCase : {false, true}) {
+            const LineMatcher matcher(target, false, matchCase, false);
+            for (const std::string& line : lines)
+                for (size_t from = 0; from <= 2; ++from)
+                    for (size_t limit : {line.size(), line.size() > 0 ? line.size() - 1 : 0}) {
+                        size_t s = 0, e = 0;
+                        const long got =
+                            matcher.Match(line, from, limit, s, e) ? static_cast<long>(s) : -1;
+                        EXPECT_EQ(got, plain(line, target, from, limit, matchCase))
+                            << target << " in \"" << line << "\" from " << from << " to " << limit;
+                    }
+        }
 }
 
 // ClassifyCode answers most lines without tokens; on every line it must give
