@@ -128,6 +128,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {}},
         NamesCase{"UnclosedBounds", "Dim a(1", {"a"}, {"a"}},
+        // Declarations among plain code, a list continued onto the next lines,
+        // and a quote left open over lines.
+        NamesCase{"PlainLinesBetween",
+                  "x = 1\r\ny = f(2)\r\n    Dim a As Long\r\nz = 3: w = 4\r\nStatic s As Byte",
+                  {"a", "s"},
+                  {"a", "s"}},
+        NamesCase{"ContinuedList",
+                  "Dim a As Long, _\r\n    b As Integer, _\r\n    o As Object",
+                  {"a", "b"},
+                  {"a", "b", "o"}},
+        NamesCase{"ContinuedAfterDim", "Dim _\r\n    a As Long", {"a"}, {"a"}},
+        NamesCase{"OpenQuoteOverLines",
+                  "s = " + Q + "a\r\nx = 1\r\nDim b As Long\r\nt = " + Q + "\r\nDim c As Long",
+                  {"c"},
+                  {"c"}},
         NamesCase{"Tabs", "\tDim\ta\tAs Long, o As\tObject", {"a"}, {"a", "o"}}),
     CaseName);
 
