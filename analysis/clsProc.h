@@ -83,6 +83,7 @@ private:
     // The first line at or after `from` that holds an End Function, End Sub
     // or End Property; 0 when there is none.
     long NextEndStatement(long from) const;
+    long FindEndProcLine() const;
     void UpdateStatic();
 
     std::shared_ptr<vbide::Member> this_;
@@ -93,6 +94,17 @@ private:
     Text prototype_;
     bool isBodedProc_ = false;
     long nextKind_ = -1;
+    // EndProcLine's last answer, kept while the same procedure of the same
+    // module text is asked about (the searches ask for it many times);
+    // forgotten whenever This or the kind changes.
+    struct EndLineMemo {
+        const vbide::CodeModule* Module = nullptr;
+        const vbide::Member* Member = nullptr;
+        long Kind = 0;
+        unsigned long long Version = 0;
+        long Line = 0;
+    };
+    mutable EndLineMemo endLine_;
 };
 
 } // namespace tnwk

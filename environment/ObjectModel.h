@@ -116,6 +116,7 @@ public:
                      const std::function<void(long, std::string_view)>& visit) const override {
         host_->ForEachLine(startLine, count, visit);
     }
+    unsigned long long TextVersion() const override { return host_->TextVersion(); }
     long CountOfLines() const override { return host_->CountOfLines(); }
     long CountOfDeclarationLines() const override { return host_->CountOfDeclarationLines(); }
     void InsertLines(long line, const Text& text) override;

@@ -3,6 +3,7 @@
 #include "shell/runtime/Err.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 #include <unordered_set>
@@ -263,6 +264,11 @@ WindowPlan ParseWindow(const std::vector<CodeLine>& lines, bool startsModule) {
 
 } // namespace
 
+unsigned long long ModuleText::NewVersion() {
+    static std::atomic<unsigned long long> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 ModuleText::ModuleText() {
     regions_.push_back(std::make_unique<Region>());
     counts_.Build({0});
@@ -419,7 +425,7 @@ void ModuleText::ReplaceLine(long line, std::string_view text) {
 
 void ModuleText::Edit(long line, long deleteCount, const std::vector<std::string_view>& texts,
                       bool replace) {
-    ++editVersion_;
+    editVersion_ = NewVersion();
     const long total = CountOfLines();
     const bool endedWithoutEol =
         total > 0 && regions_[At(total).region->Pos]->Lines.back().Ending == Eol::None;
@@ -665,6 +671,17 @@ void ModuleText::Rebuild(size_t lo, size_t hi) {
 }
 
 std::optional<ProcRange> ModuleText::FindProc(std::string_view name, vbext_ProcKind kind) const {
+    // The walks ask about one procedure many times between edits.
+    if (lastFound_.Version == editVersion_ && lastFound_.Kind == kind && lastFound_.Name == name)
+        return lastFound_.Range;
+    lastFound_.Range = LookupProc(name, kind);
+    lastFound_.Version = editVersion_;
+    lastFound_.Kind = kind;
+    lastFound_.Name.assign(name);
+    return lastFound_.Range;
+}
+
+std::optional<ProcRange> ModuleText::LookupProc(std::string_view name, vbext_ProcKind kind) const {
     std::string key = FoldAscii(name);
     if (const Region* r = Lookup(key, kind)) {
         long s = StartOf(*r);

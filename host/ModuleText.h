@@ -138,7 +138,8 @@ public:
     // has in the file that AppendTo writes, the body starting at `firstLine`:
     // the hidden lines written between take their places.
     std::vector<long> FileLines(long firstLine) const;
-    // Every edit raises it.
+    // Every edit changes it, to a number no other text of the process has had
+    // (never 0): what was worked out from one version holds while it stays.
     unsigned long long Version() const { return editVersion_; }
     // Raised by an edit that re-parses regions; an edit inside one procedure's
     // body (the common case, and the cheap one) leaves it.
@@ -150,6 +151,8 @@ public:
     struct Region;
 
 private:
+    static unsigned long long NewVersion();
+    std::optional<ProcRange> LookupProc(std::string_view name, vbide::vbext_ProcKind kind) const;
     struct Located {
         Region* region;
         size_t index;
@@ -187,9 +190,17 @@ private:
     std::unordered_multimap<std::string, Region*> byName_;
     Eol dominant_ = Eol::CRLF;
     LeadByteTable lead_{};
-    unsigned long long editVersion_ = 0;
+    unsigned long long editVersion_ = NewVersion();
     unsigned long long structureVersion_ = 0;
     unsigned long long declVersion_ = 0;
+    // FindProc's last question and answer, valid for the version it names.
+    struct FoundProc {
+        unsigned long long Version = 0;
+        vbide::vbext_ProcKind Kind = vbide::vbext_pk_Proc;
+        std::string Name;
+        std::optional<ProcRange> Range;
+    };
+    mutable FoundProc lastFound_;
     mutable std::unique_ptr<DeclScan> decl_;
     mutable std::vector<MemberInfo> members_;
     mutable unsigned long long membersStructure_ = ~0ULL, membersDecl_ = ~0ULL;

@@ -53,6 +53,7 @@ public:
                      const std::function<void(long, std::string_view)>& visit) const override {
         source_.Code().ForEachLine(startLine, count, visit);
     }
+    unsigned long long TextVersion() const override { return source_.Code().Version(); }
     long CountOfLines() const override;
     long CountOfDeclarationLines() const override;
     void InsertLines(long line, const Text& text) override;

@@ -165,6 +165,28 @@ TEST_F(ProcTest, RetargetingForgetsTheMemberBefore) {
     EXPECT_FALSE(p.IsExpandedProc());
 }
 
+// The answers are kept between questions, never across an edit of the
+// module or a change of procedure.
+TEST_F(ProcTest, AnswersFollowEditsAndRetargeting) {
+    clsProc& p = Proc(Lines({"Sub A()", "    x = 1", "End Sub", "Sub B()", "End Sub"}), "A");
+    EXPECT_EQ(p.EndProcLine(), 3);
+    EXPECT_EQ(p.ProcStartLine(), 1);
+    code_->InsertLines(2, "    y = 2\r\n    z = 3");
+    EXPECT_EQ(p.EndProcLine(), 5);
+    code_->DeleteLines(2, 2);
+    EXPECT_EQ(p.EndProcLine(), 3);
+    code_->ReplaceLine(3, "End Function"); // no End of its own: the next End below
+    EXPECT_EQ(p.EndProcLine(), 0);
+    code_->ReplaceLine(3, "End Sub");
+    p.SetThis(MemberNamed(*code_, "B"));
+    EXPECT_EQ(p.EndProcLine(), 5);
+    EXPECT_EQ(p.ProcStartLine(), 4);
+    code_->InsertLines(1, "' Moved down");
+    EXPECT_EQ(p.ProcStartLine(), 5);
+    EXPECT_EQ(p.EndProcLine(), 6);
+    ExpectNoReports();
+}
+
 struct FlagCase {
     const char* name;
     std::string bodyLine;

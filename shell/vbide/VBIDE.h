@@ -95,6 +95,12 @@ public:
     virtual long CountOfLines() const = 0;
     virtual long CountOfDeclarationLines() const = 0;
 
+    // Extension of this object model: a number that changes with every edit
+    // of the module's text and that no other text has had, so that an answer
+    // worked out from the text can be kept while it stays; 0 when the host
+    // cannot tell, and then nothing may be kept.
+    virtual unsigned long long TextVersion() const { return 0; }
+
     // Extension of this object model: the lines Lines(start, count) joins,
     // one call each with the line's number and text, which is valid only
     // during the call (and must not be edited from it). Hosts that keep the
