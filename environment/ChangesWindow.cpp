@@ -134,6 +134,7 @@ void ChangesWindow::Show(const std::vector<host::FileChange>& changes, const fs:
                          const host::CodePage& page, const std::vector<CommandWarning>& warnings) {
     const fs::path keep = SelectedFile();
     entries_.clear();
+    page_ = page;
     {
         const QSignalBlocker block(files_);
         files_->clear();
@@ -147,16 +148,24 @@ void ChangesWindow::Show(const std::vector<host::FileChange>& changes, const fs:
             e.Revertible = ch.Before.has_value() && !ch.Binary;
             long added = 0, removed = 0;
             if (ch.Binary) {
-                e.Diff = QString::fromStdString("Binary file b/" + label + " is new\n");
+                e.Diff = "Binary file b/" + label + " is new\n";
             } else {
-                const std::string diff =
+                e.Diff =
                     host::UnifiedDiff("a/" + label, "b/" + label,
                                       ch.Before ? *ch.Before : std::string(), ch.After, !ch.Before);
-                e.Diff = Decode(diff, page);
-                for (const QString& line : e.Diff.split('\n')) {
-                    if (line.startsWith("+++") || line.startsWith("---")) continue;
-                    if (line.startsWith('+')) ++added;
-                    if (line.startsWith('-')) ++removed;
+                // Counted on the bytes, from the first hunk on: a removed
+                // line may start with "--" as the heads do.
+                bool inHunk = false;
+                for (size_t at = 0; at < e.Diff.size();) {
+                    const size_t end = std::min(e.Diff.find('\n', at), e.Diff.size());
+                    const std::string_view line(e.Diff.data() + at, end - at);
+                    if (line.starts_with("@@"))
+                        inHunk = true;
+                    else if (inHunk && line.starts_with('+'))
+                        ++added;
+                    else if (inHunk && line.starts_with('-'))
+                        ++removed;
+                    at = end + 1;
                 }
             }
             auto* item = new QTreeWidgetItem(files_);
@@ -206,7 +215,7 @@ void ChangesWindow::FileSelected() {
         return;
     }
     const Entry& e = entries_[size_t(row)];
-    diff_->setPlainText(e.Diff);
+    diff_->setPlainText(Decode(e.Diff, page_));
     revertFile_->setEnabled(e.Revertible);
 }
 

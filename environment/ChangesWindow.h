@@ -62,10 +62,13 @@ private:
 
     struct Entry {
         std::filesystem::path File;
-        QString Diff;
+        // In the project's code page: decoded only when shown, as a big
+        // project's diffs together would take seconds to decode.
+        std::string Diff;
         bool Revertible = false;
     };
     std::vector<Entry> entries_;
+    host::CodePage page_; // of the diffs shown
     std::vector<CommandWarning> warningList_;
     QTreeWidget* files_;
     QPlainTextEdit* diff_;
