@@ -7,8 +7,11 @@
 // line per phase:
 //
 //   open    wall_ms=... longest_gap_ms=... ticks=...
-//   insert  wall_ms=... longest_gap_ms=... ticks=... doevents=... procedures=...
+//   insert  wall_ms=... command_ms=... longest_gap_ms=... ticks=... doevents=...
+//           procedures=...
 //
+// wall_ms of insert runs until the Changes window shows what the command did;
+// command_ms until the command returns.
 // The project is changed in memory only; nothing is saved. Run it on the
 // offscreen platform (QT_QPA_PLATFORM=offscreen) with a scratch
 // XDG_CONFIG_HOME.
@@ -140,20 +143,25 @@ int main(int argc, char** argv) {
 
         tnwk::docMain& main = tnwk::Ref(tnwk::gdocMain);
         bool finished = false;
+        qint64 commandMs = -1;
         doEvents = 0;
         const qint64 insertMs = RunPhase(
             probe,
             [&] {
+                QElapsedTimer command;
+                command.start();
                 main.tbrMain.Button("InsertAll").PerformClick();
+                commandMs = command.elapsed();
                 finished = true;
             },
             // As the user sees it: until the Changes window shows what it did.
             [&] { return finished && window.ChangesDock()->isVisible(); });
         const auto report = tnwk::ide::TarnwickCommandReport();
-        std::printf("insert  wall_ms=%lld longest_gap_ms=%lld ticks=%ld doevents=%ld "
-                    "procedures=%ld\n",
-                    static_cast<long long>(insertMs), static_cast<long long>(probe.Longest()),
-                    probe.Ticks(), doEvents, report.Procedures);
+        std::printf("insert  wall_ms=%lld command_ms=%lld longest_gap_ms=%lld ticks=%ld "
+                    "doevents=%ld procedures=%ld\n",
+                    static_cast<long long>(insertMs), static_cast<long long>(commandMs),
+                    static_cast<long long>(probe.Longest()), probe.Ticks(), doEvents,
+                    report.Procedures);
         std::fflush(stdout);
         if (report.Procedures <= 0) status = 1;
         // The window goes without asking: the changes are dropped, unsaved.
