@@ -62,6 +62,11 @@ void Access::RunPaint(SurfaceControl& s) {
 }
 
 void Access::PaintSurface(SurfaceControl& s, QWidget& w) {
+    Native& n = *s.native_;
+    if (std::exchange(n.paletteStale, false) && n.paletteFore != s.ForeColor()) {
+        n.paletteFore = s.ForeColor();
+        ApplyForeColor(w, *n.paletteFore);
+    }
     EnsureImage(s);
     if (s.native_->paintPending) {
         s.Erase();

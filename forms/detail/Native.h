@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -32,6 +33,10 @@ struct Native {
     // progress bar stepped once per procedure) then costs one drawing, and a
     // clear drops whatever came before it.
     std::vector<std::function<void(QPainter&)>> pending;
+    // Surfaces: the fore colour may differ from the one in the widget's
+    // palette (which is the last one applied, if any).
+    bool paletteStale = false;
+    std::optional<Colour> paletteFore;
     // Forms: the loop of a modal display.
     QEventLoop* modalLoop = nullptr;
 };
@@ -57,6 +62,9 @@ struct Access {
     static bool TryUnload(Form& f, int mode) { return f.TryUnload(mode); }
     static void ApplyGeometry(Control& c) { c.ApplyGeometry(false); }
 };
+
+// Puts a control's fore colour into its widget's palette (the text roles).
+void ApplyForeColor(QWidget& w, Colour c);
 
 // The QWidget of the container that children of c are placed in.
 QWidget* ClientWidget(const Control& c);
