@@ -46,7 +46,7 @@ void Access::Draw(SurfaceControl& s, std::function<void(QPainter&)> draw) {
 void Access::Flush(SurfaceControl& s) {
     Native& n = *s.native_;
     if (n.pending.empty()) return;
-    // Taken first: a step that fails leaves nothing half queued behind.
+    // Taken first: the queue is empty again whatever the steps do.
     const auto steps = std::exchange(n.pending, {});
     QPainter p(&n.image);
     for (const auto& step : steps) {
