@@ -325,7 +325,7 @@ protected:
     static constexpr int kModules = 25;
 };
 
-TEST_F(BigProject, TheWindowStaysUsableButRefusesCommandsWhileTheProjectIsRead) {
+TEST_F(BigProject, TheEventLoopRunsButCommandsAreRefusedWhileTheProjectIsRead) {
     Ide().show();
     // Posted before the project is asked for: delivered by the event loop
     // that runs while the project is read.
