@@ -3,7 +3,9 @@
 #include "forms/QtBridge.h"
 #include "host/CodePage.h"
 #include "host/UnifiedDiff.h"
+#include "platform/Parallel.h"
 
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +18,9 @@
 #include <QSyntaxHighlighter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <thread>
 
 namespace tnwk::ide {
 
@@ -133,37 +138,79 @@ ChangesWindow::ChangesWindow(QWidget* parent) : QWidget(parent) {
 void ChangesWindow::Show(const std::vector<host::FileChange>& changes, const fs::path& root,
                          const host::CodePage& page, const std::vector<CommandWarning>& warnings) {
     const fs::path keep = SelectedFile();
-    entries_.clear();
-    {
-        const QSignalBlocker block(files_);
-        files_->clear();
-        for (const host::FileChange& ch : changes) {
-            const std::string label = Label(ch.File, root);
-            Entry e;
-            e.File = ch.File;
+    const unsigned show = ++shows_;
+    struct Row {
+        Entry E;
+        std::string Label;
+        long Added = 0, Removed = 0;
+        std::exception_ptr Error;
+    };
+    std::vector<Row> rows(changes.size());
+    // The diffs of a big project take seconds: they are made on every core
+    // while the event loop goes on (they read only the bytes given here).
+    auto diff = [&](size_t i) {
+        const host::FileChange& ch = changes[i];
+        Row& r = rows[i];
+        try {
+            r.Label = Label(ch.File, root);
+            r.E.File = ch.File;
             // A file that existed can go back to its bytes on disk; a new one
             // (the support form) goes together with the project file that
             // lists it, by Revert All.
-            e.Revertible = ch.Before.has_value() && !ch.Binary;
-            long added = 0, removed = 0;
+            r.E.Revertible = ch.Before.has_value() && !ch.Binary;
             if (ch.Binary) {
-                e.Diff = QString::fromStdString("Binary file b/" + label + " is new\n");
-            } else {
-                const std::string diff =
-                    host::UnifiedDiff("a/" + label, "b/" + label,
-                                      ch.Before ? *ch.Before : std::string(), ch.After, !ch.Before);
-                e.Diff = Decode(diff, page);
-                for (const QString& line : e.Diff.split('\n')) {
-                    if (line.startsWith("+++") || line.startsWith("---")) continue;
-                    if (line.startsWith('+')) ++added;
-                    if (line.startsWith('-')) ++removed;
-                }
+                r.E.Diff = "Binary file b/" + r.Label + " is new\n";
+                return;
             }
+            r.E.Diff =
+                host::UnifiedDiff("a/" + r.Label, "b/" + r.Label,
+                                  ch.Before ? *ch.Before : std::string(), ch.After, !ch.Before);
+            // Counted on the bytes, from the first hunk on: a removed line may
+            // start with "--" as the heads do.
+            bool inHunk = false;
+            for (size_t at = 0; at < r.E.Diff.size();) {
+                const size_t end = std::min(r.E.Diff.find('\n', at), r.E.Diff.size());
+                const std::string_view line(r.E.Diff.data() + at, end - at);
+                if (line.starts_with("@@"))
+                    inHunk = true;
+                else if (inHunk && line.starts_with('+'))
+                    ++r.Added;
+                else if (inHunk && line.starts_with('-'))
+                    ++r.Removed;
+                at = end + 1;
+            }
+        } catch (...) {
+            r.Error = std::current_exception();
+        }
+    };
+    {
+        QEventLoop loop;
+        std::thread worker([&] {
+            platform::ParallelFor(rows.size(), diff);
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+    }
+    // A later Show ran meanwhile (a save or revert from the event loop): its
+    // list is the current one.
+    if (show != shows_) return;
+    for (const Row& r : rows)
+        if (r.Error) std::rethrow_exception(r.Error);
+
+    entries_.clear();
+    page_ = page;
+    {
+        const QSignalBlocker block(files_);
+        files_->clear();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            Row& r = rows[i];
+            const host::FileChange& ch = changes[i];
             auto* item = new QTreeWidgetItem(files_);
-            item->setText(0, QString::fromStdString(label) + (ch.Before ? "" : " (new)"));
-            item->setText(1, QStringLiteral("+%1 -%2").arg(added).arg(removed));
+            item->setText(0, QString::fromStdString(r.Label) + (ch.Before ? "" : " (new)"));
+            item->setText(1, QStringLiteral("+%1 -%2").arg(r.Added).arg(r.Removed));
             item->setToolTip(0, QString::fromStdString(ch.File.string()));
-            entries_.push_back(std::move(e));
+            entries_.push_back(std::move(r.E));
         }
     }
     warningList_ = warnings;
@@ -206,7 +253,7 @@ void ChangesWindow::FileSelected() {
         return;
     }
     const Entry& e = entries_[size_t(row)];
-    diff_->setPlainText(e.Diff);
+    diff_->setPlainText(Decode(e.Diff, page_));
     revertFile_->setEnabled(e.Revertible);
 }
 

@@ -35,7 +35,8 @@ public:
     explicit ChangesWindow(QWidget* parent = nullptr);
 
     // Shows these changes (paths shown below root) and warnings; the diffs
-    // are decoded with the project's code page.
+    // are decoded with the project's code page. The event loop runs while the
+    // diffs are made; a Show that starts meanwhile wins.
     void Show(const std::vector<host::FileChange>& changes, const std::filesystem::path& root,
               const host::CodePage& page, const std::vector<CommandWarning>& warnings);
 
@@ -62,10 +63,14 @@ private:
 
     struct Entry {
         std::filesystem::path File;
-        QString Diff;
+        // In the project's code page: decoded only when shown, as a big
+        // project's diffs together would take seconds to decode.
+        std::string Diff;
         bool Revertible = false;
     };
     std::vector<Entry> entries_;
+    host::CodePage page_; // of the diffs shown
+    unsigned shows_ = 0;  // Show calls so far
     std::vector<CommandWarning> warningList_;
     QTreeWidget* files_;
     QPlainTextEdit* diff_;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -36,7 +37,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <utility>
 
 namespace tnwk::ide {
@@ -400,6 +404,11 @@ void MainWindow::UpdateTitle() {
 }
 
 bool MainWindow::RefuseWhileBusy() {
+    if (loading_) {
+        MsgBox("The project is still being opened. Let it finish first.", vbOKOnly | vbExclamation,
+               kTitle);
+        return true;
+    }
     if (!InsideDoEvents()) return false;
     MsgBox("An add-in is running a task on the project. Let it finish or cancel it first.",
            vbOKOnly | vbExclamation, kTitle);
@@ -677,7 +686,13 @@ bool MainWindow::GoToLine(const Text& component, long line) {
 bool MainWindow::OpenProject(const QString& path) {
     if (RefuseWhileBusy() || !CloseProject()) return false;
     std::unique_ptr<host::Workspace> ws;
-    Guard("Sub OpenProject", [&] { ws = host::Workspace::Open(path.toStdString(), {codePage_}); });
+    Guard("Sub OpenProject", [&] { ws = LoadWorkspace(path); });
+    if (closeAfterLoad_) {
+        // The window was closed while the project loaded: nothing was opened.
+        closeAfterLoad_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+        return false;
+    }
     if (!ws) return false;
     workspace_ = std::move(ws);
     openedPath_ = path;
@@ -696,6 +711,51 @@ bool MainWindow::OpenProject(const QString& path) {
         MsgBox(all, vbOKOnly | vbExclamation, kTitle);
     }
     return true;
+}
+
+std::unique_ptr<host::Workspace> MainWindow::LoadWorkspace(const QString& path) {
+    // A project of a million lines takes a second or more to read and parse:
+    // that runs on a worker while the event loop goes on, so that the window
+    // repaints and shows that it is busy. The workspace is the worker's alone
+    // until it has finished; its error is raised here, on this thread.
+    auto load = std::packaged_task<std::unique_ptr<host::Workspace>()>(
+        [file = path.toStdString(), page = codePage_] {
+            return host::Workspace::Open(file, {page});
+        });
+    auto result = load.get_future();
+    QEventLoop loop;
+    std::thread worker([&] {
+        load();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    struct Join {
+        std::thread& t;
+        ~Join() { t.join(); }
+    } join{worker};
+    loading_ = true;
+    // No command may start meanwhile: the add-ins' windows, the menus and
+    // the toolbars wait, greyed, until the project is there.
+    std::vector<QPointer<QWidget>> disabled;
+    std::vector<QWidget*> parts{menuBar(), mdi_};
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        parts.push_back(bar);
+    for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+        parts.push_back(dock);
+    for (QWidget* w : parts)
+        if (w->isEnabled()) {
+            w->setEnabled(false);
+            disabled.emplace_back(w);
+        }
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    statusBar()->showMessage("Opening " + QFileInfo(path).fileName() + "...");
+    // A small project is read before the greyed window is ever painted.
+    loop.exec();
+    QApplication::restoreOverrideCursor();
+    statusBar()->clearMessage();
+    for (const QPointer<QWidget>& w : disabled)
+        if (w) w->setEnabled(true);
+    loading_ = false;
+    return result.get();
 }
 
 bool MainWindow::SaveProject() {
@@ -794,6 +854,12 @@ void MainWindow::ShutDownAddIns() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (loading_) {
+        // The worker cannot be stopped half way: the window closes once the
+        // project is read, without opening it.
+        closeAfterLoad_ = true;
+        return event->ignore();
+    }
     if (RefuseWhileBusy() || !CloseProject()) return event->ignore();
     ShutDownAddIns();
     event->accept();

@@ -103,6 +103,9 @@ public:
     QTreeWidget* Explorer() const { return explorer_; }
     QMdiArea* Mdi() const { return mdi_; }
     bool HasProject() const { return workspace_ != nullptr; }
+    // True while a project is being read: the window repaints, and no command
+    // runs until it is there.
+    bool Loading() const { return loading_; }
     bool Modified() const;
 
     // Opens (or brings forward) the code window of a component; null for a
@@ -143,7 +146,11 @@ private:
     void BuildExplorer();
     void FillExplorer();
     void UpdateTitle();
+    // Refuses (with a message) while a project is being opened or an add-in's
+    // command runs.
     bool RefuseWhileBusy();
+    // Reads the project on a worker thread while the event loop runs.
+    std::unique_ptr<host::Workspace> LoadWorkspace(const QString& path);
     void ExplorerSelectionChanged();
     void ExplorerActivated(QTreeWidgetItem* item);
     void SubWindowActivated(QMdiSubWindow* sub);
@@ -177,6 +184,8 @@ private:
     bool commandEndPending_ = false;
     bool wrote_ = false; // an add-in wrote since the last command's end
     QString openedPath_;
+    bool loading_ = false;        // a project is being read (LoadWorkspace)
+    bool closeAfterLoad_ = false; // the window was closed meanwhile
 
     std::string codePage_ = "windows-1252";
     std::unique_ptr<host::Workspace> workspace_;

@@ -255,13 +255,28 @@ void Control::SetFont(const StdFont& f) {
 
 void Control::SetForeColor(Colour c) {
     fore_ = c;
-    if (QWidget* w = native_->widget) {
-        QPalette p = w->palette();
-        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            p.setColor(role, ToQColor(c));
-        w->setPalette(p);
+    QWidget* w = native_->widget;
+    if (!w) return;
+    // A surface draws in colours of its own; its palette serves only the
+    // controls placed on it, and is brought up to date when it next paints.
+    // A progress bar switches its fore colour for the caption and back on
+    // every repaint, and a palette change costs as much as the repaint.
+    if (dynamic_cast<SurfaceControl*>(this)) {
+        native_->paletteStale = true;
+        w->update();
+        return;
     }
+    detail::ApplyForeColor(*w, c);
 }
+
+namespace detail {
+void ApplyForeColor(QWidget& w, Colour c) {
+    QPalette p = w.palette();
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, ToQColor(c));
+    w.setPalette(p);
+}
+} // namespace detail
 
 void Control::SetBackColor(Colour c) {
     back_ = c;

@@ -263,9 +263,7 @@ void PictureBox::Resized() {
 
 void PictureBox::OnPaint() {
     if (picture_.IsEmpty()) return;
-    const QPixmap pm = PixmapOf(picture_);
-    QPainter p(&Access::Of(*this).image);
-    p.drawPixmap(0, 0, pm);
+    Access::Draw(*this, [pm = PixmapOf(picture_)](QPainter& p) { p.drawPixmap(0, 0, pm); });
 }
 
 // ---------------------------------------------------------------------------

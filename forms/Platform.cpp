@@ -218,16 +218,14 @@ long ReleaseDC(long, long hDC) {
 
 namespace {
 
-// Draws on the kept image of the surface whose handle hDC is; records the
-// primitive in twips.
+// Draws on the kept image of the surface whose handle hDC is (when the window
+// shows it; `draw` keeps copies of what it needs); records the primitive in
+// twips.
 template <class Draw> bool OnSurface(long hDC, DrawOp op, const Rect& r, Draw draw) {
     auto* s = dynamic_cast<SurfaceControl*>(ControlFromHandle(hDC));
     if (!s) return false;
-    Access::EnsureImage(*s);
-    {
-        QPainter p(&Access::Of(*s).image);
-        draw(p, QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
-    }
+    Access::Draw(*s, [draw, at = QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1))](
+                         QPainter& p) { draw(p, at); });
     op.X1 = TwipsFromPixels(r.Left);
     op.Y1 = TwipsFromPixels(r.Top);
     op.X2 = TwipsFromPixels(r.Right);
@@ -263,7 +261,7 @@ bool DrawEdge(long hDC, const Rect& rect, long edge, long flags) {
     DrawOp op;
     op.What = DrawOp::Kind::Edge;
     op.Value = edge;
-    return OnSurface(hDC, op, rect, [&](QPainter& p, QRect r) {
+    return OnSurface(hDC, op, rect, [=](QPainter& p, QRect r) {
         const QColor shadow = ToQColor(vbButtonShadow), light = ToQColor(0x80000014),
                      dark = ToQColor(0x80000015), midlight = ToQColor(0x80000016);
         if (edge & 2)

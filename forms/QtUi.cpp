@@ -7,6 +7,7 @@
 #include <QAudioDevice>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMediaDevices>
 #include <QMessageBox>
@@ -28,6 +29,7 @@ struct QtUi::Impl {
     QPointer<QTextBrowser> help;
     std::unique_ptr<QSoundEffect> sound;
     std::unique_ptr<QTemporaryFile> soundFile;
+    QElapsedTimer sinceEvents; // since the last full pass of DoEvents
 };
 
 QtUi::QtUi() : impl_(std::make_unique<Impl>()) {}
@@ -103,7 +105,21 @@ void QtUi::Beep() {
 }
 
 void QtUi::DoEvents() {
+    // A generation run calls this once per procedure, tens of thousands of
+    // times: a full pass of the event loop at every call would cost more
+    // than the run itself. Input already posted is delivered at every call
+    // (a click on Cancel stops the run after the member under way); the
+    // window system's input, repaints and timers come with a full pass, at
+    // most every kEventsEvery, which looks the same to a user.
+    constexpr qint64 kEventsEvery = 20; // ms
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::sendPostedEvents(nullptr, type);
+    if (impl_->sinceEvents.isValid() && impl_->sinceEvents.elapsed() < kEventsEvery) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // From the end of the pass: a pass that repainted much leaves the run
+    // its time before the next one.
+    impl_->sinceEvents.start();
 }
 
 void QtUi::ClipboardSetText(const Text& text) {

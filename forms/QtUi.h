@@ -18,6 +18,9 @@ public:
     // returns the answer (vbOK ... vbNo).
     int MsgBox(const Text& prompt, long style, const Text& title) override;
     void Beep() override;
+    // Delivers input already posted at every call, and runs a full pass of
+    // the event loop (the window system's input, repaints, timers) when the
+    // last one is 20 ms old or more.
     void DoEvents() override;
     void ClipboardSetText(const Text& text) override;
     Text ClipboardGetText() override;

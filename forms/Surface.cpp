@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <cstdio>
+#include <utility>
 
 namespace tnwk::forms {
 
@@ -33,7 +34,26 @@ void Access::EnsureImage(SurfaceControl& s) {
     if (n.image.size() == px) return;
     n.image = QImage(px, QImage::Format_RGB32);
     n.image.fill(ToQColor(s.BackColor()));
+    n.pending.clear();
     n.paintPending = true;
+}
+
+void Access::Draw(SurfaceControl& s, std::function<void(QPainter&)> draw) {
+    EnsureImage(s);
+    s.native_->pending.push_back(std::move(draw));
+}
+
+void Access::Flush(SurfaceControl& s) {
+    Native& n = *s.native_;
+    if (n.pending.empty()) return;
+    // Taken first: the queue is empty again whatever the steps do.
+    const auto steps = std::exchange(n.pending, {});
+    QPainter p(&n.image);
+    for (const auto& step : steps) {
+        p.save();
+        step(p);
+        p.restore();
+    }
 }
 
 void Access::RunPaint(SurfaceControl& s) {
@@ -42,11 +62,17 @@ void Access::RunPaint(SurfaceControl& s) {
 }
 
 void Access::PaintSurface(SurfaceControl& s, QWidget& w) {
+    Native& n = *s.native_;
+    if (std::exchange(n.paletteStale, false) && n.paletteFore != s.ForeColor()) {
+        n.paletteFore = s.ForeColor();
+        ApplyForeColor(w, *n.paletteFore);
+    }
     EnsureImage(s);
     if (s.native_->paintPending) {
         s.Erase();
         RunPaint(s);
     }
+    Flush(s);
     QPainter p(&w);
     p.drawImage(0, 0, s.native_->image);
 }
@@ -114,7 +140,13 @@ void SurfaceControl::SetBackColor(Colour c) {
 
 void SurfaceControl::Erase() {
     Access::EnsureImage(*this);
-    native_->image.fill(ToQColor(BackColor()));
+    // Everything queued before is covered by the fill.
+    native_->pending.clear();
+    const QColor back = ToQColor(BackColor());
+    Access::Draw(*this, [back](QPainter& p) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(0, 0, p.device()->width(), p.device()->height(), back);
+    });
     drawn_.clear();
     if (QWidget* w = native_->widget) w->update();
 }
@@ -137,8 +169,6 @@ void SurfaceControl::Cls() {
 
 void SurfaceControl::Line(double x1, double y1, double x2, double y2, Colour colour,
                           LineShape shape) {
-    Access::EnsureImage(*this);
-    QPainter p(&native_->image);
     const QColor qc = ToQColor(colour);
     const QPoint a(static_cast<int>(PixelsFromTwips(x1)), static_cast<int>(PixelsFromTwips(y1)));
     const QPoint b(static_cast<int>(PixelsFromTwips(x2)), static_cast<int>(PixelsFromTwips(y2)));
@@ -151,17 +181,21 @@ void SurfaceControl::Line(double x1, double y1, double x2, double y2, Colour col
     switch (shape) {
     case LineShape::BF:
         // Both corners are part of the box, as the run time draws it.
-        p.fillRect(QRect(a, b).normalized(), qc);
+        Access::Draw(*this, [=](QPainter& p) { p.fillRect(QRect(a, b).normalized(), qc); });
         op.What = DrawOp::Kind::FilledBox;
         break;
     case LineShape::B:
-        p.setPen(qc);
-        p.drawRect(QRect(a, b).normalized().adjusted(0, 0, -1, -1));
+        Access::Draw(*this, [=](QPainter& p) {
+            p.setPen(qc);
+            p.drawRect(QRect(a, b).normalized().adjusted(0, 0, -1, -1));
+        });
         op.What = DrawOp::Kind::Box;
         break;
     case LineShape::Line:
-        p.setPen(qc);
-        p.drawLine(a, b);
+        Access::Draw(*this, [=](QPainter& p) {
+            p.setPen(qc);
+            p.drawLine(a, b);
+        });
         op.What = DrawOp::Kind::Line;
         break;
     }
@@ -171,16 +205,14 @@ void SurfaceControl::Line(double x1, double y1, double x2, double y2, Colour col
 }
 
 void SurfaceControl::Print(const Text& text) {
-    Access::EnsureImage(*this);
-    const QFont f = ToQFont(Font());
-    {
-        QPainter p(&native_->image);
+    Access::Draw(*this, [f = ToQFont(Font()), colour = ToQColor(ForeColor()),
+                         at = QPointF(currentX_ / kTwipsPerPixel, currentY_ / kTwipsPerPixel),
+                         line = ToQString(text)](QPainter& p) {
         p.setFont(f);
-        p.setPen(ToQColor(ForeColor()));
-        const QFontMetricsF fm(f, &native_->image);
-        p.drawText(QPointF(currentX_ / kTwipsPerPixel, currentY_ / kTwipsPerPixel + fm.ascent()),
-                   ToQString(text));
-    }
+        p.setPen(colour);
+        const QFontMetricsF fm(f, p.device());
+        p.drawText(QPointF(at.x(), at.y() + fm.ascent()), line);
+    });
     DrawOp op;
     op.What = DrawOp::Kind::Text;
     op.X1 = currentX_;

@@ -1,7 +1,8 @@
 // tnwk-ide with the Tarnwick Add-In from start to end, as a user drives it:
 // InsertAll on a project with its code window open, the counts, Cancel in the
 // middle of a run on a larger project, saving, and unloading and loading the
-// add-in with its settings kept.
+// add-in with its settings kept; on a big project, the event loop running
+// while it is read and while InsertAll runs.
 #include "environment/tests/AddInFixture.h"
 
 #include "environment/AddInManager.h"
@@ -13,6 +14,7 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <QTreeWidget>
 
 #include <map>
+#include <set>
 
 namespace tnwk::testing {
 namespace {
@@ -295,6 +298,90 @@ TEST_F(EndToEnd, CancelStopsAfterTheCurrentMember) {
     EXPECT_EQ(Count(Read("Module1.bas"), kHandlerMarker), 10u);
     EXPECT_EQ(Read("Module2.bas"), second);
     EXPECT_EQ(Read("Module3.bas"), third);
+}
+
+// A project of about 50,000 lines: 25 modules of 80 procedures of 23 lines.
+class BigProject : public EndToEnd {
+protected:
+    void SetUp() override {
+        EndToEnd::SetUp();
+        std::string vbp = "Type=Exe\n";
+        for (int m = 1; m <= kModules; ++m) {
+            std::string code = "Option Explicit\n";
+            for (int p = 1; p <= 80; ++p) {
+                const std::string n = std::to_string(p);
+                code +=
+                    "\nPublic Function F" + n + "(ByVal x As Long) As Long\n    Dim y As Long\n";
+                for (int s = 0; s < 18; ++s)
+                    code += "    y = y + x * " + std::to_string(s) + "\n";
+                code += "    F" + n + " = y\nEnd Function\n";
+            }
+            const std::string name = "Module" + std::to_string(m);
+            Module(name, code);
+            vbp += "Module=" + name + "; " + name + ".bas\n";
+        }
+        Write("Project1.vbp", vbp + "Name=\"Project1\"\n");
+    }
+    static constexpr int kModules = 25;
+};
+
+TEST_F(BigProject, TheEventLoopRunsButCommandsAreRefusedWhileTheProjectIsRead) {
+    Ide().show();
+    // Posted before the project is asked for: delivered by the event loop
+    // that runs while the project is read.
+    bool ran = false, loading = false, menus = true, second = true;
+    Answers = {vbOK};
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            ran = true;
+            loading = Ide().Loading();
+            menus = Ide().menuBar()->isEnabled();
+            second = Ide().OpenProject(QString::fromStdString(Path("Project1.vbp").string()));
+        },
+        Qt::QueuedConnection);
+    Open();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(loading);
+    EXPECT_FALSE(menus);
+    EXPECT_FALSE(second);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "The project is still being opened. Let it finish first.");
+    EXPECT_FALSE(Ide().Loading());
+    EXPECT_TRUE(Ide().menuBar()->isEnabled());
+    EXPECT_EQ(Ide().Components().size(), size_t(kModules));
+}
+
+TEST_F(BigProject, TheBarMovesWhileInsertAllRunsAndCancelStopsIt) {
+    const std::string last = Read("Module" + std::to_string(kModules) + ".bas");
+    Open();
+    StartUp();
+    // A timer as the window system's clock: it fires only when the event
+    // loop runs. Once it has seen the bar at three places, the user clicks
+    // Cancel and answers Yes.
+    std::set<long> seen;
+    bool clicked = false;
+    Answers = {vbYes};
+    QTimer clock;
+    clock.setInterval(10);
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        if (Main().picBase.Visible()) seen.insert(Main().pbrMain.Value());
+        if (seen.size() >= 3 && !clicked) {
+            clicked = true;
+            PostClick(forms::WidgetOf(Main().cmdCancel));
+        }
+    });
+    clock.start();
+    Main().tbrMain.Button("InsertAll").PerformClick();
+    clock.stop();
+
+    EXPECT_GE(seen.size(), 3u);
+    ASSERT_TRUE(clicked);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Do you want to stop this task now?");
+    EXPECT_FALSE(Main().picBase.Visible());
+    ASSERT_TRUE(Ide().SaveProject());
+    EXPECT_EQ(Read("Module" + std::to_string(kModules) + ".bas"), last);
 }
 
 TEST_F(EndToEnd, UnloadAndLoadKeepTheSettings) {

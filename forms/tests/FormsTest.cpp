@@ -97,6 +97,23 @@ TEST(Surface, FilledBoxPaintsBothCornersInTheColour) {
     EXPECT_EQ(img.pixelColor(1, 1), QColor(255, 255, 255));
 }
 
+TEST(Surface, TheWindowShowsWhatCameAfterTheLastClearAndKeepsItUnderLaterDrawing) {
+    Form f;
+    Canvas& c = f.Add<Canvas>("picDraw", nullptr, 0, 0, 600, 300);
+    c.SetBackColor(vbWhite);
+    c.Cls();
+    c.Line(30, 30, 150, 90, RGB(255, 0, 0), BF); // covered by the next clear
+    c.Cls();
+    c.Line(300, 30, 450, 90, RGB(0, 0, 255), BF);
+    QImage img = WidgetOf(c)->grab().toImage();
+    EXPECT_EQ(img.pixelColor(5, 4), QColor(255, 255, 255));
+    EXPECT_EQ(img.pixelColor(25, 4), QColor(0, 0, 255));
+    c.Line(30, 30, 150, 90, RGB(0, 255, 0), BF);
+    img = WidgetOf(c)->grab().toImage();
+    EXPECT_EQ(img.pixelColor(5, 4), QColor(0, 255, 0));
+    EXPECT_EQ(img.pixelColor(25, 4), QColor(0, 0, 255));
+}
+
 TEST(Surface, TextMeasuresGrowWithTheText) {
     Form f;
     Canvas& c = f.Add<Canvas>("picDraw", nullptr, 0, 0, 600, 300);
