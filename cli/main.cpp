@@ -15,6 +15,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    tnwk::platform::PrepareHeapForProjects();
     CLI::App app{"Tarnwick Add-In: structured error handling for Visual Basic 5 and 6 projects",
                  "tnwk"};
     app.require_subcommand(0, 1);

@@ -7,6 +7,7 @@
 #include "environment/EnvironmentUi.h"
 #include "environment/MainWindow.h"
 #include "environment/TarnwickReport.h"
+#include "platform/Startup.h"
 #include "shell/AddInServer.h"
 #include "support_form/dialog/frmErrMnDialog.h"
 #include "support_form/frmErrMn.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    tnwk::platform::PrepareHeapForProjects();
     QApplication app(argc, argv);
     QApplication::setApplicationName("tnwk-ide");
 

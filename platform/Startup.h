@@ -1,5 +1,5 @@
-// What a command-line program does first: its arguments as UTF-8, and
-// standard output and error that carry bytes as they are.
+// What a program does first: its arguments as UTF-8, standard output and
+// error that carry bytes as they are, and a heap ready for whole projects.
 #pragma once
 
 #include <string>
@@ -16,5 +16,14 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 // Windows, no "\n" becomes "\r\n": a diff of a file with CR LF line ends
 // must not gain a CR), and a console shows them as UTF-8.
 void UseBinaryStandardStreams();
+
+// Both front ends call it before anything is allocated. A project held in
+// memory is millions of small blocks that live until it is closed; on Linux
+// with the GNU C library the heap then grows in one step of address space
+// (memory is used only as it is touched) marked for transparent huge pages,
+// so that filling it costs one page fault per 2 MB instead of one per 4 KB;
+// memory once used stays with the program for the next project. Elsewhere it
+// does nothing.
+void PrepareHeapForProjects();
 
 } // namespace tnwk::platform

@@ -18,6 +18,7 @@
 #include "environment/EnvironmentUi.h"
 #include "environment/MainWindow.h"
 #include "environment/TarnwickReport.h"
+#include "platform/Startup.h"
 #include "shell/AddInObjects.h"
 #include "shell/AddInServer.h"
 #include "shell/docMain.h"
@@ -104,6 +105,7 @@ qint64 RunPhase(GapProbe& probe, const std::function<void()>& step,
 } // namespace
 
 int main(int argc, char** argv) {
+    tnwk::platform::PrepareHeapForProjects(); // as tnwk-ide does
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: tnwk-ide-bench PROJECT.vbp\n");

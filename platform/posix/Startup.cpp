@@ -1,11 +1,20 @@
 #include "platform/Startup.h"
 
 #include "platform/Paths.h"
+
 #include <climits>
 #include <clocale>
+#include <cstdint>
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <locale.h>
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace tnwk::platform {
 
@@ -22,6 +31,28 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 }
 
 void UseBinaryStandardStreams() {}
+
+void PrepareHeapForProjects() {
+#if defined(__linux__) && defined(__GLIBC__)
+    constexpr std::size_t kReserve = std::size_t{1} << 30;
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+    mallopt(M_MMAP_THRESHOLD, 64 << 20); // large blocks from the same heap
+    mallopt(M_TRIM_THRESHOLD, -1);       // what a run freed, the next one reuses
+    mallopt(M_TOP_PAD, static_cast<int>(kReserve));
+    const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    void* first = std::malloc(1 << 20); // grows the heap by the pad
+    const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    mallopt(M_TOP_PAD, 128 << 10); // later growth, if any, in ordinary steps
+    if (!first) return;
+    // Where the system refused the reserve, malloc mapped the block elsewhere
+    // and the heap did not grow: it is then left as it is.
+    const auto from = (before + kHugePage - 1) & ~(kHugePage - 1);
+    const auto to = after & ~(kHugePage - 1);
+    if (after - before >= kReserve && to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    std::free(first);
+#endif
+}
 
 bool IsAbsolutePathHere(std::string_view path) {
     return !path.empty() && path[0] == '/';

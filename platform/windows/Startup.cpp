@@ -34,6 +34,8 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
     return args;
 }
 
+void PrepareHeapForProjects() {}
+
 void UseBinaryStandardStreams() {
     std::fflush(stdout);
     std::fflush(stderr);
