@@ -37,6 +37,13 @@ Public Function Percent(ByVal Part As Double, ByVal Whole As Double) As Double
 3   Exit Function
 End Function
 
+' Numbered with labels as an old conversion tool left them: a colon after each number.
+Public Function Clamp(ByVal v As Long, ByVal lo As Long, ByVal hi As Long) As Long
+10: If v < lo Then v = lo: GoTo 30
+20: If v > hi Then Debug.Print "Clamped: " & v: v = hi
+30: Clamp = v
+End Function
+
 ' Closed by End Function since the old editor; the project builds all the same.
 Public Property Get ReportTitle() As String
     Dim t As String

@@ -8,6 +8,7 @@
 
 #include "analysis/ErrorStatements.h"
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -360,8 +361,10 @@ TEST_F(CompileRulesTest, SourceLineNumbersAreTheOriginalFileLines) {
                 std::smatch m;
                 if (!std::regex_match(line, m, number)) continue;
                 const auto at = static_cast<std::size_t>(std::stol(m[1]));
-                // A number the user wrote stands where it stood.
-                if (at <= was.size() && was[at - 1] == line) continue;
+                // A number the user wrote (a label that is no line of the
+                // file, such as 10:) stands as it stood.
+                const bool inserted = at >= 1 && at <= was.size() && was[at - 1] == m[2].str();
+                if (!inserted && std::find(was.begin(), was.end(), line) != was.end()) continue;
                 ++numbered;
                 ASSERT_LE(at, was.size()) << name << ": " << line;
                 EXPECT_EQ(was[at - 1], std::string(m[2])) << name << ": " << line;
