@@ -29,7 +29,7 @@ bool ThereIsProcOfKind(const vbide::Member& member, const vbide::CodeModule& cod
 
 void clsProc::SetThis(std::shared_ptr<vbide::Member> member) {
     ErrorTrap trap(kModule, "Property Set This");
-    endLine_ = {};
+    endLineAsked_ = {};
     trap([&] {
         this_ = std::move(member);
         // A re-targeted object must not keep describing the member before:
@@ -46,7 +46,7 @@ void clsProc::SetThis(std::shared_ptr<vbide::Member> member) {
 bool clsProc::NextType() {
     for (long k = nextKind_ + 1; k <= 3; ++k) {
         if (ThereIsProcOfKind(*this_, *Code, k)) {
-            endLine_ = {};
+            endLineAsked_ = {};
             nextKind_ = k;
             UpdateStatic();
             return true;
@@ -116,15 +116,11 @@ void clsProc::UpdateStatic() {
 }
 
 long clsProc::EndProcLine() const {
-    const unsigned long long version = Code ? Code->TextVersion() : 0;
-    const EndLineMemo key{Code.get(), this_.get(), procKind_, version, 0};
-    if (version != 0 && endLine_.Version == version && endLine_.Module == key.Module &&
-        endLine_.Member == key.Member && endLine_.Kind == key.Kind)
-        return endLine_.Line;
-    const long line = FindEndProcLine();
-    endLine_ = key;
-    endLine_.Line = line;
-    return line;
+    const EndLineAsked asked{this_.get(), procKind_, Code ? Code->TextVersion() : 0};
+    if (asked.Version != 0 && asked == endLineAsked_) return endLine_;
+    endLine_ = FindEndProcLine();
+    endLineAsked_ = asked;
+    return endLine_;
 }
 
 long clsProc::FindEndProcLine() const {

@@ -97,14 +97,15 @@ private:
     // EndProcLine's last answer, kept while the same procedure of the same
     // module text is asked about (the searches ask for it many times);
     // forgotten whenever This or the kind changes.
-    struct EndLineMemo {
-        const vbide::CodeModule* Module = nullptr;
+    // The text's version names the module too: no two texts share one.
+    struct EndLineAsked {
         const vbide::Member* Member = nullptr;
         long Kind = 0;
-        unsigned long long Version = 0;
-        long Line = 0;
+        unsigned long long Version = 0; // 0: nothing kept
+        bool operator==(const EndLineAsked&) const = default;
     };
-    mutable EndLineMemo endLine_;
+    mutable EndLineAsked endLineAsked_;
+    mutable long endLine_ = 0;
 };
 
 } // namespace tnwk

@@ -379,17 +379,7 @@ std::string_view ModuleText::Line(long line) const {
     return at.region->Lines[at.index].Text();
 }
 
-std::string ModuleText::Lines(long start, long count) const {
-    std::string out;
-    ForEachLine(start, count, [&](long line, std::string_view text) {
-        if (line > start) out += "\r\n";
-        out += text;
-    });
-    return out;
-}
-
-void ModuleText::ForEachLine(long start, long count,
-                             const std::function<void(long, std::string_view)>& visit) const {
+template <class Visit> void ModuleText::VisitLines(long start, long count, Visit&& visit) const {
     const long total = CountOfLines();
     if (start < 1 || start > total + 1 || count < 0) RaiseError(9);
     const long n = std::min(count, total - start + 1);
@@ -404,6 +394,20 @@ void ModuleText::ForEachLine(long start, long count,
         visit(start + k, regions_[pos]->Lines[idx].Text());
         ++idx;
     }
+}
+
+std::string ModuleText::Lines(long start, long count) const {
+    std::string out;
+    VisitLines(start, count, [&](long line, std::string_view text) {
+        if (line > start) out += "\r\n";
+        out += text;
+    });
+    return out;
+}
+
+void ModuleText::ForEachLine(long start, long count,
+                             const std::function<void(long, std::string_view)>& visit) const {
+    VisitLines(start, count, visit);
 }
 
 void ModuleText::InsertLines(long line, std::string_view text) {

@@ -153,6 +153,8 @@ public:
 private:
     static unsigned long long NewVersion();
     std::optional<ProcRange> LookupProc(std::string_view name, vbide::vbext_ProcKind kind) const;
+    // Lines and ForEachLine: each line of the range with its number.
+    template <class Visit> void VisitLines(long start, long count, Visit&& visit) const;
     struct Located {
         Region* region;
         size_t index;

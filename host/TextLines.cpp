@@ -19,24 +19,26 @@ std::string_view EolBytes(Eol eol) {
     return {};
 }
 
+namespace {
+// The first c in s[from, to), or `to` when there is none.
+size_t FindIn(std::string_view s, char c, size_t from, size_t to) {
+    const void* at = from < to ? std::memchr(s.data() + from, c, to - from) : nullptr;
+    return at ? static_cast<size_t>(static_cast<const char*>(at) - s.data()) : to;
+}
+} // namespace
+
 std::vector<LineView> SplitLineViews(std::string_view bytes) {
     std::vector<LineView> lines;
     lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     const char* const data = bytes.data();
     const size_t n = bytes.size();
-    if (n == 0) return lines;
     size_t pos = 0;
     // The next LF at or after pos (n when there is none), found once for the
     // lines that end in a lone CR before it.
-    const auto nextLf = [&](size_t from) {
-        const void* at = std::memchr(data + from, '\n', n - from);
-        return at ? static_cast<size_t>(static_cast<const char*>(at) - data) : n;
-    };
-    size_t lf = nextLf(0);
+    size_t lf = FindIn(bytes, '\n', 0, n);
     while (pos < n) {
-        if (lf < pos) lf = nextLf(pos);
-        const void* cr = std::memchr(data + pos, '\r', lf - pos);
-        const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : lf;
+        if (lf < pos) lf = FindIn(bytes, '\n', pos, n);
+        const size_t end = FindIn(bytes, '\r', pos, lf);
         if (end == n) {
             lines.push_back(LineView{bytes.substr(pos), Eol::None});
             break;
@@ -97,17 +99,13 @@ std::vector<std::string_view> SplitInsertedTextViews(std::string_view text) {
     const size_t n = text.size();
     // The next CR and the next LF at or after a position (n for none), each
     // searched again only once the scan has passed it.
-    const auto next = [&](char c, size_t from) {
-        const void* at = from < n ? std::memchr(text.data() + from, c, n - from) : nullptr;
-        return at ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : n;
-    };
-    size_t start = 0, cr = next('\r', 0), lf = next('\n', 0);
+    size_t start = 0, cr = FindIn(text, '\r', 0, n), lf = FindIn(text, '\n', 0, n);
     for (size_t i; (i = std::min(cr, lf)) < n;) {
         out.emplace_back(text.substr(start, i - start));
         if (i == cr && i + 1 < n && lf == i + 1) ++i;
         start = i + 1;
-        if (cr < start) cr = next('\r', start);
-        if (lf < start) lf = next('\n', start);
+        if (cr < start) cr = FindIn(text, '\r', start, n);
+        if (lf < start) lf = FindIn(text, '\n', start, n);
     }
     out.emplace_back(text.substr(start));
     return out;

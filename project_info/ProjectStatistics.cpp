@@ -286,18 +286,6 @@ void ProjectStatistics::Count(std::shared_ptr<ProgressDisplay> progress) {
     UpdateUnprotected();
 }
 
-ProjectStatistics::Counts& ProjectStatistics::Counts::operator+=(const Counts& other) {
-    Procedures += other.Procedures;
-    Variables += other.Variables;
-    Lines += other.Lines;
-    BlankLines += other.BlankLines;
-    CommentedLines += other.CommentedLines;
-    CodeLines += other.CodeLines;
-    OwnHandlerProcs += other.OwnHandlerProcs;
-    UserHandlerProcs += other.UserHandlerProcs;
-    return *this;
-}
-
 void ProjectStatistics::Add(const Counts& c) {
     m_Procedures += c.Procedures;
     m_Variables += c.Variables;

@@ -98,7 +98,6 @@ private:
     struct Counts {
         long Procedures = 0, Variables = 0, Lines = 0, BlankLines = 0, CommentedLines = 0,
              CodeLines = 0, OwnHandlerProcs = 0, UserHandlerProcs = 0;
-        Counts& operator+=(const Counts& other);
     };
     void Zero();
     void Add(const Counts& counts);

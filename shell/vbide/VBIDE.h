@@ -107,10 +107,10 @@ public:
     // lines override it to spare the copies; the default copies each line.
     virtual void ForEachLine(long startLine, long count,
                              const std::function<void(long, std::string_view)>& visit) const {
+        (void)Lines(startLine, count < 0 ? count : 0); // raises where Lines would
         const long total = CountOfLines();
-        const Text first = Lines(startLine, count > 0 ? 1 : 0); // raises as Lines does
         for (long i = startLine; i < startLine + count && i <= total; ++i)
-            visit(i, i == startLine ? first : Lines(i, 1));
+            visit(i, Lines(i, 1));
     }
 
     // Inserts the CR LF-joined lines of text before line (CountOfLines+1 appends).
