@@ -78,6 +78,11 @@ public:
 
     // The file a component is read from ("" when it has none).
     virtual Text FileOf(const vbide::VBComponent& component) = 0;
+
+    // Frees the memory the component's code takes until it is used again: the
+    // host keeps it in a scratch file meanwhile, and saves, copies and diffs
+    // read it from there.
+    virtual void Spill(const vbide::VBComponent& component) = 0;
 };
 
 } // namespace tnwk

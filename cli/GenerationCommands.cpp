@@ -64,6 +64,30 @@ bool HasComponent(ProjectSession& session, const Text& name, bool everyProject) 
     return false;
 }
 
+// Once the walk of a whole project has left a component, its code waits for
+// the save in the host's scratch file: besides what was read, memory holds
+// the instrumented code of the one component being worked on, however large
+// the project.
+class SpillBehindWalk : public CodeGeneratorEvents {
+public:
+    explicit SpillBehindWalk(ProjectSession& session) : session_(session) {}
+    void Start(bool&, bool&) override {}
+    void OnProcessProcedure(std::shared_ptr<vbide::VBComponent>&, clsProc&, bool&) override {}
+    void OnProcessComponent(std::shared_ptr<vbide::VBComponent>& component, bool&) override {
+        SpillLast();
+        last_ = component;
+    }
+    void OnDone(bool&, bool&) override { SpillLast(); }
+
+private:
+    void SpillLast() {
+        if (last_) session_.Spill(*last_);
+        last_.reset();
+    }
+    ProjectSession& session_;
+    std::shared_ptr<vbide::VBComponent> last_;
+};
+
 } // namespace
 
 bool SplitAt(const Text& at, Text& file, long& line) {
@@ -114,9 +138,11 @@ int RunGeneration(const GenerationRequest& r) {
     bool built = true;
     Text buildError;
     std::vector<GenerationWarning> warnings;
+    SpillBehindWalk spill(*session);
     for (long project : projects) {
         if (project > 0) session->ActivateProject(project);
         inserter.Initialize();
+        if (r.AllProject) inserter.Out->AddListener(spill);
         inserter.Out->SetProgress(progress);
         inserter.Out->SetIsAdd(r.Add);
         inserter.Out->SetIsAllProject(r.AllProject);

@@ -115,6 +115,10 @@ public:
         return {};
     }
 
+    void Spill(const vbide::VBComponent& component) override {
+        if (auto* c = dynamic_cast<const host::Component*>(&component)) ws_->Spill(*c);
+    }
+
 private:
     // By path first (relative to the working folder), then by the path as the
     // project file writes it or by file name alone, when only one matches.

@@ -18,7 +18,7 @@ void WriteFilesAtomically(const std::vector<AtomicWrite>& files,
     std::vector<platform::AtomicWrite> writes;
     writes.reserve(files.size());
     for (const AtomicWrite& w : files)
-        writes.push_back(platform::AtomicWrite{w.File, w.Bytes, w.MustBeNew});
+        writes.push_back(platform::AtomicWrite{w.File, w.Bytes, w.MustBeNew, w.Fetch});
     if (auto failure = platform::WriteFilesAtomically(writes, replaced)) {
         RaiseError(75, {},
                    "Could not save \"" + failure->File.string() + "\": " + failure->Cause.What +

@@ -21,6 +21,8 @@ struct AtomicWrite {
     std::filesystem::path File;
     std::string_view Bytes;
     bool MustBeNew = false;
+    // The bytes, fetched as the file is written (see platform::AtomicWrite).
+    std::function<std::string()> Fetch = {};
 };
 
 // Writes several files, each as WriteFileAtomically does, with the flushes

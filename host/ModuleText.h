@@ -96,6 +96,7 @@ public:
     void Rebase(std::shared_ptr<const std::string> bytes, size_t offset);
 
     void SetLeadBytes(const LeadByteTable& table) { lead_ = table; }
+    const LeadByteTable& LeadBytes() const { return lead_; }
     Eol DominantEnding() const { return dominant_; }
 
     long CountOfLines() const { return counts_.Total(); }

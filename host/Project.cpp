@@ -192,28 +192,42 @@ private:
 HostCodeModule::HostCodeModule(SourceFile source, std::weak_ptr<Component> parent)
     : source_(std::move(source)), parent_(std::move(parent)) {}
 
+SourceFile& HostCodeModule::Loaded() const {
+    if (!spilled_) return source_;
+    const Spilled& s = *spilled_;
+    auto bytes = std::make_shared<const std::string>(s.Store->Get(s.After));
+    SourceFile parsed = SourceFile::Parse(bytes, s.Name);
+    parsed.Code().SetLeadBytes(s.Lead);
+    std::shared_ptr<const std::string> onDisk =
+        s.Changed ? std::make_shared<const std::string>(s.Store->Get(s.Before)) : bytes;
+    source_ = std::move(parsed);
+    spilled_.reset();
+    if (auto owner = parent_.lock()) owner->original_ = std::move(onDisk);
+    return source_;
+}
+
 Text HostCodeModule::Lines(long startLine, long count) const {
-    return source_.Code().Lines(startLine, count);
+    return Loaded().Code().Lines(startLine, count);
 }
 long HostCodeModule::CountOfLines() const {
-    return source_.Code().CountOfLines();
+    return Loaded().Code().CountOfLines();
 }
 long HostCodeModule::CountOfDeclarationLines() const {
-    return source_.Code().CountOfDeclarationLines();
+    return Loaded().Code().CountOfDeclarationLines();
 }
 void HostCodeModule::InsertLines(long line, const Text& text) {
-    source_.Code().InsertLines(line, text);
+    Loaded().Code().InsertLines(line, text);
 }
 void HostCodeModule::DeleteLines(long startLine, long count) {
-    source_.Code().DeleteLines(startLine, count);
+    Loaded().Code().DeleteLines(startLine, count);
 }
 void HostCodeModule::ReplaceLine(long line, const Text& text) {
-    source_.Code().ReplaceLine(line, text);
+    Loaded().Code().ReplaceLine(line, text);
 }
 
 ProcRange HostCodeModule::Range(const Text& procName, vbide::vbext_ProcKind kind) const {
     if (kind < vbide::vbext_pk_Proc || kind > vbide::vbext_pk_Get) RaiseError(5);
-    auto r = source_.Code().FindProc(procName, kind);
+    auto r = Loaded().Code().FindProc(procName, kind);
     if (!r) RaiseError(35);
     return *r;
 }
@@ -233,18 +247,18 @@ long HostCodeModule::ProcDeclarationEndLine(const Text& n, vbide::vbext_ProcKind
 bool HostCodeModule::HasProc(const Text& n, vbide::vbext_ProcKind k) const {
     // Range() without its errors: kind-by-kind probes of every member are common.
     return k >= vbide::vbext_pk_Proc && k <= vbide::vbext_pk_Get &&
-           source_.Code().FindProc(n, k).has_value();
+           Loaded().Code().FindProc(n, k).has_value();
 }
 long HostCodeModule::ProcCount(const Text& n, vbide::vbext_ProcKind k) const {
-    return source_.Code().CountProcs(n, k);
+    return Loaded().Code().CountProcs(n, k);
 }
 Text HostCodeModule::ProcOfLine(long line, vbide::vbext_ProcKind& kind) const {
-    return source_.Code().ProcOfLine(line, kind);
+    return Loaded().Code().ProcOfLine(line, kind);
 }
 bool HostCodeModule::Find(const Text& target, long& startLine, long& startColumn, long& endLine,
                           long& endColumn, bool wholeWord, bool matchCase,
                           bool patternSearch) const {
-    return source_.Code().Find(target, startLine, startColumn, endLine, endColumn, wholeWord,
+    return Loaded().Code().Find(target, startLine, startColumn, endLine, endColumn, wholeWord,
                                matchCase, patternSearch);
 }
 
@@ -262,7 +276,7 @@ std::shared_ptr<vbide::VBComponent> HostCodeModule::Parent() const {
 }
 
 std::shared_ptr<vbide::Members> HostCodeModule::Members() const {
-    return std::make_shared<HostMembers>(shared_from_this(), source_.Code().Members());
+    return std::make_shared<HostMembers>(shared_from_this(), Loaded().Code().Members());
 }
 
 // ---------------------------------------------------------------- component
@@ -665,6 +679,10 @@ Project::SerializeRelocated(const std::function<fs::path(const fs::path&)>& relo
 }
 
 FileChange Project::ChangeOf(const PendingWrite& w) {
+    if (const HostCodeModule* m = w.Spilled) {
+        const HostCodeModule::Spilled& s = *m->spilled_;
+        return FileChange{w.File, s.Store->Get(s.Before), s.Store->Get(s.After), false, false};
+    }
     return FileChange{w.File, w.Before ? std::optional<std::string>(*w.Before) : std::nullopt,
                       *w.After, w.Binary, w.MustBeNew};
 }
@@ -681,7 +699,7 @@ std::vector<std::shared_ptr<const std::string>> Project::SerializeComponents() c
     std::vector<std::exception_ptr> errors(components_.size());
     platform::ParallelFor(components_.size(), [&](size_t i) {
         Component& c = *components_[i];
-        if (!c.module_) return;
+        if (!c.module_ || c.module_->spilled_) return;
         // The code module moves its lines into the bytes, or back into the
         // file's own when they are the same, so that both are held once.
         const std::shared_ptr<const std::string> unchanged = c.sharedWith_
@@ -706,6 +724,14 @@ std::vector<Project::PendingWrite> Project::PendingWrites() const {
     for (size_t i = 0; i < components_.size(); ++i) {
         const auto& c = components_[i];
         if (!c->module_) continue;
+        if (const auto& spilled = c->module_->spilled_) {
+            // Decided when it was spilled; written (once) as the owner's file.
+            Component* owner = c->sharedWith_ ? c->sharedWith_.get() : c.get();
+            if (spilled->Changed)
+                out.push_back({owner->file_, nullptr, nullptr, false, false, owner,
+                               c->module_.get()});
+            continue;
+        }
         std::shared_ptr<const std::string>& after = serialized[i];
         if (Component* owner = c->sharedWith_.get()) {
             // Written as the other project's component: whichever project
@@ -739,13 +765,25 @@ std::vector<fs::path> Project::Save() {
     // next comparison starts from, shared with the code module.
     std::vector<PendingWrite> changes = PendingWrites();
     std::vector<AtomicWrite> writes;
-    for (const PendingWrite& ch : changes)
-        writes.push_back(AtomicWrite{ch.File, *ch.After, ch.MustBeNew});
+    for (const PendingWrite& ch : changes) {
+        if (const HostCodeModule* m = ch.Spilled)
+            writes.push_back(AtomicWrite{ch.File, {}, false, [m] {
+                                             const HostCodeModule::Spilled& s = *m->spilled_;
+                                             return s.Store->Get(s.After);
+                                         }});
+        else
+            writes.push_back(AtomicWrite{ch.File, *ch.After, ch.MustBeNew});
+    }
     std::vector<fs::path> written;
     WriteFilesAtomically(writes, [&](size_t i) {
         PendingWrite& ch = changes[i];
         written.push_back(ch.File);
-        if (ch.Owner)
+        if (ch.Spilled) {
+            // The file now holds what was spilled.
+            HostCodeModule::Spilled& s = *ch.Spilled->spilled_;
+            s.Before = s.After;
+            s.Changed = false;
+        } else if (ch.Owner)
             ch.Owner->original_ = ch.After;
         else if (ch.File == file_ && !ch.Binary)
             original_ = *ch.After;
@@ -762,20 +800,27 @@ std::vector<fs::path> Project::Save() {
     return written;
 }
 
-std::vector<std::pair<fs::path, std::shared_ptr<const std::string>>> Project::Snapshot() const {
-    std::vector<std::pair<fs::path, std::shared_ptr<const std::string>>> out;
+std::vector<Project::SnapshotFile> Project::Snapshot() const {
+    std::vector<SnapshotFile> out;
     auto bytes = [](std::string s) { return std::make_shared<const std::string>(std::move(s)); };
-    out.emplace_back(file_, bytes(SerializeVbp()));
+    out.push_back({file_, bytes(SerializeVbp()), {}});
     std::vector<std::shared_ptr<const std::string>> serialized = SerializeComponents();
     for (size_t i = 0; i < components_.size(); ++i) {
         const auto& c = components_[i];
-        if (c->module_)
-            out.emplace_back(c->file_, std::move(serialized[i]));
-        else if (auto read = ReadFileBytes(c->file_))
-            out.emplace_back(c->file_, bytes(std::move(*read)));
+        if (c->module_ && c->module_->spilled_) {
+            const HostCodeModule* m = c->module_.get();
+            out.push_back({c->file_, nullptr, [m] {
+                               const HostCodeModule::Spilled& s = *m->spilled_;
+                               return s.Store->Get(s.After);
+                           }});
+        } else if (c->module_) {
+            out.push_back({c->file_, std::move(serialized[i]), {}});
+        } else if (auto read = ReadFileBytes(c->file_)) {
+            out.push_back({c->file_, bytes(std::move(*read)), {}});
+        }
         if (!c->sidecar_) continue;
         auto read = ReadFileBytes(c->sidecarSource_ ? *c->sidecarSource_ : *c->sidecar_);
-        if (read) out.emplace_back(*c->sidecar_, bytes(std::move(*read)));
+        if (read) out.push_back({*c->sidecar_, bytes(std::move(*read)), {}});
     }
     return out;
 }
@@ -1004,6 +1049,34 @@ void Workspace::CheckCopyTarget(const fs::path& dir) const {
     }
 }
 
+void Workspace::Spill(const Component& c) {
+    const std::shared_ptr<HostCodeModule>& module = c.module_;
+    if (!module || module->spilled_) return;
+    // The component that loaded the file: the one whose bytes a save compares.
+    const std::shared_ptr<Component> loader = c.sharedWith_ ? c.sharedWith_ : module->parent_.lock();
+    if (!loader) return;
+    Component& owner = *loader;
+    if (owner.isNew_) return; // its save compares with whatever its file holds then
+    if (!scratch_) scratch_ = std::make_shared<ScratchStore>();
+    const std::string after = module->source_.Serialize();
+    const std::string& onDisk = *owner.original_;
+    HostCodeModule::Spilled s;
+    s.Store = scratch_;
+    s.After = scratch_->Put(after);
+    s.Changed = after != onDisk;
+    s.Before = s.Changed ? scratch_->Put(onDisk) : s.After;
+    s.Name = Display(owner.file_);
+    s.Lead = module->source_.Code().LeadBytes();
+    module->source_ = SourceFile();
+    module->spilled_ = std::move(s);
+    // Every component that held the file's bytes lets go of them; the owner
+    // gets them back with the code.
+    for (const auto& p : projects_)
+        for (const auto& other : p->components_)
+            if (other.get() == &owner || other->sharedWith_.get() == &owner)
+                other->original_ = std::make_shared<const std::string>();
+}
+
 // The copy mirrors the folders below the deepest folder that holds the group
 // and project files and every file they name by a relative path (the project's
 // own folder unless it references files outside it, e.g. "..\Shared\x.bas"),
@@ -1019,6 +1092,7 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
         std::shared_ptr<const std::string> Bytes;
         bool Anchored; // named by a relative path, or a project or group file
         const Project* ProjectFile = nullptr;
+        std::function<std::string()> Fetch = {}; // for spilled code, instead of Bytes
     };
     std::vector<Source> files;
     if (!groupFile_.empty()) {
@@ -1034,12 +1108,13 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
                 absolute.push_back(c->File().lexically_normal());
                 if (c->Sidecar()) absolute.push_back(c->Sidecar()->lexically_normal());
             }
-        for (auto& [file, bytes] : p->Snapshot()) {
-            const fs::path f = file.lexically_normal();
+        for (Project::SnapshotFile& snap : p->Snapshot()) {
+            const fs::path f = snap.File.lexically_normal();
             const bool isProject = f == p->File().lexically_normal();
             const bool anchored =
                 isProject || std::find(absolute.begin(), absolute.end(), f) == absolute.end();
-            files.push_back({f, std::move(bytes), anchored, isProject ? p.get() : nullptr});
+            files.push_back({f, std::move(snap.Bytes), anchored, isProject ? p.get() : nullptr,
+                             std::move(snap.Fetch)});
         }
     }
     std::vector<fs::path> anchoredPaths;
@@ -1058,7 +1133,12 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
         if (IsWithin(file, root)) return dir / file.lexically_relative(root);
         return dir / external / RootFolders(file) / file.relative_path();
     };
-    std::vector<std::pair<fs::path, std::shared_ptr<const std::string>>> out;
+    struct Target {
+        fs::path File;
+        std::shared_ptr<const std::string> Bytes;
+        std::function<std::string()> Fetch;
+    };
+    std::vector<Target> out;
     std::unordered_set<fs::path::string_type> written;
     fs::path activeCopy;
     for (Source& s : files) {
@@ -1093,11 +1173,11 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
             s.Bytes = std::make_shared<const std::string>(std::move(group));
         }
         if (!written.insert(target.native()).second) continue; // one file named by two projects
-        out.emplace_back(target, std::move(s.Bytes));
+        out.push_back({target, std::move(s.Bytes), std::move(s.Fetch)});
     }
     std::set<fs::path> folders;
-    for (const auto& [target, bytes] : out)
-        folders.insert(target.parent_path());
+    for (const Target& t : out)
+        folders.insert(t.File.parent_path());
     for (const fs::path& folder : folders) {
         std::error_code ec;
         fs::create_directories(folder, ec);
@@ -1106,8 +1186,9 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
                        "Cannot create the folder \"" + folder.string() + "\": " + ec.message());
     }
     std::vector<AtomicWrite> writes;
-    for (const auto& [target, bytes] : out)
-        writes.push_back(AtomicWrite{target, *bytes});
+    for (const Target& t : out)
+        writes.push_back(t.Fetch ? AtomicWrite{t.File, {}, false, t.Fetch}
+                                 : AtomicWrite{t.File, *t.Bytes, false, {}});
     WriteFilesAtomically(writes);
     return activeCopy;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "host/CodePage.h"
+#include "host/ScratchStore.h"
 #include "host/Environment.h"
 #include "host/SourceFile.h"
 #include "host/TextLines.h"
@@ -51,9 +52,9 @@ public:
     Text Lines(long startLine, long count) const override;
     void ForEachLine(long startLine, long count,
                      const std::function<void(long, std::string_view)>& visit) const override {
-        source_.Code().ForEachLine(startLine, count, visit);
+        Loaded().Code().ForEachLine(startLine, count, visit);
     }
-    unsigned long long TextVersion() const override { return source_.Code().Version(); }
+    unsigned long long TextVersion() const override { return Loaded().Code().Version(); }
     long CountOfLines() const override;
     long CountOfDeclarationLines() const override;
     void InsertLines(long line, const Text& text) override;
@@ -74,15 +75,35 @@ public:
     std::shared_ptr<vbide::VBComponent> Parent() const override;
     std::shared_ptr<vbide::Members> Members() const override;
 
-    SourceFile& Source() { return source_; }
-    const SourceFile& Source() const { return source_; }
-    const ModuleText& Text_() const { return source_.Code(); }
+    SourceFile& Source() { return Loaded(); }
+    const SourceFile& Source() const { return Loaded(); }
+    const ModuleText& Text_() const { return Loaded().Code(); }
+
+    // Whether the code is out of memory (see Workspace::Spill); any question
+    // or edit reads it back first.
+    bool IsSpilled() const { return spilled_.has_value(); }
 
 private:
+    friend class Project;
+    friend class Workspace;
     ProcRange Range(const Text& procName, vbide::vbext_ProcKind kind) const;
+    // The source, read back from the scratch file first when it was spilled;
+    // the owning component then gets back the bytes of its file on disk.
+    SourceFile& Loaded() const;
 
-    SourceFile source_;
-    std::weak_ptr<Component> parent_;
+    // Where spilled code is: the bytes a save would write and the bytes the
+    // file holds on disk (the same extent when they are equal).
+    struct Spilled {
+        std::shared_ptr<const ScratchStore> Store;
+        ScratchStore::Extent After, Before;
+        bool Changed = false;
+        std::string Name; // for errors, as the load named the file
+        LeadByteTable Lead{};
+    };
+
+    mutable SourceFile source_; // empty while spilled
+    mutable std::optional<Spilled> spilled_;
+    std::weak_ptr<Component> parent_; // the component that loaded it (the owner when shared)
     std::shared_ptr<HostCodePane> pane_;
 };
 
@@ -109,6 +130,7 @@ public:
 private:
     friend class Project;
     friend class Workspace;
+    friend class HostCodeModule;
     Text name_;
     vbide::vbext_ComponentType type_ = vbide::vbext_ct_StdModule;
     std::string vbpKey_;        // "Form", "Module", ...
@@ -186,9 +208,14 @@ public:
     std::vector<FileChange> Changes() const;
     std::vector<std::filesystem::path> Save();
     // Every file the project references, with its bytes as a save would leave
-    // them (a copy of the project elsewhere writes these).
-    std::vector<std::pair<std::filesystem::path, std::shared_ptr<const std::string>>>
-    Snapshot() const;
+    // them (a copy of the project elsewhere writes these): in Bytes, or for
+    // spilled code through Fetch, when the copy is written.
+    struct SnapshotFile {
+        std::filesystem::path File;
+        std::shared_ptr<const std::string> Bytes;
+        std::function<std::string()> Fetch;
+    };
+    std::vector<SnapshotFile> Snapshot() const;
     // The project file as a save would write it, with the item lines that name
     // their file by an absolute path pointing at `relocate(file)` instead (a
     // path relative to the project file's folder, empty to keep the line).
@@ -206,6 +233,9 @@ private:
         bool Binary = false;
         bool MustBeNew = false;
         Component* Owner = nullptr; // null for the project file and sidecars
+        // Set for spilled code: Before and After are then null, and the bytes
+        // are read from the module's scratch extents when needed.
+        const HostCodeModule* Spilled = nullptr;
     };
     std::vector<PendingWrite> PendingWrites() const;
     static FileChange ChangeOf(const PendingWrite& write);
@@ -272,8 +302,19 @@ public:
     // workspace's files lies in: a copy there would overwrite the sources.
     void CheckCopyTarget(const std::filesystem::path& dir) const;
 
+    // Moves a component's code out of memory into the run's scratch file:
+    // the bytes a save would write and, when they differ, those its file
+    // holds. Saves, copies, diffs and changes read them from there; any use
+    // of the code module reads the code back, as it was. For a long run that
+    // is done with a component (the command line's walk of a whole project),
+    // so that memory holds only the one it works on. A new component (not
+    // yet saved) stays. Raises 75 when the scratch file cannot be written;
+    // the code then stays in memory.
+    void Spill(const Component& component);
+
 private:
     std::shared_ptr<const CodePage> codePage_;
+    std::shared_ptr<ScratchStore> scratch_; // made at the first Spill
     // What a save would write, over all projects; a file shared by two
     // projects once.
     std::vector<Project::PendingWrite> PendingWrites() const;

@@ -26,7 +26,16 @@ std::optional<WriteFailure> WriteFilesAtomically(const std::vector<AtomicWrite>&
     };
     for (std::size_t k = 0; k < files.size(); ++k) {
         const fs::path target = steps::WriteTarget(files[k].File, files[k].MustBeNew);
-        auto temp = steps::WriteTemporary(target, files[k].Bytes);
+        std::string fetched;
+        if (files[k].Fetch) {
+            try {
+                fetched = files[k].Fetch();
+            } catch (...) {
+                discardFrom(0);
+                throw;
+            }
+        }
+        auto temp = steps::WriteTemporary(target, files[k].Fetch ? fetched : files[k].Bytes);
         if (!temp) {
             discardFrom(0);
             return WriteFailure{k, target, temp.error()};
@@ -75,6 +84,17 @@ ReadWriteFile::ReadWriteFile(ReadWriteFile&& other) noexcept : handle_(other.han
 
 ReadWriteFile& ReadWriteFile::operator=(ReadWriteFile&& other) noexcept {
     std::swap(handle_, other.handle_);
+    return *this;
+}
+
+ScratchFile::ScratchFile(ScratchFile&& other) noexcept
+    : handle_(other.handle_), end_(other.end_) {
+    other.handle_ = -1;
+}
+
+ScratchFile& ScratchFile::operator=(ScratchFile&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    std::swap(end_, other.end_);
     return *this;
 }
 

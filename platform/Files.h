@@ -36,6 +36,12 @@ struct AtomicWrite {
     // Create the file, never replacing one: a file of that name that appears
     // while the batch is written makes the write fail instead of being lost.
     bool MustBeNew = false;
+    // When set, the bytes come from this, called as the file is written and
+    // kept only while it is (Bytes is then unused), so that a batch of many
+    // large files is never in memory at once. What it raises leaves the batch
+    // as a failure would (no file replaced, no temporary file left), then
+    // goes on to the caller.
+    std::function<std::string()> Fetch = {};
 };
 
 struct WriteFailure {
@@ -118,6 +124,32 @@ public:
 private:
     explicit ReadWriteFile(std::intptr_t handle) : handle_(handle) {}
     std::intptr_t handle_ = -1;
+};
+
+// A file of the run's own in the system's folder for temporary files, which
+// no other program sees by name and which is gone when the object goes (or
+// the process ends, however it ends): a place to keep bytes that need not
+// stay in memory. Bytes are added at its end and read back where they went.
+class ScratchFile {
+public:
+    static Result<ScratchFile> Create();
+    ScratchFile(ScratchFile&& other) noexcept;
+    ScratchFile& operator=(ScratchFile&& other) noexcept;
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    ~ScratchFile();
+
+    // Adds the bytes at the end; returns the offset they start at.
+    Result<std::uint64_t> Append(std::string_view bytes);
+    // Reads `size` bytes from `offset` into `out` (sized to fit); several
+    // threads may read at once.
+    [[nodiscard]] std::optional<Error> Read(std::uint64_t offset, char* out,
+                                            std::size_t size) const;
+
+private:
+    explicit ScratchFile(std::intptr_t handle) : handle_(handle) {}
+    std::intptr_t handle_ = -1;
+    std::uint64_t end_ = 0;
 };
 
 } // namespace tnwk::platform

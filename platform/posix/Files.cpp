@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -238,6 +239,57 @@ std::optional<Error> ReadWriteFile::Seek(std::uint64_t offset) {
 
 std::optional<Error> ReadWriteFile::Write(std::string_view bytes) {
     if (!WriteAll(static_cast<int>(handle_), bytes)) return ErrorOf("cannot write", errno);
+    return std::nullopt;
+}
+
+// --------------------------------------------------------------- ScratchFile
+
+Result<ScratchFile> ScratchFile::Create() {
+    const char* env = std::getenv("TMPDIR");
+    const std::string folder = env && *env ? env : "/tmp";
+#ifdef O_TMPFILE
+    // Nameless from the start, where the file system allows it.
+    const int anonymous = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (anonymous >= 0) return ScratchFile(anonymous);
+#endif
+    std::string name = folder + "/tnwk-scratch-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return ErrorOf("cannot create a scratch file in " + folder, errno);
+    ::unlink(name.c_str());
+    return ScratchFile(fd);
+}
+
+ScratchFile::~ScratchFile() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+Result<std::uint64_t> ScratchFile::Append(std::string_view bytes) {
+    const int fd = static_cast<int>(handle_);
+    const std::uint64_t at = end_;
+    const std::size_t size = bytes.size();
+    for (std::uint64_t offset = at; !bytes.empty();) {
+        const ssize_t w = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return ErrorOf("cannot write the scratch file", errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(w));
+        offset += static_cast<std::uint64_t>(w);
+    }
+    end_ = at + size;
+    return at;
+}
+
+std::optional<Error> ScratchFile::Read(std::uint64_t offset, char* out, std::size_t size) const {
+    const int fd = static_cast<int>(handle_);
+    while (size > 0) {
+        const ssize_t r = ::pread(fd, out, size, static_cast<off_t>(offset));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return ErrorOf("cannot read the scratch file", r < 0 ? errno : EIO);
+        out += r;
+        size -= static_cast<std::size_t>(r);
+        offset += static_cast<std::uint64_t>(r);
+    }
     return std::nullopt;
 }
 

@@ -240,4 +240,69 @@ std::optional<Error> ReadWriteFile::Write(std::string_view bytes) {
     return std::nullopt;
 }
 
+// --------------------------------------------------------------- ScratchFile
+
+Result<ScratchFile> ScratchFile::Create() {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) return LastError("cannot find the folder for temporary files");
+    static std::mt19937_64 random{std::random_device{}() ^
+                                  static_cast<std::uint64_t>(::GetCurrentProcessId())};
+    static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring name = std::wstring(folder, length) + L"tnwk-scratch-";
+        for (int i = 0; i < 8; ++i)
+            name += kLetters[random() % 36];
+        // Deleted by the system when the last handle closes, whatever ends
+        // the process; nobody else may open it meanwhile.
+        const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                       CREATE_NEW,
+                                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                                       nullptr);
+        if (h != INVALID_HANDLE_VALUE) return ScratchFile(AsInt(h));
+        if (::GetLastError() != ERROR_FILE_EXISTS) return LastError("cannot create a scratch file");
+    }
+    return Error{ErrorKind::Other, "cannot create a scratch file", "every name tried was taken"};
+}
+
+ScratchFile::~ScratchFile() {
+    if (handle_ != -1) ::CloseHandle(AsHandle(handle_));
+}
+
+Result<std::uint64_t> ScratchFile::Append(std::string_view bytes) {
+    const std::uint64_t at = end_;
+    std::uint64_t offset = at;
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(offset);
+        where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD written = 0;
+        if (!::WriteFile(AsHandle(handle_), bytes.data(), chunk, &written, &where))
+            return LastError("cannot write the scratch file");
+        bytes.remove_prefix(written);
+        offset += written;
+    }
+    end_ = offset;
+    return at;
+}
+
+std::optional<Error> ScratchFile::Read(std::uint64_t offset, char* out, std::size_t size) const {
+    while (size > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(offset);
+        where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD read = 0;
+        if (!::ReadFile(AsHandle(handle_), out, chunk, &read, &where))
+            return LastError("cannot read the scratch file");
+        if (read == 0)
+            return Error{ErrorKind::DeviceError, "cannot read the scratch file", "it ended early"};
+        out += read;
+        size -= read;
+        offset += read;
+    }
+    return std::nullopt;
+}
+
 } // namespace tnwk::platform

@@ -1,0 +1,33 @@
+// Bytes moved out of memory for the rest of a run: kept in a scratch file
+// that no one else sees and that goes with the process, and read back on
+// demand. A workspace keeps there the code of components that a long run has
+// finished with, so that memory holds only the one it works on.
+#pragma once
+
+#include "platform/Files.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tnwk::host {
+
+class ScratchStore {
+public:
+    struct Extent {
+        std::uint64_t Offset = 0;
+        std::size_t Size = 0;
+    };
+
+    // Raises VBError 75 when the scratch file cannot be made or written.
+    Extent Put(std::string_view bytes);
+    // What Put stored there. Safe to call from several threads at once (not
+    // with Put). Raises VBError 75 when the file cannot be read.
+    std::string Get(const Extent& at) const;
+
+private:
+    std::optional<platform::ScratchFile> file_; // made at the first Put
+};
+
+} // namespace tnwk::host
