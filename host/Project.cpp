@@ -259,7 +259,7 @@ bool HostCodeModule::Find(const Text& target, long& startLine, long& startColumn
                           long& endColumn, bool wholeWord, bool matchCase,
                           bool patternSearch) const {
     return Loaded().Code().Find(target, startLine, startColumn, endLine, endColumn, wholeWord,
-                               matchCase, patternSearch);
+                                matchCase, patternSearch);
 }
 
 std::shared_ptr<vbide::CodePane> HostCodeModule::CodePane() {
@@ -728,8 +728,8 @@ std::vector<Project::PendingWrite> Project::PendingWrites() const {
             // Decided when it was spilled; written (once) as the owner's file.
             Component* owner = c->sharedWith_ ? c->sharedWith_.get() : c.get();
             if (spilled->Changed)
-                out.push_back({owner->file_, nullptr, nullptr, false, false, owner,
-                               c->module_.get()});
+                out.push_back(
+                    {owner->file_, nullptr, nullptr, false, false, owner, c->module_.get()});
             continue;
         }
         std::shared_ptr<const std::string>& after = serialized[i];
@@ -1053,7 +1053,8 @@ void Workspace::Spill(const Component& c) {
     const std::shared_ptr<HostCodeModule>& module = c.module_;
     if (!module || module->spilled_) return;
     // The component that loaded the file: the one whose bytes a save compares.
-    const std::shared_ptr<Component> loader = c.sharedWith_ ? c.sharedWith_ : module->parent_.lock();
+    const std::shared_ptr<Component> loader =
+        c.sharedWith_ ? c.sharedWith_ : module->parent_.lock();
     if (!loader) return;
     Component& owner = *loader;
     if (owner.isNew_) return; // its save compares with whatever its file holds then

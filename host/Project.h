@@ -8,8 +8,8 @@
 #pragma once
 
 #include "host/CodePage.h"
-#include "host/ScratchStore.h"
 #include "host/Environment.h"
+#include "host/ScratchStore.h"
 #include "host/SourceFile.h"
 #include "host/TextLines.h"
 #include "platform/Files.h"

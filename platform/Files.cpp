@@ -87,8 +87,7 @@ ReadWriteFile& ReadWriteFile::operator=(ReadWriteFile&& other) noexcept {
     return *this;
 }
 
-ScratchFile::ScratchFile(ScratchFile&& other) noexcept
-    : handle_(other.handle_), end_(other.end_) {
+ScratchFile::ScratchFile(ScratchFile&& other) noexcept : handle_(other.handle_), end_(other.end_) {
     other.handle_ = -1;
 }
 

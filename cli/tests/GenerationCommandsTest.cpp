@@ -203,6 +203,36 @@ TEST_F(CommandsTest, ComponentAndAllProjectsScopes) {
     EXPECT_TRUE(handled("Module1.bas"));
 }
 
+// A file that two projects of a group share is walked by each (the second
+// reads back what the first left in the scratch file): handled once, saved
+// once, and given back byte for byte.
+TEST_F(CommandsTest, AllProjectsHandleASharedFileOnce) {
+    const std::string shared =
+        Crlf("Attribute VB_Name = \"Shared\"\nPublic Sub S()\n    Beep\nEnd Sub\n");
+    WriteFile(P("Shared.bas"), shared);
+    WriteFile(P("Project1.vbp"), Crlf("Type=Exe\nModule=Module1; Module1.bas\n"
+                                      "Module=Shared; Shared.bas\nName=\"Project1\"\n"));
+    WriteFile(P("two/Project2.vbp"),
+              Crlf("Type=Exe\nModule=Shared; ..\\Shared.bas\nName=\"Project2\"\n"));
+    WriteFile(P("Group.vbg"),
+              Crlf("VBGROUP 5.0\nStartupProject=Project1.vbp\nProject=two\\Project2.vbp\n"));
+    const std::string group = P("Group.vbg").string();
+    const std::string module = ReadFile(P("Module1.bas"));
+
+    Outcome o = Run("insert-all " + group + " --all-projects");
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    const std::string handled = ReadFile(P("Shared.bas"));
+    size_t handlers = 0;
+    for (size_t at = 0; (at = handled.find("ErrorHandlerEx:", at)) != std::string::npos; ++at)
+        ++handlers;
+    EXPECT_EQ(handlers, 1u) << handled;
+
+    o = Run("remove-all " + group + " --all-projects");
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(ReadFile(P("Shared.bas")), shared);
+    EXPECT_EQ(ReadFile(P("Module1.bas")), module);
+}
+
 // The run-time logs read back: a summary per place, damaged reports named.
 TEST_F(CommandsTest, LogSumsUpTheReports) {
     const auto report = [](const std::string& number, const std::string& path) {

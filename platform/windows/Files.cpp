@@ -245,7 +245,8 @@ std::optional<Error> ReadWriteFile::Write(std::string_view bytes) {
 Result<ScratchFile> ScratchFile::Create() {
     wchar_t folder[MAX_PATH + 1];
     const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH) return LastError("cannot find the folder for temporary files");
+    if (length == 0 || length > MAX_PATH)
+        return LastError("cannot find the folder for temporary files");
     static std::mt19937_64 random{std::random_device{}() ^
                                   static_cast<std::uint64_t>(::GetCurrentProcessId())};
     static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
@@ -255,10 +256,9 @@ Result<ScratchFile> ScratchFile::Create() {
             name += kLetters[random() % 36];
         // Deleted by the system when the last handle closes, whatever ends
         // the process; nobody else may open it meanwhile.
-        const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                       CREATE_NEW,
-                                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                                       nullptr);
+        const HANDLE h =
+            ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h != INVALID_HANDLE_VALUE) return ScratchFile(AsInt(h));
         if (::GetLastError() != ERROR_FILE_EXISTS) return LastError("cannot create a scratch file");
     }
