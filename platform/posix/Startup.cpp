@@ -36,10 +36,6 @@ void PrepareHeapForProjects() {
 #if defined(__linux__) && defined(__GLIBC__)
     constexpr std::size_t kReserve = std::size_t{1} << 30;
     constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
-    // One heap for every thread: what the loading threads allocated and the
-    // main thread frees (a component spilled after its walk) is what the
-    // main thread's next allocations reuse, and all of it lies in the reserve.
-    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 64 << 20); // large blocks from the same heap
     mallopt(M_TRIM_THRESHOLD, -1);       // what a run freed, the next one reuses
     mallopt(M_TOP_PAD, static_cast<int>(kReserve));
