@@ -1,4 +1,5 @@
 #include "platform/Parallel.h"
+#include "platform/Startup.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,7 +19,10 @@ void ParallelFor(size_t count, const std::function<void(size_t)>& work) {
     std::vector<std::jthread> threads;
     threads.reserve(helpers);
     for (size_t t = 0; t < helpers; ++t)
-        threads.emplace_back(run);
+        threads.emplace_back([&] {
+            PrepareThreadHeap();
+            run();
+        });
     run();
 }
 

@@ -25,5 +25,10 @@ void UseBinaryStandardStreams();
 // memory once used stays with the program for the next project. Elsewhere it
 // does nothing.
 void PrepareHeapForProjects();
+// The same for the heap of a helper thread (ParallelFor's helpers call it
+// first): once PrepareHeapForProjects has run, the heap the thread allocates
+// from grows in one step too, instead of a system call for every few pages
+// that a component read on that thread takes. Does nothing otherwise.
+void PrepareThreadHeap();
 
 } // namespace tnwk::platform

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 
+#include <atomic>
 #include <climits>
 #include <clocale>
 #include <cstdint>
@@ -32,13 +33,44 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 
 void UseBinaryStandardStreams() {}
 
+#if defined(__linux__) && defined(__GLIBC__)
+namespace {
+
+std::atomic<bool> gHeapPrepared{false};
+
+// Marks the whole 2 MB pages inside [from, to) for transparent huge pages.
+void MarkHugePages(std::uintptr_t from, std::uintptr_t to) {
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+    from = (from + kHugePage - 1) & ~(kHugePage - 1);
+    to &= ~(kHugePage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+} // namespace
+#endif
+
+void PrepareThreadHeap() {
+#if defined(__linux__) && defined(__GLIBC__)
+    if (!gHeapPrepared.load(std::memory_order_relaxed)) return;
+    // A thread's heap holds at most 64 MB; this one block grows it to most
+    // of that at once, and as the heap is never trimmed it stays grown for
+    // the threads that take it over later. Untouched, it costs no memory.
+    constexpr std::size_t kReserve = std::size_t{48} << 20;
+    void* block = std::malloc(kReserve);
+    if (!block) return;
+    const auto from = reinterpret_cast<std::uintptr_t>(block);
+    MarkHugePages(from, from + kReserve);
+    std::free(block);
+#endif
+}
+
 void PrepareHeapForProjects() {
 #if defined(__linux__) && defined(__GLIBC__)
     constexpr std::size_t kReserve = std::size_t{1} << 30;
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
     mallopt(M_MMAP_THRESHOLD, 64 << 20); // large blocks from the same heap
     mallopt(M_TRIM_THRESHOLD, -1);       // what a run freed, the next one reuses
     mallopt(M_TOP_PAD, static_cast<int>(kReserve));
+    gHeapPrepared.store(true, std::memory_order_relaxed);
     const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
     void* first = std::malloc(1 << 20); // grows the heap by the pad
     const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
@@ -46,10 +78,7 @@ void PrepareHeapForProjects() {
     if (!first) return;
     // Where the system refused the reserve, malloc mapped the block elsewhere
     // and the heap did not grow: it is then left as it is.
-    const auto from = (before + kHugePage - 1) & ~(kHugePage - 1);
-    const auto to = after & ~(kHugePage - 1);
-    if (after - before >= kReserve && to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    if (after - before >= kReserve) MarkHugePages(before, after);
     std::free(first);
 #endif
 }

@@ -36,6 +36,8 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 
 void PrepareHeapForProjects() {}
 
+void PrepareThreadHeap() {}
+
 void UseBinaryStandardStreams() {
     std::fflush(stdout);
     std::fflush(stderr);
