@@ -192,14 +192,26 @@ private:
 HostCodeModule::HostCodeModule(SourceFile source, std::weak_ptr<Component> parent)
     : source_(std::move(source)), parent_(std::move(parent)) {}
 
+std::string HostCodeModule::Spilled::OnDisk() const {
+    if (!Changed) return Bytes();
+    std::optional<std::string> bytes = ReadFileBytes(File);
+    if (!bytes || bytes->size() != OnDiskSize ||
+        std::hash<std::string_view>()(*bytes) != OnDiskHash)
+        RaiseError(75, {},
+                   "Path/File access error: \"" + Display(File) +
+                       "\" changed on disk while the project was open; it is no longer what "
+                       "the changes were made to");
+    return std::move(*bytes);
+}
+
 SourceFile& HostCodeModule::Loaded() const {
     if (!spilled_) return source_;
     const Spilled& s = *spilled_;
-    auto bytes = std::make_shared<const std::string>(s.Store->Get(s.After));
+    auto bytes = std::make_shared<const std::string>(s.Bytes());
     SourceFile parsed = SourceFile::Parse(bytes, s.Name);
     parsed.Code().SetLeadBytes(s.Lead);
     std::shared_ptr<const std::string> onDisk =
-        s.Changed ? std::make_shared<const std::string>(s.Store->Get(s.Before)) : bytes;
+        s.Changed ? std::make_shared<const std::string>(s.OnDisk()) : bytes;
     source_ = std::move(parsed);
     spilled_.reset();
     if (auto owner = parent_.lock()) owner->original_ = std::move(onDisk);
@@ -681,7 +693,7 @@ Project::SerializeRelocated(const std::function<fs::path(const fs::path&)>& relo
 FileChange Project::ChangeOf(const PendingWrite& w) {
     if (const HostCodeModule* m = w.Spilled) {
         const HostCodeModule::Spilled& s = *m->spilled_;
-        return FileChange{w.File, s.Store->Get(s.Before), s.Store->Get(s.After), false, false};
+        return FileChange{w.File, s.OnDisk(), s.Bytes(), false, false};
     }
     return FileChange{w.File, w.Before ? std::optional<std::string>(*w.Before) : std::nullopt,
                       *w.After, w.Binary, w.MustBeNew};
@@ -769,7 +781,7 @@ std::vector<fs::path> Project::Save() {
         if (const HostCodeModule* m = ch.Spilled)
             writes.push_back(AtomicWrite{ch.File, {}, false, [m] {
                                              const HostCodeModule::Spilled& s = *m->spilled_;
-                                             return s.Store->Get(s.After);
+                                             return s.Bytes();
                                          }});
         else
             writes.push_back(AtomicWrite{ch.File, *ch.After, ch.MustBeNew});
@@ -781,7 +793,6 @@ std::vector<fs::path> Project::Save() {
         if (ch.Spilled) {
             // The file now holds what was spilled.
             HostCodeModule::Spilled& s = *ch.Spilled->spilled_;
-            s.Before = s.After;
             s.Changed = false;
         } else if (ch.Owner)
             ch.Owner->original_ = ch.After;
@@ -811,7 +822,7 @@ std::vector<Project::SnapshotFile> Project::Snapshot() const {
             const HostCodeModule* m = c->module_.get();
             out.push_back({c->file_, nullptr, [m] {
                                const HostCodeModule::Spilled& s = *m->spilled_;
-                               return s.Store->Get(s.After);
+                               return s.Bytes();
                            }});
         } else if (c->module_) {
             out.push_back({c->file_, std::move(serialized[i]), {}});
@@ -1065,7 +1076,9 @@ void Workspace::Spill(const Component& c) {
     s.Store = scratch_;
     s.After = scratch_->Put(after);
     s.Changed = after != onDisk;
-    s.Before = s.Changed ? scratch_->Put(onDisk) : s.After;
+    s.File = owner.file_;
+    s.OnDiskSize = onDisk.size();
+    s.OnDiskHash = std::hash<std::string_view>()(onDisk);
     s.Name = Display(owner.file_);
     s.Lead = module->source_.Code().LeadBytes();
     module->source_ = SourceFile();

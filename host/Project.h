@@ -91,14 +91,23 @@ private:
     // the owning component then gets back the bytes of its file on disk.
     SourceFile& Loaded() const;
 
-    // Where spilled code is: the bytes a save would write and the bytes the
-    // file holds on disk (the same extent when they are equal).
+    // Where spilled code is: the bytes a save would write, in the scratch
+    // file. When they differ from the file's, the file itself holds those
+    // (a diff or a read-back reads it again, and its size and hash tell
+    // whether it is still what was read).
     struct Spilled {
         std::shared_ptr<const ScratchStore> Store;
-        ScratchStore::Extent After, Before;
+        ScratchStore::Extent After;
         bool Changed = false;
+        std::filesystem::path File; // the file a save writes
+        std::size_t OnDiskSize = 0;
+        std::size_t OnDiskHash = 0;
         std::string Name; // for errors, as the load named the file
         LeadByteTable Lead{};
+
+        std::string Bytes() const { return Store->Get(After); }
+        // The bytes the file holds, as a save compares with them.
+        std::string OnDisk() const;
     };
 
     mutable SourceFile source_; // empty while spilled

@@ -114,6 +114,17 @@ TEST(Spill, ChangesNothingThatCanBeSeen) {
     }
 }
 
+TEST(Spill, AFileChangedOnDiskMeanwhileIsNamedNotDiffed) {
+    Group g;
+    auto code = g.Find("m")->CodeModule();
+    code->InsertLines(1, "' edited");
+    g.ws->Spill(*g.Find("m"));
+    g.dir.Write("src/A/m.bas", "Attribute VB_Name = \"m\"\r\n' someone else's\r\n");
+    std::string text;
+    EXPECT_EQ(test::ErrorOf([&] { g.ws->Diff(); }, &text), 75);
+    EXPECT_NE(text.find("m.bas\" changed on disk"), std::string::npos) << text;
+}
+
 TEST(Spill, TheSearchSkipsTrailBytes) {
     // The scenario above compares with this: a search for "A" finds nothing.
     Group g;
