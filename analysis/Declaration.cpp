@@ -96,7 +96,7 @@ DeclarationKeyword ClassifyDeclaration(clsParser& parser, std::string_view state
     DeclarationKeyword result;
     parser.SetRemoveComments(true);
     parser.SetDontSeeUnderscore(true);
-    parser.SetData(BlanksForTabs(statement));
+    parser.SetDataBlankingTabs(statement);
     std::string_view t = parser.NextToken();
     while (IsModifier(t))
         t = parser.NextToken();

@@ -168,7 +168,7 @@ void ScanVariables(std::string_view text, bool bUnknowTypes, Collection& out) {
     State state = State::Code;
     Token n;
     clsParser p;
-    p.SetData(BlanksForTabs(text));
+    p.SetDataBlankingTabs(text);
     for (Token t = p.NextToken(); !t.empty(); t = p.NextToken()) {
         bool again = true;
         bool closingTest = true;

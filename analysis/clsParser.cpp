@@ -2,6 +2,7 @@
 
 #include "shell/runtime/Err.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -35,11 +36,20 @@ bool clsParser::IsSeparator(char c) {
 }
 
 void clsParser::SetData(std::string_view value) {
+    Load(value, false);
+}
+
+void clsParser::SetDataBlankingTabs(std::string_view value) {
+    Load(value, true);
+}
+
+void clsParser::Load(std::string_view value, bool blankTabs) {
     if (value.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         RaiseError(6); // Overflow: positions are 32-bit
     pos_ = 1;
     eot_ = false;
     data_.assign(value.data(), value.size());
+    if (blankTabs) std::replace(data_.begin(), data_.end(), '\t', ' ');
     lenData_ = static_cast<std::int32_t>(data_.size());
     increment_ = 1;
     // Without an apostrophe there is no comment: the copy would equal Data.

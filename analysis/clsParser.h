@@ -35,6 +35,9 @@ namespace tnwk {
 class clsParser {
 public:
     void SetData(std::string_view value);
+    // SetData with every tab taken for a blank, as the scans of statements
+    // read lines (SetData(BlanksForTabs(value)) without the second copy).
+    void SetDataBlankingTabs(std::string_view value);
     const std::string& Data() const { return data_; }
 
     std::string_view NextToken();
@@ -59,6 +62,7 @@ public:
     static bool IsSeparator(char c);
 
 private:
+    void Load(std::string_view value, bool blankTabs);
     void Advance();
     std::string_view NextForward();
 

@@ -368,7 +368,7 @@ long clsProc::NextEndStatement(long from) const {
     clsParser parser;
     const long count = Code->CountOfLines();
     for (long i = from; i <= count; ++i) {
-        parser.SetData(BlanksForTabs(Code->Lines(i, 1)));
+        parser.SetDataBlankingTabs(Code->Lines(i, 1));
         while (!parser.EOT()) {
             if (parser.NextToken() != "End") continue;
             const std::string_view w = parser.NextToken();

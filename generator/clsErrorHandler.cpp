@@ -456,7 +456,7 @@ struct LineShape {
 
 LineShape ShapeOf(clsParser& head, const Text& text) {
     LineShape shape;
-    head.SetData(BlanksForTabs(text));
+    head.SetDataBlankingTabs(text);
     const Text t1(head.NextToken());
     if (t1.empty()) return shape;
     shape.CaseLine = t1 == "Case";

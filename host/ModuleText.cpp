@@ -412,7 +412,8 @@ void ModuleText::ForEachLine(long start, long count,
 
 void ModuleText::InsertLines(long line, std::string_view text) {
     if (line < 1 || line > CountOfLines() + 1) RaiseError(9);
-    Edit(line, 0, SplitInsertedTextViews(text), false);
+    SplitInsertedTextViews(text, pieces_);
+    Edit(line, 0, pieces_, false);
 }
 
 void ModuleText::DeleteLines(long start, long count) {
@@ -424,7 +425,8 @@ void ModuleText::DeleteLines(long start, long count) {
 
 void ModuleText::ReplaceLine(long line, std::string_view text) {
     if (line < 1 || line > CountOfLines()) RaiseError(9);
-    Edit(line, 1, SplitInsertedTextViews(text), true);
+    SplitInsertedTextViews(text, pieces_);
+    Edit(line, 1, pieces_, true);
 }
 
 void ModuleText::Edit(long line, long deleteCount, const std::vector<std::string_view>& texts,

@@ -187,6 +187,9 @@ private:
     char* chunkNext_ = nullptr;
     size_t chunkLeft_ = 0, chunkBytes_ = 0;
     std::vector<std::string> hidden_;
+    // The lines of the text an insert or a replace was given (views into it),
+    // kept between edits for its storage.
+    std::vector<std::string_view> pieces_;
 
     std::vector<std::unique_ptr<Region>> regions_;
     LineCountTree counts_;

@@ -96,6 +96,12 @@ std::vector<std::string> SplitInsertedText(std::string_view text) {
 
 std::vector<std::string_view> SplitInsertedTextViews(std::string_view text) {
     std::vector<std::string_view> out;
+    SplitInsertedTextViews(text, out);
+    return out;
+}
+
+void SplitInsertedTextViews(std::string_view text, std::vector<std::string_view>& out) {
+    out.clear();
     const size_t n = text.size();
     // The next CR and the next LF at or after a position (n for none), each
     // searched again only once the scan has passed it.
@@ -108,7 +114,6 @@ std::vector<std::string_view> SplitInsertedTextViews(std::string_view text) {
         if (lf < start) lf = FindIn(text, '\n', start, n);
     }
     out.emplace_back(text.substr(start));
-    return out;
 }
 
 void AppendLine(std::string& out, const RawLine& line) {

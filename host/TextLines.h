@@ -48,6 +48,8 @@ Eol DominantEol(const std::vector<LineView>& lines);
 std::vector<std::string> SplitInsertedText(std::string_view text);
 // The same pieces as views into `text`.
 std::vector<std::string_view> SplitInsertedTextViews(std::string_view text);
+// The same into `out` (emptied first), which keeps its storage for the next call.
+void SplitInsertedTextViews(std::string_view text, std::vector<std::string_view>& out);
 
 void AppendLine(std::string& out, const RawLine& line);
 
