@@ -2,7 +2,6 @@
 
 #include "shell/runtime/Err.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -49,7 +48,9 @@ void clsParser::Load(std::string_view value, bool blankTabs) {
     pos_ = 1;
     eot_ = false;
     data_.assign(value.data(), value.size());
-    if (blankTabs) std::replace(data_.begin(), data_.end(), '\t', ' ');
+    if (blankTabs)
+        for (auto tab = data_.find('\t'); tab != std::string::npos; tab = data_.find('\t', tab + 1))
+            data_[tab] = ' ';
     lenData_ = static_cast<std::int32_t>(data_.size());
     increment_ = 1;
     // Without an apostrophe there is no comment: the copy would equal Data.
