@@ -291,12 +291,16 @@ ModuleText ModuleText::FromBody(std::shared_ptr<const std::string> bytes,
         if (carry == Carry::None && !lines.empty() && IsAttributeLine(body[i].Text)) {
             // A hidden line (and the lines it continues onto) rides on the
             // statement above it.
-            std::uint32_t& hiddenAt = lines[head].Hidden;
-            if (hiddenAt == 0) {
+            if (lines[head].Hidden == 0) {
+                if (m.hidden_.size() == CodeLine::kMaxHidden)
+                    RaiseError(6, {},
+                               "Overflow: a module can hold at most " +
+                                   std::to_string(CodeLine::kMaxHidden) +
+                                   " statements with Attribute lines after them");
                 m.hidden_.emplace_back();
-                hiddenAt = static_cast<std::uint32_t>(m.hidden_.size());
+                lines[head].Hidden = static_cast<std::uint32_t>(m.hidden_.size());
             }
-            std::string& hidden = m.hidden_[hiddenAt - 1];
+            std::string& hidden = m.hidden_[lines[head].Hidden - 1];
             Carry hc = Carry::None;
             bool hs = true;
             for (;;) {

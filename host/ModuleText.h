@@ -47,21 +47,30 @@ namespace tnwk::host {
 // One visible line. Its text lives in the module's storage (the file's bytes
 // as loaded, or the text an edit gave it), so that a line costs a few bytes
 // beside its text rather than a heap string of its own.
+//
+// A module holds one of these for every line it has, so it is kept to 16
+// bytes (a million lines: 16 MB) by packing the small fields into one word.
 struct CodeLine {
+    // The most hidden texts a module can hold (FromBody raises beyond).
+    static constexpr std::uint32_t kMaxHidden = (1u << 20) - 1;
+
     const char* Data = "";
     std::uint32_t Size = 0;
     // Hidden Attribute lines, with their endings, that follow the statement
     // starting on this line: 1 + their index in the module's hidden texts, 0
     // for none.
-    std::uint32_t Hidden = 0;
-    Eol Ending = Eol::CRLF;
-    Carry In = Carry::None;  // what the line above carried into this one
-    Carry Out = Carry::None; // what this line carries into the next one
-    StmtClass Class = StmtClass::Blank;
-    DirectiveKind Directive = DirectiveKind::None;
+    std::uint32_t Hidden : 20 = 0;
+    Eol Ending : 2 = Eol::CRLF;
+    Carry In : 2 = Carry::None;  // what the line above carried into this one
+    Carry Out : 2 = Carry::None; // what this line carries into the next one
+    StmtClass Class : 3 = StmtClass::Blank;
+    DirectiveKind Directive : 3 = DirectiveKind::None;
 
     std::string_view Text() const { return {Data, Size}; }
 };
+#if !defined(_WIN32) // the Windows layout of bit-fields does not pack different types
+static_assert(sizeof(CodeLine) == 16);
+#endif
 
 struct ProcRange {
     long Start = 0;          // first line of the region
