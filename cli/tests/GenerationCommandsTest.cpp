@@ -233,6 +233,26 @@ TEST_F(CommandsTest, AllProjectsHandleASharedFileOnce) {
     EXPECT_EQ(ReadFile(P("Module1.bas")), module);
 }
 
+// Without room for the scratch file the walk's error is reported and
+// nothing is written.
+TEST_F(CommandsTest, AScratchFileThatCannotBeMadeWritesNothing) {
+    WriteFile(P("Module2.bas"), Crlf("Attribute VB_Name = \"Module2\"\nPublic Sub C()\n    Beep\n"
+                                     "End Sub\n"));
+    WriteFile(P("Project1.vbp"), Crlf("Type=Exe\nModule=Module1; Module1.bas\n"
+                                      "Module=Module2; Module2.bas\nName=\"Project1\"\n"));
+    const std::string module = ReadFile(P("Module1.bas"));
+    const std::string vbp = ReadFile(P("Project1.vbp"));
+    setenv("TMPDIR", (dir_ / "no such folder").c_str(), 1);
+    const Outcome o = Run("insert-all " + Vbp());
+    unsetenv("TMPDIR");
+    EXPECT_NE(o.Status, 0);
+    EXPECT_NE(o.Err.find("cannot create a scratch file"), std::string::npos) << o.Err;
+    EXPECT_NE(o.Err.find("nothing was written"), std::string::npos) << o.Err;
+    EXPECT_EQ(ReadFile(P("Module1.bas")), module);
+    EXPECT_EQ(ReadFile(P("Project1.vbp")), vbp);
+    EXPECT_FALSE(fs::exists(P("frmErrMn.frm")));
+}
+
 // The run-time logs read back: a summary per place, damaged reports named.
 TEST_F(CommandsTest, LogSumsUpTheReports) {
     const auto report = [](const std::string& number, const std::string& path) {
