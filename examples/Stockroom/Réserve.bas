@@ -26,3 +26,18 @@ Public Sub QuitNow()
 	Unload frmStock
 	End ' the End statement, not the end of the procedure
 End Sub
+
+' Indented with tabs, a Case among them written with a tab after it.
+Public Function ReserveLabel(ByVal Count As Long) As String
+	Dim s As String
+	Select Case Count
+	' nothing but comments between here and the first Case
+	Case 0
+		s = "none"
+	Case	1 To 9
+		s = "few"
+	Case Else
+		s = "many"
+	End Select
+	ReserveLabel = s
+End Function
