@@ -208,7 +208,7 @@ SourceFile& HostCodeModule::Loaded() const {
     if (!spilled_) return source_;
     const Spilled& s = *spilled_;
     auto bytes = std::make_shared<const std::string>(s.Bytes());
-    SourceFile parsed = SourceFile::Parse(bytes, s.Name);
+    SourceFile parsed = SourceFile::Parse(bytes, Display(s.File));
     parsed.Code().SetLeadBytes(s.Lead);
     std::shared_ptr<const std::string> onDisk =
         s.Changed ? std::make_shared<const std::string>(s.OnDisk()) : bytes;
@@ -778,11 +778,8 @@ std::vector<fs::path> Project::Save() {
     std::vector<PendingWrite> changes = PendingWrites();
     std::vector<AtomicWrite> writes;
     for (const PendingWrite& ch : changes) {
-        if (const HostCodeModule* m = ch.Spilled)
-            writes.push_back(AtomicWrite{ch.File, {}, false, [m] {
-                                             const HostCodeModule::Spilled& s = *m->spilled_;
-                                             return s.Bytes();
-                                         }});
+        if (ch.Spilled)
+            writes.push_back(AtomicWrite{ch.File, {}, false, ch.Spilled->FetchSpilled()});
         else
             writes.push_back(AtomicWrite{ch.File, *ch.After, ch.MustBeNew});
     }
@@ -819,11 +816,7 @@ std::vector<Project::SnapshotFile> Project::Snapshot() const {
     for (size_t i = 0; i < components_.size(); ++i) {
         const auto& c = components_[i];
         if (c->module_ && c->module_->spilled_) {
-            const HostCodeModule* m = c->module_.get();
-            out.push_back({c->file_, nullptr, [m] {
-                               const HostCodeModule::Spilled& s = *m->spilled_;
-                               return s.Bytes();
-                           }});
+            out.push_back({c->file_, nullptr, c->module_->FetchSpilled()});
         } else if (c->module_) {
             out.push_back({c->file_, std::move(serialized[i]), {}});
         } else if (auto read = ReadFileBytes(c->file_)) {
@@ -1079,7 +1072,6 @@ void Workspace::Spill(const Component& c) {
     s.File = owner.file_;
     s.OnDiskSize = onDisk.size();
     s.OnDiskHash = std::hash<std::string_view>()(onDisk);
-    s.Name = Display(owner.file_);
     s.Lead = module->source_.Code().LeadBytes();
     module->source_ = SourceFile();
     module->spilled_ = std::move(s);
@@ -1147,12 +1139,7 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
         if (IsWithin(file, root)) return dir / file.lexically_relative(root);
         return dir / external / RootFolders(file) / file.relative_path();
     };
-    struct Target {
-        fs::path File;
-        std::shared_ptr<const std::string> Bytes;
-        std::function<std::string()> Fetch;
-    };
-    std::vector<Target> out;
+    std::vector<Project::SnapshotFile> out; // by target
     std::unordered_set<fs::path::string_type> written;
     fs::path activeCopy;
     for (Source& s : files) {
@@ -1190,7 +1177,7 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
         out.push_back({target, std::move(s.Bytes), std::move(s.Fetch)});
     }
     std::set<fs::path> folders;
-    for (const Target& t : out)
+    for (const Project::SnapshotFile& t : out)
         folders.insert(t.File.parent_path());
     for (const fs::path& folder : folders) {
         std::error_code ec;
@@ -1200,9 +1187,9 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
                        "Cannot create the folder \"" + folder.string() + "\": " + ec.message());
     }
     std::vector<AtomicWrite> writes;
-    for (const Target& t : out)
-        writes.push_back(t.Fetch ? AtomicWrite{t.File, {}, false, t.Fetch}
-                                 : AtomicWrite{t.File, *t.Bytes, false, {}});
+    for (const Project::SnapshotFile& t : out)
+        writes.push_back(
+            AtomicWrite{t.File, t.Bytes ? *t.Bytes : std::string_view(), false, t.Fetch});
     WriteFilesAtomically(writes);
     return activeCopy;
 }

@@ -90,6 +90,10 @@ private:
     // The source, read back from the scratch file first when it was spilled;
     // the owning component then gets back the bytes of its file on disk.
     SourceFile& Loaded() const;
+    // While spilled: what reads the bytes a save writes, when it is called.
+    std::function<std::string()> FetchSpilled() const {
+        return [this] { return spilled_->Bytes(); };
+    }
 
     // Where spilled code is: the bytes a save would write, in the scratch
     // file. When they differ from the file's, the file itself holds those
@@ -102,7 +106,6 @@ private:
         std::filesystem::path File; // the file a save writes
         std::size_t OnDiskSize = 0;
         std::size_t OnDiskHash = 0;
-        std::string Name; // for errors, as the load named the file
         LeadByteTable Lead{};
 
         std::string Bytes() const { return Store->Get(After); }
@@ -242,8 +245,8 @@ private:
         bool Binary = false;
         bool MustBeNew = false;
         Component* Owner = nullptr; // null for the project file and sidecars
-        // Set for spilled code: Before and After are then null, and the bytes
-        // are read from the module's scratch extents when needed.
+        // Set for spilled code: Before and After are then null, and are read
+        // (from the scratch file and from the file) when needed.
         const HostCodeModule* Spilled = nullptr;
     };
     std::vector<PendingWrite> PendingWrites() const;
@@ -312,9 +315,9 @@ public:
     void CheckCopyTarget(const std::filesystem::path& dir) const;
 
     // Moves a component's code out of memory into the run's scratch file:
-    // the bytes a save would write and, when they differ, those its file
-    // holds. Saves, copies, diffs and changes read them from there; any use
-    // of the code module reads the code back, as it was. For a long run that
+    // the bytes a save would write (those its file holds are read from the
+    // file again when needed). Saves, copies, diffs and changes read them
+    // from there; any use of the code module reads the code back, as it was. For a long run that
     // is done with a component (the command line's walk of a whole project),
     // so that memory holds only the one it works on. A new component (not
     // yet saved) stays. Raises 75 when the scratch file cannot be written;

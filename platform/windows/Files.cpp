@@ -36,6 +36,18 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
     return true;
 }
 
+// Letters and digits for the name of a new file of our own; CREATE_NEW
+// decides whether the name is free.
+std::wstring RandomLetters(int count) {
+    thread_local std::mt19937_64 random{std::random_device{}() ^
+                                        static_cast<std::uint64_t>(::GetCurrentProcessId())};
+    static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+    std::wstring out;
+    for (int i = 0; i < count; ++i)
+        out += kLetters[random() % 36];
+    return out;
+}
+
 Error NotRegular(std::string what) {
     return Error{ErrorKind::NotRegularFile, std::move(what), "not a regular file"};
 }
@@ -117,14 +129,9 @@ Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes) 
     // A new file takes the access rules of its folder, as the one it replaces
     // had them unless someone changed them by hand.
     const fs::path dir = target.parent_path().empty() ? fs::path(L".") : target.parent_path();
-    static std::mt19937_64 random{std::random_device{}() ^
-                                  static_cast<std::uint64_t>(::GetCurrentProcessId())};
-    static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring name = L"." + target.filename().wstring() + L".tnwk-";
-        for (int i = 0; i < 6; ++i)
-            name += kLetters[random() % 36];
-        const fs::path temp = dir / name;
+        const fs::path temp =
+            dir / (L"." + target.filename().wstring() + L".tnwk-" + RandomLetters(6));
         const HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
@@ -247,13 +254,9 @@ Result<ScratchFile> ScratchFile::Create() {
     const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
     if (length == 0 || length > MAX_PATH)
         return LastError("cannot find the folder for temporary files");
-    static std::mt19937_64 random{std::random_device{}() ^
-                                  static_cast<std::uint64_t>(::GetCurrentProcessId())};
-    static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring name = std::wstring(folder, length) + L"tnwk-scratch-";
-        for (int i = 0; i < 8; ++i)
-            name += kLetters[random() % 36];
+        const std::wstring name =
+            std::wstring(folder, length) + L"tnwk-scratch-" + RandomLetters(8);
         // Deleted by the system when the last handle closes, whatever ends
         // the process; nobody else may open it meanwhile.
         const HANDLE h =
