@@ -218,6 +218,37 @@ SourceFile& HostCodeModule::Loaded() const {
     return source_;
 }
 
+namespace {
+struct CodeCheckpoint {
+    const HostCodeModule* Module;
+    std::shared_ptr<const std::string> Bytes;
+    LeadByteTable Lead{};
+    std::shared_ptr<const std::string> OnDisk; // the owner's bytes of its file
+};
+} // namespace
+
+std::shared_ptr<const void> HostCodeModule::Checkpoint() {
+    SourceFile& source = Loaded();
+    const std::shared_ptr<Component> owner = parent_.lock();
+    auto point = std::make_shared<CodeCheckpoint>();
+    point->Module = this;
+    point->OnDisk = owner ? owner->original_ : nullptr;
+    point->Bytes = source.SerializeShared(point->OnDisk);
+    point->Lead = source.Code().LeadBytes();
+    return point;
+}
+
+void HostCodeModule::Restore(const std::shared_ptr<const void>& point) {
+    const auto* p = static_cast<const CodeCheckpoint*>(point.get());
+    if (!p || p->Module != this) RaiseError(5);
+    const std::shared_ptr<Component> owner = parent_.lock();
+    SourceFile parsed = SourceFile::Parse(p->Bytes, owner ? Display(owner->file_) : std::string());
+    parsed.Code().SetLeadBytes(p->Lead);
+    source_ = std::move(parsed);
+    spilled_.reset();
+    if (owner) owner->original_ = p->OnDisk;
+}
+
 Text HostCodeModule::Lines(long startLine, long count) const {
     return Loaded().Code().Lines(startLine, count);
 }
@@ -1062,7 +1093,10 @@ void Workspace::Spill(const Component& c) {
     if (!loader) return;
     Component& owner = *loader;
     if (owner.isNew_) return; // its save compares with whatever its file holds then
-    if (!scratch_) scratch_ = std::make_shared<ScratchStore>();
+    {
+        const std::lock_guard<std::mutex> lock(scratchMaking_);
+        if (!scratch_) scratch_ = std::make_shared<ScratchStore>();
+    }
     const std::string after = module->source_.Serialize();
     const std::string& onDisk = *owner.original_;
     HostCodeModule::Spilled s;

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +75,12 @@ public:
     std::shared_ptr<vbide::CodePane> CodePane() override;
     std::shared_ptr<vbide::VBComponent> Parent() const override;
     std::shared_ptr<vbide::Members> Members() const override;
+    // The code's bytes as a save would write them (shared with the code, so
+    // an untouched module costs no copy), its lead bytes and the file's bytes
+    // the owner compares with; Restore parses them back, as a read-back of
+    // spilled code does.
+    std::shared_ptr<const void> Checkpoint() override;
+    void Restore(const std::shared_ptr<const void>& point) override;
 
     SourceFile& Source() { return Loaded(); }
     const SourceFile& Source() const { return Loaded(); }
@@ -321,12 +328,14 @@ public:
     // is done with a component (the command line's walk of a whole project),
     // so that memory holds only the one it works on. A new component (not
     // yet saved) stays. Raises 75 when the scratch file cannot be written;
-    // the code then stays in memory.
+    // the code then stays in memory. Components of different files may be
+    // spilled from several threads at once.
     void Spill(const Component& component);
 
 private:
     std::shared_ptr<const CodePage> codePage_;
     std::shared_ptr<ScratchStore> scratch_; // made at the first Spill
+    std::mutex scratchMaking_;
     // What a save would write, over all projects; a file shared by two
     // projects once.
     std::vector<Project::PendingWrite> PendingWrites() const;

@@ -13,6 +13,7 @@ namespace {
 } // namespace
 
 ScratchStore::Extent ScratchStore::Put(std::string_view bytes) {
+    const std::lock_guard<std::mutex> lock(putting_);
     if (!file_) {
         auto made = platform::ScratchFile::Create();
         if (!made) Fail(made.error());

@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,13 +22,17 @@ public:
     };
 
     // Raises VBError 75 when the scratch file cannot be made or written.
+    // Several threads may put at once; each gets an extent of its own.
     Extent Put(std::string_view bytes);
-    // What Put stored there. Safe to call from several threads at once (not
-    // with Put). Raises VBError 75 when the file cannot be read.
+    // What Put stored there. Safe to call from several threads at once, and
+    // beside Put. Raises VBError 75 when the file cannot be read.
     std::string Get(const Extent& at) const;
 
 private:
-    std::optional<platform::ScratchFile> file_; // made at the first Put
+    std::mutex putting_;
+    // Made at the first Put, and never changed after: a reader holds an
+    // extent only once a Put made it.
+    std::optional<platform::ScratchFile> file_;
 };
 
 } // namespace tnwk::host

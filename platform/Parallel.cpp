@@ -8,8 +8,24 @@
 
 namespace tnwk::platform {
 
+size_t WorkerCount() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void RunBeside(size_t threads, const std::function<void(size_t)>& work,
+               const std::function<void()>& meanwhile) {
+    std::vector<std::jthread> helpers;
+    helpers.reserve(threads);
+    for (size_t t = 0; t < threads; ++t)
+        helpers.emplace_back([&work, t] {
+            PrepareThreadHeap();
+            work(t);
+        });
+    meanwhile();
+}
+
 void ParallelFor(size_t count, const std::function<void(size_t)>& work) {
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t cores = WorkerCount();
     const size_t helpers = std::min(cores, count) > 0 ? std::min(cores, count) - 1 : 0;
     std::atomic<size_t> next{0};
     auto run = [&] {

@@ -12,4 +12,14 @@ namespace tnwk::platform {
 // fail keeps its error for the caller to raise in order.
 void ParallelFor(size_t count, const std::function<void(size_t)>& work);
 
+// How many threads ParallelFor and RunBeside work on: the machine's cores.
+size_t WorkerCount();
+
+// Runs work(0) ... work(threads - 1), each on a helper thread of its own,
+// while the calling thread runs `meanwhile` (which is to return once the
+// helpers' work is done, or about to be: it learns that from the work);
+// returns when all have returned. Neither may throw.
+void RunBeside(size_t threads, const std::function<void(size_t)>& work,
+               const std::function<void()>& meanwhile);
+
 } // namespace tnwk::platform

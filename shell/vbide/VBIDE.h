@@ -14,6 +14,7 @@
 //    bad argument.
 #pragma once
 
+#include "shell/runtime/Err.h"
 #include "shell/runtime/Variant.h"
 
 #include <functional>
@@ -174,6 +175,19 @@ public:
         for (std::size_t i = 1; i < at.size(); ++i)
             at[i] = static_cast<long>(i);
         return at;
+    }
+
+    // Extension of this object model: the module's code as it is now, which
+    // Restore puts back, so that edits made since can be undone at once (a
+    // walk of the code on another thread whose errors are to be reported in
+    // order, by walking it again). Null when the host cannot do that; the
+    // default.
+    virtual std::shared_ptr<const void> Checkpoint() { return nullptr; }
+    // Puts back the code as Checkpoint of this module took it. Raises 5 for
+    // a null point.
+    virtual void Restore(const std::shared_ptr<const void>& point) {
+        (void)point;
+        tnwk::RaiseError(5);
     }
 
     // Substring search over visible lines; on a hit the four positions are
