@@ -2,8 +2,11 @@
 // batch write's steps and what a failure undoes, and moving a handle.
 #include "platform/Files.h"
 #include "platform/AtomicSteps.h"
+#include "platform/Parallel.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 #include <utility>
 
 namespace tnwk::platform {
@@ -24,30 +27,54 @@ std::optional<WriteFailure> WriteFilesAtomically(const std::vector<AtomicWrite>&
         for (; k < pending.size(); ++k)
             steps::Discard(pending[k].Temp);
     };
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        const fs::path target = steps::WriteTarget(files[k].File, files[k].MustBeNew);
+    // The temporary files are written, and then flushed, on every core; a
+    // failure is the first one in the batch's order, as if they were written
+    // one after the other.
+    struct Written {
+        fs::path Target;
+        std::optional<Result<fs::path>> Temp; // none when Fetch raised
+        std::exception_ptr Raised;
+        std::optional<Error> Flush;
+    };
+    std::vector<Written> written(files.size());
+    ParallelFor(files.size(), [&](std::size_t k) {
+        Written& w = written[k];
+        w.Target = steps::WriteTarget(files[k].File, files[k].MustBeNew);
         std::string fetched;
         if (files[k].Fetch) {
             try {
                 fetched = files[k].Fetch();
             } catch (...) {
-                discardFrom(0);
-                throw;
+                w.Raised = std::current_exception();
+                return;
             }
         }
-        auto temp = steps::WriteTemporary(target, files[k].Fetch ? fetched : files[k].Bytes);
-        if (!temp) {
-            discardFrom(0);
-            return WriteFailure{k, target, temp.error()};
+        w.Temp = steps::WriteTemporary(w.Target, files[k].Fetch ? fetched : files[k].Bytes);
+    });
+    const auto discardWritten = [&] {
+        for (const Written& w : written)
+            if (w.Temp && *w.Temp) steps::Discard(**w.Temp);
+    };
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        if (written[k].Raised) {
+            discardWritten();
+            std::rethrow_exception(written[k].Raised);
         }
-        pending.push_back({target, std::move(*temp), files[k].MustBeNew});
+        if (!*written[k].Temp) {
+            discardWritten();
+            return WriteFailure{k, written[k].Target, written[k].Temp->error()};
+        }
     }
+    for (std::size_t k = 0; k < files.size(); ++k)
+        pending.push_back({written[k].Target, **written[k].Temp, files[k].MustBeNew});
     // Every file is on the disk before any takes the place of its original:
     // a failure up to here replaces nothing.
+    ParallelFor(pending.size(),
+                [&](std::size_t k) { written[k].Flush = steps::FlushFile(pending[k].Temp); });
     for (std::size_t k = 0; k < pending.size(); ++k) {
-        if (auto failure = steps::FlushFile(pending[k].Temp)) {
+        if (written[k].Flush) {
             discardFrom(0);
-            return WriteFailure{k, pending[k].File, *failure};
+            return WriteFailure{k, pending[k].File, *written[k].Flush};
         }
     }
     std::vector<fs::path> folders;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +132,10 @@ Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes) 
     if (::stat(target.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
+        // Reading the umask sets it for a moment: files written on other
+        // threads meanwhile must not be made with that one.
+        static std::mutex reading;
+        const std::lock_guard<std::mutex> hold(reading);
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
