@@ -78,6 +78,11 @@ public:
         last_ = component;
     }
     void OnDone(bool&, bool&) override { SpillLast(); }
+    // In a parallel walk each component is spilled by its own part, as soon
+    // as its walk ends.
+    std::unique_ptr<CodeGeneratorEvents> ForComponent() override {
+        return std::make_unique<SpillBehindWalk>(session_);
+    }
 
 private:
     void SpillLast() {
@@ -142,7 +147,11 @@ int RunGeneration(const GenerationRequest& r) {
     for (long project : projects) {
         if (project > 0) session->ActivateProject(project);
         inserter.Initialize();
-        if (r.AllProject) inserter.Out->AddListener(spill);
+        if (r.AllProject) {
+            inserter.Out->AddListener(spill);
+            // Nothing else reads the project while the walk goes on.
+            inserter.Out->SetParallel(true);
+        }
         inserter.Out->SetProgress(progress);
         inserter.Out->SetIsAdd(r.Add);
         inserter.Out->SetIsAllProject(r.AllProject);

@@ -1,6 +1,7 @@
 #include "generator/clsCodeGenerator.h"
 
 #include "analysis/clsCodeModule.h"
+#include "platform/Parallel.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
@@ -11,6 +12,10 @@
 #include "util/modUtil.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <unordered_map>
 
 namespace tnwk {
 
@@ -150,9 +155,6 @@ void clsCodeGenerator::Generate() {
             components = ActiveProject->This()->VBComponents();
             count = components->Count();
         });
-        const auto inScope = [&](const vbide::VBComponent& c) {
-            return componentScope_.empty() || EqualsNoCase(c.Name(), componentScope_);
-        };
         trap([&] {
             if (componentScope_.empty()) {
                 Display().SetMax(ActiveProject->SymbolCount());
@@ -161,17 +163,19 @@ void clsCodeGenerator::Generate() {
             long steps = 0;
             for (long i = 1; i <= count; ++i) {
                 const auto c = components->Item(i);
-                if (inScope(*c) && c->CodeModule()) steps += c->CodeModule()->Members()->Count();
+                if (InScope(*c) && c->CodeModule()) steps += c->CodeModule()->Members()->Count();
             }
             Display().SetMax(steps);
         });
-        for (long i = 1; i <= count && !trap.Left(); ++i) {
+        long first = 1;
+        if (parallel_) trap([&] { first = WalkInParallel(components, count); });
+        for (long i = first; i <= count && !trap.Left(); ++i) {
             if (cancelled_) continue;
             std::shared_ptr<vbide::VBComponent> component;
             bool hasCode = false;
             trap([&] {
                 component = components->Item(i);
-                hasCode = component->CodeModule() != nullptr && inScope(*component);
+                hasCode = component->CodeModule() != nullptr && InScope(*component);
             });
             if (!hasCode) continue;
             trap([&] {
@@ -212,7 +216,10 @@ void clsCodeGenerator::ProcessCodeModule(std::shared_ptr<vbide::VBComponent>& co
         trap([&] { member = members->Item(j); });
         trap([] { DoEvents(); }); // where a click on Cancel is delivered
         trap([&] { Display().SetText(0, FormatString("%s %s", {processing, member->Name()})); });
-        trap([&] { Display().Step(); });
+        if (stepsShown_ > 0)
+            --stepsShown_;
+        else
+            trap([&] { Display().Step(); });
         trap([&] {
             const vbide::vbext_MemberType type = member->Type();
             if (type != vbide::vbext_mt_Method && type != vbide::vbext_mt_Property) return;
@@ -223,6 +230,203 @@ void clsCodeGenerator::ProcessCodeModule(std::shared_ptr<vbide::VBComponent>& co
             Raise([&](CodeGeneratorEvents& l) { l.OnProcessProcedure(component, *proc, isAdd_); });
         });
     }
+}
+
+bool clsCodeGenerator::InScope(const vbide::VBComponent& c) const {
+    return componentScope_.empty() || EqualsNoCase(c.Name(), componentScope_);
+}
+
+namespace {
+
+// One component of a parallel walk.
+struct ComponentJob {
+    long Index = 0; // in the project's components
+    std::shared_ptr<vbide::VBComponent> Component;
+    std::shared_ptr<vbide::CodeModule> Code;
+    std::vector<std::unique_ptr<CodeGeneratorEvents>> Parts; // one per listener
+    std::shared_ptr<const void> Before;                      // the code before the walk
+    long Steps = 0;                                          // shown for it
+    enum class State { Waiting, Walked, Failed } Now = State::Waiting;
+};
+
+// What the walking threads share, under `lock`.
+struct WalkState {
+    std::mutex lock;
+    std::condition_variable changed;
+    size_t running = 0;     // threads still walking
+    size_t firstFailed = 0; // the first job whose walk failed; the job count when none did
+    size_t joined = 0;      // jobs before this one are walked and joined
+    Text latest;            // the member a thread began last
+};
+
+} // namespace
+
+long clsCodeGenerator::WalkInParallel(const std::shared_ptr<vbide::VBComponents>& components,
+                                      long count) {
+    const std::vector<CodeGeneratorEvents*> listeners = listeners_;
+    std::vector<ComponentJob> jobs;
+    for (long i = 1; i <= count; ++i) {
+        ComponentJob job;
+        job.Index = i;
+        job.Component = components->Item(i);
+        job.Code = job.Component->CodeModule();
+        if (!job.Code || !InScope(*job.Component)) continue;
+        for (CodeGeneratorEvents* l : listeners) {
+            job.Parts.push_back(l->ForComponent());
+            if (!job.Parts.back()) return 1; // a listener that walks on this thread only
+        }
+        jobs.push_back(std::move(job));
+    }
+    if (jobs.size() < 2) return 1;
+
+    // Components that share a code module (one file listed twice) are walked
+    // by one thread, one after the other, in their order.
+    std::vector<std::vector<size_t>> pieces;
+    {
+        std::unordered_map<const vbide::CodeModule*, size_t> pieceOf;
+        for (size_t k = 0; k < jobs.size(); ++k) {
+            const auto [at, added] = pieceOf.try_emplace(jobs[k].Code.get(), pieces.size());
+            if (added) pieces.emplace_back();
+            pieces[at->second].push_back(k);
+        }
+    }
+
+    WalkState state;
+    state.firstFailed = jobs.size();
+    std::atomic<size_t> nextPiece{0};
+    std::atomic<long> steps{0};
+    const bool add = isAdd_;
+
+    // One component's walk by its parts; false when it met an error, which
+    // is then to be reported by walking it again on the calling thread.
+    const auto walk = [&](ComponentJob& job) {
+        bool failed = false;
+        try {
+            DeferErrorReports deferring;
+            bool a = add;
+            bool entire = false;
+            for (auto& part : job.Parts)
+                part->OnProcessComponent(job.Component, a);
+            const std::shared_ptr<vbide::Members> members = job.Code->Members();
+            const long n = members->Count();
+            std::unique_ptr<clsProc> proc;
+            for (long j = 1; j <= n && !cancelled_; ++j) {
+                if (j > members->Count()) continue;
+                const std::shared_ptr<vbide::Member> member = members->Item(j);
+                {
+                    const std::lock_guard<std::mutex> hold(state.lock);
+                    state.latest = member->Name();
+                }
+                steps.fetch_add(1, std::memory_order_relaxed);
+                ++job.Steps;
+                const vbide::vbext_MemberType type = member->Type();
+                if (type != vbide::vbext_mt_Method && type != vbide::vbext_mt_Property) continue;
+                if (!proc) proc = std::make_unique<clsProc>();
+                proc->Code = job.Code;
+                proc->SetThis(member);
+                for (auto& part : job.Parts)
+                    part->OnProcessProcedure(job.Component, *proc, a);
+            }
+            for (auto& part : job.Parts)
+                part->OnDone(entire, a);
+            failed = deferring.Happened();
+        } catch (...) {
+            failed = true;
+        }
+        return !failed;
+    };
+
+    // Joins the parts of every walked job that no earlier one holds back,
+    // and lets go of their checkpoints. Under state.lock.
+    const auto joinWalked = [&] {
+        for (; state.joined < state.firstFailed &&
+               jobs[state.joined].Now == ComponentJob::State::Walked;
+             ++state.joined) {
+            ComponentJob& job = jobs[state.joined];
+            for (size_t l = 0; l < listeners.size(); ++l)
+                listeners[l]->Join(*job.Parts[l]);
+            job.Parts.clear();
+            job.Before.reset();
+        }
+    };
+
+    const auto work = [&](size_t) {
+        for (size_t p; (p = nextPiece.fetch_add(1)) < pieces.size();) {
+            for (size_t k : pieces[p]) {
+                {
+                    const std::lock_guard<std::mutex> hold(state.lock);
+                    if (cancelled_ || k > state.firstFailed) break;
+                }
+                ComponentJob& job = jobs[k];
+                bool walked = false;
+                try {
+                    job.Before = job.Code->Checkpoint();
+                    walked = job.Before && walk(job);
+                } catch (...) {
+                }
+                const std::lock_guard<std::mutex> hold(state.lock);
+                job.Now = walked ? ComponentJob::State::Walked : ComponentJob::State::Failed;
+                if (!walked) state.firstFailed = std::min(state.firstFailed, k);
+                joinWalked();
+                if (!walked) break; // the rest of this piece comes after it
+            }
+        }
+        const std::lock_guard<std::mutex> hold(state.lock);
+        --state.running;
+        state.changed.notify_all();
+    };
+
+    // Meanwhile this thread keeps the display going, and hears Cancel.
+    ErrorTrap trap(kModule, "Function ProcessCodeModule");
+    Text processing;
+    trap([&] { processing = LoadResString(20008); });
+    long shown = 0;
+    const auto show = [&] {
+        Text latest;
+        bool done = false;
+        {
+            std::unique_lock<std::mutex> hold(state.lock);
+            state.changed.wait_for(hold, std::chrono::milliseconds(25),
+                                   [&] { return state.running == 0; });
+            latest = state.latest;
+            done = state.running == 0;
+        }
+        for (const long now = steps.load(); shown < now && !trap.Left(); ++shown)
+            trap([&] { Display().Step(); });
+        if (!latest.empty())
+            trap([&] { Display().SetText(0, FormatString("%s %s", {processing, latest})); });
+        trap([] { DoEvents(); });
+        return done;
+    };
+    const size_t threads = std::min(platform::WorkerCount(), pieces.size());
+    state.running = threads;
+    platform::RunBeside(threads, work, [&] {
+        while (!show()) {
+        }
+    });
+
+    // What was walked after the first job still to be walked (a failed one,
+    // or one a failure kept from its turn) is put back, latest first, and
+    // walked again below.
+    size_t resume = 0;
+    while (resume < jobs.size() && jobs[resume].Now == ComponentJob::State::Walked)
+        ++resume;
+    if (cancelled_) {
+        // As on one thread, what was walked stays walked, and counts.
+        for (size_t k = state.joined; k < jobs.size(); ++k)
+            if (jobs[k].Now == ComponentJob::State::Walked)
+                for (size_t l = 0; l < listeners.size(); ++l)
+                    listeners[l]->Join(*jobs[k].Parts[l]);
+        return count + 1;
+    }
+    if (resume == jobs.size()) return count + 1;
+    for (const std::vector<size_t>& piece : pieces)
+        for (auto k = piece.rbegin(); k != piece.rend(); ++k)
+            if (*k >= resume && jobs[*k].Before) jobs[*k].Code->Restore(jobs[*k].Before);
+    // The display has counted their members already.
+    for (size_t k = resume; k < jobs.size(); ++k)
+        stepsShown_ += jobs[k].Steps;
+    return jobs[resume].Index;
 }
 
 ProgressDisplay& clsCodeGenerator::Display() const {

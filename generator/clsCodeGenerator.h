@@ -18,6 +18,7 @@
 #include "generator/ProgressDisplay.h"
 #include "shell/vbide/VBIDE.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,20 @@ public:
                                     bool& Add) = 0;
     virtual void OnProcessComponent(std::shared_ptr<vbide::VBComponent>& Component, bool& Add) = 0;
     virtual void OnDone(bool& EntireProject, bool& Add) = 0;
+
+    // Walking several components at once (clsCodeGenerator::SetParallel). A
+    // listener that takes part returns a new listener for the walk of one
+    // component: it hears OnProcessComponent, OnProcessProcedure for each of
+    // the component's procedures, then OnDone with EntireProject false, all
+    // on one thread, while other parts hear other components on other
+    // threads. It may touch nothing but that component and its own state.
+    // Join hands each part whose walk counts back to the listener that made
+    // it, in the order of the components, one at a time (on any thread; it
+    // must not raise). A
+    // listener that returns none (the default) keeps the walk on the calling
+    // thread.
+    virtual std::unique_ptr<CodeGeneratorEvents> ForComponent() { return nullptr; }
+    virtual void Join(CodeGeneratorEvents& part) { (void)part; }
 };
 
 class clsCodeGenerator {
@@ -66,13 +81,28 @@ public:
     // One complete traversal.
     void Generate();
 
+    // Lets an entire-project walk go through its components on every core,
+    // when every listener takes part (CodeGeneratorEvents::ForComponent) and
+    // the host can checkpoint code modules. The front end promises that
+    // nothing else reads or edits the project's code during the walk. The
+    // progress display and Cancel stay on the calling thread, and the outcome
+    // is the walk on one thread's: a component whose walk met an error is
+    // put back as it was, with every later one, and those are walked again
+    // on the calling thread, where the error is reported in its turn.
+    void SetParallel(bool on) { parallel_ = on; }
+
     bool Cancelled() const { return cancelled_; }
 
 private:
     void ProcessCodeModule(std::shared_ptr<vbide::VBComponent>& component);
+    // The parallel walk of components 1 ... count; returns the first whose
+    // walk is still to be done on this thread (count + 1 when none is).
+    long WalkInParallel(const std::shared_ptr<vbide::VBComponents>& components, long count);
     void fProgress_OnCancel();
     // The progress display; raises error 91 when there is none.
     ProgressDisplay& Display() const;
+    // Whether an entire-project walk goes through this component.
+    bool InScope(const vbide::VBComponent& component) const;
 
     template <class F> void Raise(F&& f) {
         const std::vector<CodeGeneratorEvents*> now = listeners_;
@@ -80,7 +110,9 @@ private:
             f(*l);
     }
 
-    bool cancelled_ = false;
+    std::atomic<bool> cancelled_ = false;
+    bool parallel_ = false;
+    long stepsShown_ = 0; // steps of the walk below that the display has had already
     bool isAdd_ = false;
     bool isAllProject_ = false;
     Text componentScope_;

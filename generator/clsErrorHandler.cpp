@@ -589,6 +589,21 @@ bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
     return !trap.Left();
 }
 
+std::unique_ptr<CodeGeneratorEvents> clsErrorHandler::ForComponent() {
+    auto part = std::make_unique<clsErrorHandler>();
+    part->options_ = options_;
+    part->tabWidth_ = tabWidth_;
+    part->supportFormUnusable_ = supportFormUnusable_;
+    return part;
+}
+
+void clsErrorHandler::Join(CodeGeneratorEvents& part) {
+    auto& done = static_cast<clsErrorHandler&>(part);
+    proceduresChanged_ += done.proceduresChanged_;
+    warnings_.insert(warnings_.end(), std::make_move_iterator(done.warnings_.begin()),
+                     std::make_move_iterator(done.warnings_.end()));
+}
+
 void clsErrorHandler::OnDone(bool& EntireProject, bool& Add) {
     if (!(EntireProject && options_.MakeExe && Add)) return;
     // A failed build is reported in a message of its own, and the command

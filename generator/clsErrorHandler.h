@@ -85,6 +85,10 @@ public:
                             bool& Add) override;
     void OnProcessComponent(std::shared_ptr<vbide::VBComponent>& Component, bool& Add) override;
     void OnDone(bool& EntireProject, bool& Add) override;
+    // A part for one component of a parallel walk: the options of this one,
+    // and counts and warnings of its own, which Join adds to these.
+    std::unique_ptr<CodeGeneratorEvents> ForComponent() override;
+    void Join(CodeGeneratorEvents& part) override;
 
 private:
     void AddSupportClass();

@@ -407,7 +407,7 @@ public:
     explicit InterruptingUi(int at) : at_(at) { Answers.push_back(vbYes); }
     void DoEvents() override {
         ScriptedUi::DoEvents();
-        if (DoEventsCalls == at_) std::raise(SIGINT);
+        if (DoEventsCalls >= at_) std::raise(SIGINT);
         terminal_.DoEvents();
     }
 
@@ -423,7 +423,9 @@ TEST_F(CommandsTest, CtrlCCancelsAndNothingIsWritten) {
     WriteFile(P("Module1.bas"), Crlf(code));
     const std::string before = ReadFile(P("Module1.bas"));
     const std::string vbp = ReadFile(P("Project1.vbp"));
-    auto old = SetUi(std::make_unique<InterruptingUi>(5));
+    // Adding the support form lets events through three times; the walk's
+    // first chance is the next (a walk on two threads may have no other).
+    auto old = SetUi(std::make_unique<InterruptingUi>(4));
     GenerationRequest r;
     r.Name = "insert-all";
     r.Project = Vbp();

@@ -103,10 +103,14 @@ protected:
     std::shared_ptr<host::Project> Active() const { return ws_->ActiveProject(); }
 
     // What a toolbar button does: the inserter's Initialize, this test's
-    // progress display, IsAdd, IsAllProject, Generate.
-    clsErrorHandler& Run(bool add, bool allProject) {
+    // progress display, IsAdd, IsAllProject, Generate. `alsoListening` hears
+    // the walk after the inserter.
+    clsErrorHandler& Run(bool add, bool allProject, bool parallel = false,
+                         CodeGeneratorEvents* alsoListening = nullptr) {
         clsErrorHandler& inserter = ErrorHandlerInstance();
         inserter.Initialize();
+        if (alsoListening) inserter.Out->AddListener(*alsoListening);
+        inserter.Out->SetParallel(parallel);
         inserter.Out->SetProgress(progress_);
         inserter.Out->SetIsAdd(add);
         inserter.Out->SetIsAllProject(allProject);
