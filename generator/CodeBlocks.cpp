@@ -3,6 +3,8 @@
 #include "shell/runtime/StringTable.h"
 #include "util/modUtil.h"
 
+#include <cstdio>
+
 namespace tnwk {
 
 namespace {
@@ -112,8 +114,14 @@ std::vector<Text> ErrorHandlerTextLines(const HandlerTextInput& in) {
     return h;
 }
 
-Text NumberedLine(long number, const Text& line) {
-    return std::to_string(number) + ":" + line;
+Text NumberedLine(long number, std::string_view line) {
+    char digits[24];
+    const int n = std::snprintf(digits, sizeof digits, "%ld:", number);
+    Text out;
+    out.reserve(static_cast<std::size_t>(n) + line.size());
+    out.append(digits, static_cast<std::size_t>(n));
+    out.append(line);
+    return out;
 }
 
 } // namespace tnwk

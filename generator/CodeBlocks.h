@@ -65,6 +65,6 @@ Text NamesList(const Collection& names);
 Text ValuesList(const Collection& names);
 
 // A numbered line: the number, ":" and the line as it stood.
-Text NumberedLine(long number, const Text& line);
+Text NumberedLine(long number, std::string_view line);
 
 } // namespace tnwk

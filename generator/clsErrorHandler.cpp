@@ -454,7 +454,7 @@ struct LineShape {
     bool EndSelect = false; // the line starts with End Select
 };
 
-LineShape ShapeOf(clsParser& head, const Text& text) {
+LineShape ShapeOf(clsParser& head, std::string_view text) {
     LineShape shape;
     head.SetDataBlankingTabs(text);
     const Text t1(head.NextToken());
@@ -475,7 +475,7 @@ LineShape ShapeOf(clsParser& head, const Text& text) {
 // The number at the very start of `text` followed by a colon, as insertion
 // writes it ("12:": no blank, no sign, no leading zero), and its length with
 // the colon; 0 and 0 otherwise.
-std::pair<long, std::size_t> LeadingNumber(const Text& text) {
+std::pair<long, std::size_t> LeadingNumber(std::string_view text) {
     std::size_t n = 0;
     long value = 0;
     while (n < text.size() && n < 9 && text[n] >= '0' && text[n] <= '9')
@@ -502,27 +502,33 @@ bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
     head.SetRemoveComments(false);
 
     // One pass reads the lines and their shapes; continuation lines are never
-    // tested, numbered or stripped.
+    // tested, numbered or stripped. The candidates' texts are kept one after
+    // the other in one string.
     struct Candidate {
         long Line;
-        Text Code;
+        std::size_t At, Size; // of its text in `texts`
         LineShape Shape;
     };
     std::vector<Candidate> lines;
+    std::string texts;
     std::vector<std::string> targets; // of the procedure's own jumps
-    bool continued = false;
-    for (long i = first; i <= last && !trap.Left(); ++i) {
-        Text text;
-        trap([&] { text = proc.Code->Lines(i, 1); });
-        if (!add) AddJumpTargets(text, targets);
-        if (!continued) {
-            Candidate c{i, text, {}};
-            trap([&] { c.Shape = ShapeOf(head, text); });
-            lines.push_back(std::move(c));
-        }
-        continued = IsContinuedLine(text);
+    if (last >= first) {
+        trap([&] {
+            bool continued = false;
+            proc.Code->ForEachLine(first, last - first + 1, [&](long i, std::string_view text) {
+                if (!add) AddJumpTargets(text, targets);
+                if (!continued) {
+                    lines.push_back({i, texts.size(), text.size(), ShapeOf(head, text)});
+                    texts.append(text);
+                }
+                continued = IsContinuedLine(text);
+            });
+        });
     }
     if (trap.Left()) return false;
+    const auto codeOf = [&](const Candidate& c) {
+        return std::string_view(texts).substr(c.At, c.Size);
+    };
 
     if (add) {
         // A procedure that numbers its own lines is not numbered again: its
@@ -546,9 +552,9 @@ bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
                 // Basic line numbers stay within 65529: a line further down
                 // a file that long keeps its text without a number.
                 if (number > 0 && number <= kLargestLineNumber)
-                    trap([&] { proc.Code->ReplaceLine(c.Line, NumberedLine(number, c.Code)); });
+                    trap([&] { proc.Code->ReplaceLine(c.Line, NumberedLine(number, codeOf(c))); });
             }
-            selectHead = IsSelectCaseLine(c.Code);
+            selectHead = IsSelectCaseLine(codeOf(c));
         }
         return !trap.Left();
     }
@@ -570,11 +576,12 @@ bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
     long previous = 0;
     for (const Candidate& c : lines) {
         if (!c.Shape.OwnNumber) continue;
-        const std::pair<long, std::size_t> number = LeadingNumber(c.Code);
+        const std::string_view code = codeOf(c);
+        const std::pair<long, std::size_t> number = LeadingNumber(code);
         const std::size_t n = number.second;
         bool ours = n > 0 && (options_.SourceLineNumbers ? number.first > previous
                                                          : number.first == previous + 1);
-        if (ours) trap([&] { ours = ShapeOf(head, c.Code.substr(n)).Numberable; });
+        if (ours) trap([&] { ours = ShapeOf(head, code.substr(n)).Numberable; });
         if (!ours) return !trap.Left();
         strip.push_back({&c, n});
         if (std::find(targets.begin(), targets.end(), std::to_string(number.first)) !=
@@ -584,7 +591,7 @@ bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
     }
     for (const Strip& s : strip) {
         if (trap.Left()) break;
-        trap([&] { proc.Code->ReplaceLine(s.Line->Line, s.Line->Code.substr(s.Length)); });
+        trap([&] { proc.Code->ReplaceLine(s.Line->Line, Text(codeOf(*s.Line).substr(s.Length))); });
     }
     return !trap.Left();
 }

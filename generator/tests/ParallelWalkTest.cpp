@@ -45,7 +45,12 @@ protected:
         for (const GenerationWarning& w : inserter.Warnings())
             o.Warnings.push_back(w.Message);
         o.Steps = progress_->Steps;
-        o.Reports = reports_->Shown;
+        // Without the time each report names.
+        for (Text report : reports_->Shown) {
+            if (const auto on = report.find("\r\nOn "); on != Text::npos)
+                report.erase(on, report.find("\r\n", on + 2) - on);
+            o.Reports.push_back(report);
+        }
         Save();
         o.Files = Files();
         return o;
