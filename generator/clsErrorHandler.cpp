@@ -27,13 +27,22 @@ namespace {
 constexpr const char* kModule = "clsErrorHandler";
 constexpr long kLargestLineNumber = 65529;
 
-Text JoinCrLf(const std::vector<Text>& lines) {
+template <class Lines> Text JoinCrLf(const Lines& lines) {
+    std::size_t size = 0;
+    for (std::string_view line : lines)
+        size += line.size() + 2;
     Text out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i) out += "\r\n";
-        out += lines[i];
+    out.reserve(size);
+    bool first = true;
+    for (std::string_view line : lines) {
+        if (!first) out += "\r\n";
+        out += line;
+        first = false;
     }
     return out;
+}
+Text JoinCrLf(std::initializer_list<std::string_view> lines) {
+    return JoinCrLf<std::initializer_list<std::string_view>>(lines);
 }
 
 ProgressDisplay& ProgressOf(const clsCodeGenerator& driver) {

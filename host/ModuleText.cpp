@@ -554,7 +554,7 @@ bool ModuleText::EditInRegion(Region& r, size_t idx, size_t del,
     // declarations (R2) or a procedure without an End (R3).
     const bool leadingCodeMoves = r.Pos == 1 || (r.Pos > 1 && regions_[r.Pos - 1]->End < 0);
     size_t i = s;
-    std::string code;
+    std::string& code = statementBuffer_;
     while (i < r.Lines.size()) {
         const CodeLine& l = r.Lines[i];
         if (i >= stop && l.Class != StmtClass::Cont && l.In == carry) break;

@@ -218,6 +218,9 @@ private:
     mutable FoundProc lastFound_;
     mutable std::unique_ptr<DeclScan> decl_;
     mutable std::vector<MemberInfo> members_;
+    // Where an edit puts the code of the statements it classifies again,
+    // kept between edits.
+    std::string statementBuffer_;
     mutable unsigned long long membersStructure_ = ~0ULL, membersDecl_ = ~0ULL;
 };
 
