@@ -3,7 +3,7 @@
 #include "shell/runtime/StringTable.h"
 #include "util/modUtil.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace tnwk {
 
@@ -116,10 +116,11 @@ std::vector<Text> ErrorHandlerTextLines(const HandlerTextInput& in) {
 
 Text NumberedLine(long number, std::string_view line) {
     char digits[24];
-    const int n = std::snprintf(digits, sizeof digits, "%ld:", number);
+    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    *end++ = ':';
     Text out;
-    out.reserve(static_cast<std::size_t>(n) + line.size());
-    out.append(digits, static_cast<std::size_t>(n));
+    out.reserve(static_cast<std::size_t>(end - digits) + line.size());
+    out.append(digits, end);
     out.append(line);
     return out;
 }
