@@ -297,21 +297,64 @@ long clsCodeGenerator::WalkInParallel(const std::shared_ptr<vbide::VBComponents>
     std::atomic<long> steps{0};
     const bool add = isAdd_;
 
+    // The display, from the calling thread: the steps the walk made so far,
+    // the member it began last, and a chance for Cancel. With `wait`, first
+    // waits a moment for the helpers to finish; true once they have.
+    ErrorTrap trap(kModule, "Function ProcessCodeModule");
+    Text processing;
+    trap([&] { processing = LoadResString(20008); });
+    long shown = 0;
+    const auto refresh = [&](bool wait) {
+        Text latest;
+        bool done = false;
+        {
+            std::unique_lock<std::mutex> hold(state.lock);
+            if (wait)
+                state.changed.wait_for(hold, std::chrono::milliseconds(25),
+                                       [&] { return state.running == 0; });
+            latest = state.latest;
+            done = state.running == 0;
+        }
+        for (const long now = steps.load(); shown < now && !trap.Left(); ++shown)
+            trap([&] { Display().Step(); });
+        if (!latest.empty())
+            trap([&] { Display().SetText(0, FormatString("%s %s", {processing, latest})); });
+        trap([] { DoEvents(); });
+        return done;
+    };
+
     // One component's walk by its parts; false when it met an error, which
-    // is then to be reported by walking it again on the calling thread.
-    const auto walk = [&](ComponentJob& job) {
+    // is then to be reported by walking it again on the calling thread. The
+    // parts hear their events with error reports deferred; on the calling
+    // thread the display is refreshed between members, as on one thread.
+    const auto walk = [&](ComponentJob& job, bool onCaller) {
         bool failed = false;
-        try {
-            DeferErrorReports deferring;
-            bool a = add;
-            bool entire = false;
+        const auto heard = [&](auto&& events) {
+            if (failed) return;
+            try {
+                DeferErrorReports deferring;
+                events();
+                failed = deferring.Happened();
+            } catch (...) {
+                failed = true;
+            }
+        };
+        bool a = add;
+        bool entire = false;
+        heard([&] {
             for (auto& part : job.Parts)
                 part->OnProcessComponent(job.Component, a);
-            const std::shared_ptr<vbide::Members> members = job.Code->Members();
-            const long n = members->Count();
-            std::unique_ptr<clsProc> proc;
-            for (long j = 1; j <= n && !cancelled_; ++j) {
-                if (j > members->Count()) continue;
+        });
+        std::shared_ptr<vbide::Members> members;
+        long n = 0;
+        heard([&] {
+            members = job.Code->Members();
+            n = members->Count();
+        });
+        std::unique_ptr<clsProc> proc;
+        for (long j = 1; j <= n && !cancelled_ && !failed; ++j) {
+            heard([&] {
+                if (j > members->Count()) return;
                 const std::shared_ptr<vbide::Member> member = members->Item(j);
                 {
                     const std::lock_guard<std::mutex> hold(state.lock);
@@ -320,19 +363,19 @@ long clsCodeGenerator::WalkInParallel(const std::shared_ptr<vbide::VBComponents>
                 steps.fetch_add(1, std::memory_order_relaxed);
                 ++job.Steps;
                 const vbide::vbext_MemberType type = member->Type();
-                if (type != vbide::vbext_mt_Method && type != vbide::vbext_mt_Property) continue;
+                if (type != vbide::vbext_mt_Method && type != vbide::vbext_mt_Property) return;
                 if (!proc) proc = std::make_unique<clsProc>();
                 proc->Code = job.Code;
                 proc->SetThis(member);
                 for (auto& part : job.Parts)
                     part->OnProcessProcedure(job.Component, *proc, a);
-            }
+            });
+            if (onCaller) refresh(false);
+        }
+        heard([&] {
             for (auto& part : job.Parts)
                 part->OnDone(entire, a);
-            failed = deferring.Happened();
-        } catch (...) {
-            failed = true;
-        }
+        });
         return !failed;
     };
 
@@ -350,8 +393,9 @@ long clsCodeGenerator::WalkInParallel(const std::shared_ptr<vbide::VBComponents>
         }
     };
 
-    const auto work = [&](size_t) {
-        for (size_t p; (p = nextPiece.fetch_add(1)) < pieces.size();) {
+    // Walks piece `p` and every piece not yet taken.
+    const auto walkPieces = [&](size_t p, bool onCaller) {
+        for (; p < pieces.size(); p = nextPiece.fetch_add(1)) {
             for (size_t k : pieces[p]) {
                 {
                     const std::lock_guard<std::mutex> hold(state.lock);
@@ -361,7 +405,7 @@ long clsCodeGenerator::WalkInParallel(const std::shared_ptr<vbide::VBComponents>
                 bool walked = false;
                 try {
                     job.Before = job.Code->Checkpoint();
-                    walked = job.Before && walk(job);
+                    walked = job.Before && walk(job, onCaller);
                 } catch (...) {
                 }
                 const std::lock_guard<std::mutex> hold(state.lock);
@@ -371,39 +415,28 @@ long clsCodeGenerator::WalkInParallel(const std::shared_ptr<vbide::VBComponents>
                 if (!walked) break; // the rest of this piece comes after it
             }
         }
-        const std::lock_guard<std::mutex> hold(state.lock);
-        --state.running;
-        state.changed.notify_all();
     };
 
-    // Meanwhile this thread keeps the display going, and hears Cancel.
-    ErrorTrap trap(kModule, "Function ProcessCodeModule");
-    Text processing;
-    trap([&] { processing = LoadResString(20008); });
-    long shown = 0;
-    const auto show = [&] {
-        Text latest;
-        bool done = false;
-        {
-            std::unique_lock<std::mutex> hold(state.lock);
-            state.changed.wait_for(hold, std::chrono::milliseconds(25),
-                                   [&] { return state.running == 0; });
-            latest = state.latest;
-            done = state.running == 0;
-        }
-        for (const long now = steps.load(); shown < now && !trap.Left(); ++shown)
-            trap([&] { Display().Step(); });
-        if (!latest.empty())
-            trap([&] { Display().SetText(0, FormatString("%s %s", {processing, latest})); });
-        trap([] { DoEvents(); });
-        return done;
-    };
-    const size_t threads = std::min(platform::WorkerCount(), pieces.size());
-    state.running = threads;
-    platform::RunBeside(threads, work, [&] {
-        while (!show()) {
-        }
-    });
+    // This thread walks too, beginning with the first piece (so that a
+    // project of one large module is walked where it was read, in the same
+    // heap); between its members, and once it is done, it keeps the display
+    // going and hears Cancel.
+    const size_t helpers = std::min(platform::WorkerCount(), pieces.size()) - 1;
+    state.running = helpers;
+    const size_t first = nextPiece.fetch_add(1);
+    platform::RunBeside(
+        helpers,
+        [&](size_t) {
+            walkPieces(nextPiece.fetch_add(1), false);
+            const std::lock_guard<std::mutex> hold(state.lock);
+            --state.running;
+            state.changed.notify_all();
+        },
+        [&] {
+            walkPieces(first, true);
+            while (!refresh(true)) {
+            }
+        });
 
     // What was walked after the first job still to be walked (a failed one,
     // or one a failure kept from its turn) is put back, latest first, and
