@@ -78,7 +78,24 @@ std::vector<ErrorStatement> ErrorStatementsOfLine(std::string_view line, bool co
     return found;
 }
 
+namespace {
+
+// Whether the line holds "go" or "resume" in any letter case: without them it
+// has no GoTo, GoSub or Resume to read.
+bool MayJump(std::string_view line) {
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const char c = static_cast<char>(line[i] | 0x20);
+        if (c == 'g' && static_cast<char>(line[i + 1] | 0x20) == 'o') return true;
+        if (c == 'r' && i + 6 <= line.size() && EqualsNoCase(line.substr(i, 6), "resume"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void AddJumpTargets(std::string_view line, std::vector<std::string>& out) {
+    if (!MayJump(line)) return;
     const std::vector<std::string_view> t = CodeTokens(line);
     for (std::size_t i = 0; i + 1 < t.size(); ++i) {
         const bool jump = EqualsNoCase(t[i], "GoTo") || EqualsNoCase(t[i], "GoSub");

@@ -28,8 +28,9 @@ LeadByteTable LeadBytesOf(std::string_view codePageName) {
 LineMatcher::LineMatcher(std::string_view target, bool wholeWord, bool matchCase, bool pattern,
                          const LeadByteTable* leadBytes)
     : wholeWord_(wholeWord), matchCase_(matchCase), isPattern_(pattern), lead_(leadBytes) {
-    for (char c : target)
-        target_ += Fold(c);
+    target_.resize(target.size());
+    std::transform(target.begin(), target.end(), target_.begin(),
+                   [this](char c) { return Fold(c); });
     if (!isPattern_) return;
     for (size_t i = 0; i < target_.size(); ++i) {
         char c = target_[i];
