@@ -140,7 +140,18 @@ Carry ScanPhysicalLine(std::string_view line, Carry in, bool& atStatementStart, 
 }
 
 std::vector<std::vector<Token>> SplitStatements(std::string_view code) {
-    std::vector<std::vector<Token>> out(1);
+    std::vector<std::vector<Token>> out;
+    out.resize(SplitStatementsInto(code, out));
+    return out;
+}
+
+size_t SplitStatementsInto(std::string_view code, std::vector<std::vector<Token>>& out) {
+    size_t used = 0;
+    const auto open = [&] {
+        if (used == out.size()) out.emplace_back();
+        out[used++].clear();
+    };
+    open();
     size_t i = 0;
     const size_t n = code.size();
     while (i < n) {
@@ -185,14 +196,14 @@ std::vector<std::vector<Token>> SplitStatements(std::string_view code) {
         } else {
             ++i;
             if (c == ':') {
-                out.emplace_back();
+                open();
                 continue;
             }
             kind = Token::Punct;
         }
-        out.back().push_back(Token{kind, code.substr(start, i - start)});
+        out[used - 1].push_back(Token{kind, code.substr(start, i - start)});
     }
-    return out;
+    return used;
 }
 
 std::string_view StripTypeSuffix(std::string_view word) {
@@ -359,12 +370,14 @@ StmtClass ClassifyCodeByTokens(std::string_view code, DirectiveKind* directive,
         }
         return StmtClass::Directive;
     }
-    auto stmts = SplitStatements(code);
+    // The statements' tokens, in vectors this thread keeps between calls.
+    thread_local std::vector<std::vector<Token>> stmts;
+    const size_t count = SplitStatementsInto(code, stmts);
     // A line number at the head of the line precedes the first statement.
     size_t at = (!stmts.front().empty() && stmts.front().front().kind == Token::Number) ? 1 : 0;
     bool isHeader = ParseHeader(stmts.front(), at, header);
     bool hasEnd = false;
-    for (size_t k = isHeader ? 1 : 0; k < stmts.size() && !hasEnd; ++k)
+    for (size_t k = isHeader ? 1 : 0; k < count && !hasEnd; ++k)
         hasEnd = IsProcEnd(stmts[k], k == 0 ? at : 0);
     if (isHeader) return hasEnd ? StmtClass::HeaderEnd : StmtClass::Header;
     if (hasEnd) return StmtClass::End;

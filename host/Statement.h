@@ -81,6 +81,9 @@ struct Token {
 
 // Splits code text into colon-separated statements of tokens.
 std::vector<std::vector<Token>> SplitStatements(std::string_view code);
+// The same into `out`, whose vectors keep their storage from call to call;
+// returns how many statements (one at least) it put at its front.
+size_t SplitStatementsInto(std::string_view code, std::vector<std::vector<Token>>& out);
 
 // The name of an identifier token without its type-declaration suffix.
 std::string_view StripTypeSuffix(std::string_view word);
