@@ -284,10 +284,26 @@ ModuleText ModuleText::FromBody(std::shared_ptr<const std::string> bytes,
     m.bytes_ = std::move(bytes);
     std::vector<CodeLine>& lines = m.regions_[0]->Lines;
     lines.reserve(body.size());
+    // Where statements begin matters only up to the last line that reads as
+    // an Attribute line; Rebuild scans every line anyway.
+    size_t scanUntil = body.size();
+    while (scanUntil > 0 && !IsAttributeLine(body[scanUntil - 1].Text))
+        --scanUntil;
+    const auto keep = [&](const LineView& view) {
+        CodeLine l;
+        l.Data = view.Text.data();
+        l.Size = static_cast<std::uint32_t>(view.Text.size());
+        l.Ending = view.Ending;
+        lines.push_back(l);
+    };
     Carry carry = Carry::None;
     bool atStart = true;
     size_t head = 0;
     for (size_t i = 0; i < body.size(); ++i) {
+        if (i >= scanUntil) {
+            keep(body[i]);
+            continue;
+        }
         if (carry == Carry::None && !lines.empty() && IsAttributeLine(body[i].Text)) {
             // A hidden line (and the lines it continues onto) rides on the
             // statement above it.
@@ -314,11 +330,7 @@ ModuleText ModuleText::FromBody(std::shared_ptr<const std::string> bytes,
         }
         if (carry == Carry::None) head = lines.size();
         carry = ScanPhysicalLine(body[i].Text, carry, atStart);
-        CodeLine l;
-        l.Data = body[i].Text.data();
-        l.Size = static_cast<std::uint32_t>(body[i].Text.size());
-        l.Ending = body[i].Ending;
-        lines.push_back(std::move(l));
+        keep(body[i]);
     }
     // Rebuild classifies the lines as it parses them into regions.
     m.counts_.Build({static_cast<long>(lines.size())});
