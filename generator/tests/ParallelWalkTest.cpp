@@ -154,9 +154,14 @@ TEST_F(ParallelWalkTest, AnErrorIsReportedInItsTurn) {
         const Outcome onMany = Walk("Project1.vbp", true, true, &many);
         ExpectSame(onOne, onMany);
         ASSERT_EQ(onMany.Reports.size(), 1u);
-        const std::string where(at);
-        const std::string entry =
-            ">" + where.substr(0, where.find('.')) + "![" + where.substr(where.find('.') + 1) + "]";
+        // The call stack names the procedure as ">Module4![Two]" (built by
+        // appending: GCC 12's -Wrestrict misreads "literal" + std::string at -O3).
+        const std::string_view where(at);
+        std::string entry(">");
+        entry += where.substr(0, where.find('.'));
+        entry += "![";
+        entry += where.substr(where.find('.') + 1);
+        entry += "]";
         EXPECT_NE(onMany.Reports[0].find(entry), std::string::npos) << onMany.Reports[0];
         EXPECT_EQ(one.Heard, many.Heard);
         EXPECT_EQ(SupportForm().CallStack().Count(), 0);
