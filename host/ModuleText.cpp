@@ -82,7 +82,8 @@ bool IsBranchDirective(const CodeLine& l) {
 // `structural` when a header, End or branch directive is involved, before or after.
 // `code` is scratch space, passed in so that a run of statements shares one buffer.
 size_t ClassifyStatement(std::vector<CodeLine>& lines, size_t head, Carry in, bool& structural,
-                         std::string& code) {
+                         StatementScratch& scratch) {
+    std::string& code = scratch.Code;
     code.clear();
     bool atStart = true;
     Carry carry = in;
@@ -102,7 +103,7 @@ size_t ClassifyStatement(std::vector<CodeLine>& lines, size_t head, Carry in, bo
     } while (carry != Carry::None && i < lines.size());
     CodeLine& h = lines[head];
     DirectiveKind d = DirectiveKind::None;
-    StmtClass c = ClassifyCode(code, &d, nullptr);
+    StmtClass c = ClassifyCode(code, &d, nullptr, &scratch.Tokens);
     if (IsStructural(c) || IsStructural(h.Class) || IsBranchDirective(h)) structural = true;
     h.Class = c;
     h.Directive = d;
@@ -112,10 +113,10 @@ size_t ClassifyStatement(std::vector<CodeLine>& lines, size_t head, Carry in, bo
 
 void ClassifyAll(std::vector<CodeLine>& lines, size_t from, Carry in) {
     bool ignored = false;
-    std::string code;
+    StatementScratch scratch;
     size_t i = from;
     while (i < lines.size()) {
-        size_t next = ClassifyStatement(lines, i, in, ignored, code);
+        size_t next = ClassifyStatement(lines, i, in, ignored, scratch);
         in = lines[next - 1].Out;
         i = next;
     }
@@ -566,11 +567,10 @@ bool ModuleText::EditInRegion(Region& r, size_t idx, size_t del,
     // declarations (R2) or a procedure without an End (R3).
     const bool leadingCodeMoves = r.Pos == 1 || (r.Pos > 1 && regions_[r.Pos - 1]->End < 0);
     size_t i = s;
-    std::string& code = statementBuffer_;
     while (i < r.Lines.size()) {
         const CodeLine& l = r.Lines[i];
         if (i >= stop && l.Class != StmtClass::Cont && l.In == carry) break;
-        size_t next = ClassifyStatement(r.Lines, i, carry, structural, code);
+        size_t next = ClassifyStatement(r.Lines, i, carry, structural, statementScratch_);
         if (leadingCodeMoves && static_cast<long>(i) < r.Header && !IsTrivia(r.Lines[i].Class))
             structural = true;
         carry = r.Lines[next - 1].Out;

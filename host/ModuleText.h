@@ -86,6 +86,14 @@ struct MemberInfo {
     long Line = 0; // where the declaration stood when the list was made
 };
 
+// What a scan of statements works in: the code of the statement at hand and
+// its tokens, kept from statement to statement so that their storage is
+// reused.
+struct StatementScratch {
+    std::string Code;
+    StatementTokens Tokens;
+};
+
 class ModuleText {
 public:
     ModuleText();
@@ -218,9 +226,8 @@ private:
     mutable FoundProc lastFound_;
     mutable std::unique_ptr<DeclScan> decl_;
     mutable std::vector<MemberInfo> members_;
-    // Where an edit puts the code of the statements it classifies again,
-    // kept between edits.
-    std::string statementBuffer_;
+    // What an edit classifies its statements in, kept between edits.
+    StatementScratch statementScratch_;
     mutable unsigned long long membersStructure_ = ~0ULL, membersDecl_ = ~0ULL;
 };
 

@@ -331,7 +331,8 @@ bool IsPlainStatement(std::string_view code) {
 
 } // namespace
 
-StmtClass ClassifyCode(std::string_view code, DirectiveKind* directive, HeaderInfo* header) {
+StmtClass ClassifyCode(std::string_view code, DirectiveKind* directive, HeaderInfo* header,
+                       StatementTokens* tokens) {
     size_t first = 0;
     while (first < code.size() && IsBlank(code[first]))
         ++first;
@@ -339,11 +340,11 @@ StmtClass ClassifyCode(std::string_view code, DirectiveKind* directive, HeaderIn
         if (directive) *directive = DirectiveKind::None;
         return StmtClass::Code;
     }
-    return ClassifyCodeByTokens(code, directive, header);
+    return ClassifyCodeByTokens(code, directive, header, tokens);
 }
 
-StmtClass ClassifyCodeByTokens(std::string_view code, DirectiveKind* directive,
-                               HeaderInfo* header) {
+StmtClass ClassifyCodeByTokens(std::string_view code, DirectiveKind* directive, HeaderInfo* header,
+                               StatementTokens* tokens) {
     if (directive) *directive = DirectiveKind::None;
     size_t first = 0;
     while (first < code.size() && IsBlank(code[first]))
@@ -370,8 +371,8 @@ StmtClass ClassifyCodeByTokens(std::string_view code, DirectiveKind* directive,
         }
         return StmtClass::Directive;
     }
-    // The statements' tokens, in vectors this thread keeps between calls.
-    thread_local std::vector<std::vector<Token>> stmts;
+    StatementTokens own;
+    StatementTokens& stmts = tokens ? *tokens : own;
     const size_t count = SplitStatementsInto(code, stmts);
     // A line number at the head of the line precedes the first statement.
     size_t at = (!stmts.front().empty() && stmts.front().front().kind == Token::Number) ? 1 : 0;

@@ -65,13 +65,17 @@ Carry ScanPhysicalLine(std::string_view line, Carry in, bool& atStatementStart,
 
 // Classifies a logical line from its code text (ScanPhysicalLine's output,
 // continued lines joined by a space).
+// `tokens`, when given, holds the statements' tokens while it works, and
+// keeps its storage for the next call (a scan of many lines passes one).
+struct Token;
+using StatementTokens = std::vector<std::vector<Token>>;
 StmtClass ClassifyCode(std::string_view code, DirectiveKind* directive = nullptr,
-                       HeaderInfo* header = nullptr);
+                       HeaderInfo* header = nullptr, StatementTokens* tokens = nullptr);
 // The same from the tokens alone, without the shortcut that ClassifyCode takes
 // for most lines (a single statement that can be neither a header nor an
 // End): the reference the shortcut must agree with.
 StmtClass ClassifyCodeByTokens(std::string_view code, DirectiveKind* directive = nullptr,
-                               HeaderInfo* header = nullptr);
+                               HeaderInfo* header = nullptr, StatementTokens* tokens = nullptr);
 
 // One token of the code text: identifiers carry their type suffix.
 struct Token {
