@@ -111,9 +111,8 @@ size_t ClassifyStatement(std::vector<CodeLine>& lines, size_t head, Carry in, bo
     return i;
 }
 
-void ClassifyAll(std::vector<CodeLine>& lines, size_t from, Carry in) {
+void ClassifyAll(std::vector<CodeLine>& lines, size_t from, Carry in, StatementScratch& scratch) {
     bool ignored = false;
-    StatementScratch scratch;
     size_t i = from;
     while (i < lines.size()) {
         size_t next = ClassifyStatement(lines, i, in, ignored, scratch);
@@ -133,11 +132,11 @@ bool IsHeaderClass(StmtClass c) {
     return c == StmtClass::Header || c == StmtClass::HeaderEnd;
 }
 
-HeaderInfo HeaderOf(const std::vector<CodeLine>& lines, size_t head) {
+HeaderInfo HeaderOf(const std::vector<CodeLine>& lines, size_t head, StatementScratch& scratch) {
     size_t next = 0;
-    std::string code = StatementCode(lines, head, lines[head].In, next);
+    const std::string code = StatementCode(lines, head, lines[head].In, next);
     HeaderInfo info;
-    ClassifyCode(code, nullptr, &info);
+    ClassifyCode(code, nullptr, &info, &scratch.Tokens);
     return info;
 }
 
@@ -157,7 +156,8 @@ struct WindowPlan {
 
 // Parses a run of classified lines into regions (R2, R3). When `startsModule`
 // the first region is the declarations section.
-WindowPlan ParseWindow(const std::vector<CodeLine>& lines, bool startsModule) {
+WindowPlan ParseWindow(const std::vector<CodeLine>& lines, bool startsModule,
+                       StatementScratch& scratch) {
     WindowPlan plan;
     const size_t n = lines.size();
     size_t i = 0;
@@ -197,7 +197,7 @@ WindowPlan ParseWindow(const std::vector<CodeLine>& lines, bool startsModule) {
         RegionPlan r;
         r.Begin = i;
         r.Header = static_cast<long>(s - i);
-        r.Info = HeaderOf(lines, s);
+        r.Info = HeaderOf(lines, s, scratch);
         for (size_t k = i; k < s; ++k)
             r.Conditional = r.Conditional || IsBranchDirective(lines[k]);
         size_t e = NextHead(lines, s);
@@ -228,7 +228,7 @@ WindowPlan ParseWindow(const std::vector<CodeLine>& lines, bool startsModule) {
                 t = NextHead(lines, t);
             }
             if (closed || t >= n || lines[t].Class != StmtClass::Header || !sawElse) break;
-            HeaderInfo other = HeaderOf(lines, t);
+            HeaderInfo other = HeaderOf(lines, t, scratch);
             if (other.Kind != r.Info.Kind || FoldAscii(other.Name) != key) break;
             alternative = true;
             sawElse = false;
@@ -621,17 +621,18 @@ void ModuleText::Rebuild(size_t lo, size_t hi) {
     };
     for (size_t p = lo; p <= hi; ++p)
         take(p, lines);
-    ClassifyAll(lines, 0, CarryBefore(lo));
+    ClassifyAll(lines, 0, CarryBefore(lo), statementScratch_);
     WindowPlan plan;
     for (;;) {
-        plan = ParseWindow(lines, lo == 0);
+        plan = ParseWindow(lines, lo == 0, statementScratch_);
         bool tailCarry = !lines.empty() && lines.back().Out != Carry::None;
         if ((plan.OpenEnd || tailCarry) && hi + 1 < regions_.size()) {
             // The window's tail depends on what follows: take in the next region.
             size_t from = lines.size();
             take(++hi, lines);
             if (from < lines.size())
-                ClassifyAll(lines, from, from == 0 ? CarryBefore(lo) : lines[from - 1].Out);
+                ClassifyAll(lines, from, from == 0 ? CarryBefore(lo) : lines[from - 1].Out,
+                            statementScratch_);
             continue;
         }
         if (!plan.HasProc && lo > 0) {
@@ -643,7 +644,7 @@ void ModuleText::Rebuild(size_t lo, size_t hi) {
                 take(p, before);
             std::move(lines.begin(), lines.end(), std::back_inserter(before));
             lines = std::move(before);
-            ClassifyAll(lines, 0, CarryBefore(lo));
+            ClassifyAll(lines, 0, CarryBefore(lo), statementScratch_);
             continue;
         }
         break;
@@ -1027,12 +1028,13 @@ void ModuleText::CheckInvariants() const {
     std::vector<CodeLine> fresh(all.size());
     for (size_t i = 0; i < all.size(); ++i)
         fresh[i].Data = all[i].Data, fresh[i].Size = all[i].Size;
-    ClassifyAll(fresh, 0, Carry::None);
+    StatementScratch scratch;
+    ClassifyAll(fresh, 0, Carry::None, scratch);
     for (size_t i = 0; i < all.size(); ++i)
         if (fresh[i].Class != all[i].Class || fresh[i].In != all[i].In ||
             fresh[i].Out != all[i].Out)
             fail("stale lexical state at line " + std::to_string(i + 1));
-    WindowPlan plan = ParseWindow(fresh, true);
+    WindowPlan plan = ParseWindow(fresh, true, scratch);
     if (plan.Regions.size() != regions_.size())
         fail("region count " + std::to_string(regions_.size()) + ", a fresh parse gives " +
              std::to_string(plan.Regions.size()));
