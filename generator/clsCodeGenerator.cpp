@@ -256,7 +256,6 @@ struct WalkState {
     size_t running = 0;     // threads still walking
     size_t firstFailed = 0; // the first job whose walk failed; the job count when none did
     size_t joined = 0;      // jobs before this one are walked and joined
-    Text latest;            // the member a thread began last
 };
 
 } // namespace
@@ -298,27 +297,29 @@ long clsCodeGenerator::WalkInParallel(const std::shared_ptr<vbide::VBComponents>
     const bool add = isAdd_;
 
     // The display, from the calling thread: the steps the walk made so far,
-    // the member it began last, and a chance for Cancel. With `wait`, first
-    // waits a moment for the helpers to finish; true once they have.
+    // the member this thread began last, and a chance for Cancel. With
+    // `wait`, first waits a moment for the helpers to finish; true once they
+    // have.
     ErrorTrap trap(kModule, "Function ProcessCodeModule");
     Text processing;
     trap([&] { processing = LoadResString(20008); });
     long shown = 0;
+    Text latest, latestShown;
     const auto refresh = [&](bool wait) {
-        Text latest;
         bool done = false;
         {
             std::unique_lock<std::mutex> hold(state.lock);
             if (wait)
                 state.changed.wait_for(hold, std::chrono::milliseconds(25),
                                        [&] { return state.running == 0; });
-            latest = state.latest;
             done = state.running == 0;
         }
         for (const long now = steps.load(); shown < now && !trap.Left(); ++shown)
             trap([&] { Display().Step(); });
-        if (!latest.empty())
+        if (latest != latestShown) {
             trap([&] { Display().SetText(0, FormatString("%s %s", {processing, latest})); });
+            latestShown = latest;
+        }
         trap([] { DoEvents(); });
         return done;
     };
@@ -356,10 +357,7 @@ long clsCodeGenerator::WalkInParallel(const std::shared_ptr<vbide::VBComponents>
             heard([&] {
                 if (j > members->Count()) return;
                 const std::shared_ptr<vbide::Member> member = members->Item(j);
-                {
-                    const std::lock_guard<std::mutex> hold(state.lock);
-                    state.latest = member->Name();
-                }
+                if (onCaller) latest = member->Name();
                 steps.fetch_add(1, std::memory_order_relaxed);
                 ++job.Steps;
                 const vbide::vbext_MemberType type = member->Type();

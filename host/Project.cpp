@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tnwk::host {
@@ -1071,9 +1072,25 @@ void Workspace::CheckCopyTarget(const fs::path& dir) const {
             if (c->Sidecar()) sources.push_back(*c->Sidecar());
         }
     }
+    // The folder a file really lies in; most files share a few folders, and a
+    // file that is no symbolic link lies in its parent's, canonicalized once.
+    std::unordered_map<std::string, fs::path> canonicalFolders;
+    const auto folderOf = [&](const fs::path& file) -> std::optional<fs::path> {
+        const fs::path parent = fs::absolute(file, ec).parent_path();
+        if (!ec && !fs::is_symlink(fs::symlink_status(file, ec)) && !ec) {
+            const auto [at, added] = canonicalFolders.try_emplace(parent.string());
+            if (added) at->second = fs::weakly_canonical(parent, ec);
+            if (!ec) return at->second;
+            canonicalFolders.erase(at);
+        }
+        fs::path folder = fs::weakly_canonical(file, ec).parent_path();
+        if (ec) return std::nullopt;
+        return folder;
+    };
     for (const fs::path& file : sources) {
-        const fs::path folder = fs::weakly_canonical(file, ec).parent_path();
-        if (ec) continue;
+        const std::optional<fs::path> found = folderOf(file);
+        if (!found) continue;
+        const fs::path& folder = *found;
         if (IsWithin(out, folder) || IsWithin(folder, out))
             RaiseError(75, {},
                        "Cannot write the copy into \"" + dir.string() + "\": " +
