@@ -860,9 +860,8 @@ const ModuleText::DeclScan& ModuleText::Declarations() const {
     return *decl_;
 }
 
-const std::vector<MemberInfo>& ModuleText::Members() const {
-    if (membersStructure_ == structureVersion_ && membersDecl_ == declVersion_) return members_;
-    members_.clear();
+std::vector<MemberInfo> ModuleText::Members() const {
+    std::vector<MemberInfo> members;
     // One member per name among the declarations (a Declare doubled under
     // #If is one member) and one per name among the procedures (the accessors
     // of a property are one member). A procedure shares its name with a
@@ -873,7 +872,7 @@ const std::vector<MemberInfo>& ModuleText::Members() const {
     std::unordered_set<std::string> procs;
     for (const MemberInfo& m : Declarations().Members)
         if (seen.insert(FoldAscii(m.Name)).second) {
-            members_.push_back(m);
+            members.push_back(m);
             if (m.Type == vbide::vbext_mt_Method) procs.insert(FoldAscii(m.Name));
         }
     long start = 1 + static_cast<long>(regions_[0]->Lines.size());
@@ -882,13 +881,11 @@ const std::vector<MemberInfo>& ModuleText::Members() const {
         if (r.IsProc() && procs.insert(r.Key).second) {
             auto type =
                 r.Kind == vbide::vbext_pk_Proc ? vbide::vbext_mt_Method : vbide::vbext_mt_Property;
-            members_.push_back(MemberInfo{r.Name, type, r.Kind, start + r.Header});
+            members.push_back(MemberInfo{r.Name, type, r.Kind, start + r.Header});
         }
         start += static_cast<long>(r.Lines.size());
     }
-    membersStructure_ = structureVersion_;
-    membersDecl_ = declVersion_;
-    return members_;
+    return members;
 }
 
 long ModuleText::MemberLocation(const MemberInfo& m) const {

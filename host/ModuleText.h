@@ -145,8 +145,10 @@ public:
     bool Find(std::string_view target, long& startLine, long& startColumn, long& endLine,
               long& endColumn, bool wholeWord, bool matchCase, bool patternSearch) const;
 
-    // Members in the order of their declarations (cached until the next change).
-    const std::vector<MemberInfo>& Members() const;
+    // Members in the order of their declarations. Made afresh at each call:
+    // a list kept for every module (a project's member count asks each one)
+    // would stay in memory until the module changes.
+    std::vector<MemberInfo> Members() const;
     // The declaration line of a member now (procedures follow edits).
     long MemberLocation(const MemberInfo& m) const;
 
@@ -225,10 +227,8 @@ private:
     };
     mutable FoundProc lastFound_;
     mutable std::unique_ptr<DeclScan> decl_;
-    mutable std::vector<MemberInfo> members_;
     // What an edit classifies its statements in, kept between edits.
     StatementScratch statementScratch_;
-    mutable unsigned long long membersStructure_ = ~0ULL, membersDecl_ = ~0ULL;
 };
 
 } // namespace tnwk::host
