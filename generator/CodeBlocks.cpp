@@ -4,6 +4,7 @@
 #include "util/modUtil.h"
 
 #include <charconv>
+#include <initializer_list>
 
 namespace tnwk {
 
@@ -84,33 +85,50 @@ Text ValuesList(const Collection& names) {
     return JoinNames(names, " , ");
 }
 
+namespace {
+
+// A line from its pieces, in one allocation.
+Text Joined(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (std::string_view p : pieces)
+        size += p.size();
+    Text line;
+    line.reserve(size);
+    for (std::string_view p : pieces)
+        line += p;
+    return line;
+}
+
+} // namespace
+
 std::vector<Text> ErrorHandlerTextLines(const HandlerTextInput& in) {
-    const Text& t = in.Tab;
-    const Text form(kSupportFormName);
+    const std::string_view t = in.Tab;
+    const std::string_view form = kSupportFormName;
     const bool dumpArguments = in.Arguments && in.Arguments->Count() > 0;
     const bool dumpVariables = in.Variables && in.Variables->Count() > 0;
     std::vector<Text> h;
-    if (in.UseCallStack) h.push_back(t + "Call " + form + ".RemoveLastCall()");
-    h.push_back(t + in.ExitString);
+    h.reserve(16);
+    if (in.UseCallStack) h.push_back(Joined({t, "Call ", form, ".RemoveLastCall()"}));
+    h.push_back(Joined({t, in.ExitString}));
     h.push_back(Text(kHandlerLabel));
-    h.push_back(t + "With " + form);
+    h.push_back(Joined({t, "With ", form}));
     if (dumpArguments) {
-        h.push_back(t + t + "call .AddArgumentsNames (" + NamesList(*in.Arguments) + ")");
-        h.push_back(t + t + "call .AddArgumentsValues (" + ValuesList(*in.Arguments) + ")");
+        h.push_back(Joined({t, t, "call .AddArgumentsNames (", NamesList(*in.Arguments), ")"}));
+        h.push_back(Joined({t, t, "call .AddArgumentsValues (", ValuesList(*in.Arguments), ")"}));
     }
     // One indent unit, not two: the format has always been written this way.
     if (dumpVariables) {
-        h.push_back(t + "call .AddVariablesNames (" + NamesList(*in.Variables) + ")");
-        h.push_back(t + "call .AddVariablesValues (" + ValuesList(*in.Variables) + ")");
+        h.push_back(Joined({t, "call .AddVariablesNames (", NamesList(*in.Variables), ")"}));
+        h.push_back(Joined({t, "call .AddVariablesValues (", ValuesList(*in.Variables), ")"}));
     }
-    h.push_back(t + t + "Select Case .DysplayMessage (\"" + in.Component + "\", \"" +
-                in.DisplayName + "\")");
-    h.push_back(t + t + "Case vbRetry");
-    h.push_back(t + t + t + "Resume");
-    h.push_back(t + t + "Case vbIgnore");
-    h.push_back(t + t + t + "Resume Next");
-    h.push_back(t + t + "End Select");
-    h.push_back(t + "End With");
+    h.push_back(Joined(
+        {t, t, "Select Case .DysplayMessage (\"", in.Component, "\", \"", in.DisplayName, "\")"}));
+    h.push_back(Joined({t, t, "Case vbRetry"}));
+    h.push_back(Joined({t, t, t, "Resume"}));
+    h.push_back(Joined({t, t, "Case vbIgnore"}));
+    h.push_back(Joined({t, t, t, "Resume Next"}));
+    h.push_back(Joined({t, t, "End Select"}));
+    h.push_back(Joined({t, "End With"}));
     return h;
 }
 
