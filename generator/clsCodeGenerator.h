@@ -41,9 +41,8 @@ public:
     // threads. It may touch nothing but that component and its own state.
     // Join hands each part whose walk counts back to the listener that made
     // it, in the order of the components, one at a time (on any thread; it
-    // must not raise). A
-    // listener that returns none (the default) keeps the walk on the calling
-    // thread.
+    // must not raise). A listener that returns none (the default) keeps the
+    // walk on the calling thread.
     virtual std::unique_ptr<CodeGeneratorEvents> ForComponent() { return nullptr; }
     virtual void Join(CodeGeneratorEvents& part) { (void)part; }
 };

@@ -80,7 +80,7 @@ bool IsBranchDirective(const CodeLine& l) {
 // Re-derives the lexical state of the statement that starts at `head`, given
 // what the line above carries into it; returns one past its last line. Sets
 // `structural` when a header, End or branch directive is involved, before or after.
-// `code` is scratch space, passed in so that a run of statements shares one buffer.
+// `scratch` is passed in so that a run of statements shares its buffers.
 size_t ClassifyStatement(std::vector<CodeLine>& lines, size_t head, Carry in, bool& structural,
                          StatementScratch& scratch) {
     std::string& code = scratch.Code;

@@ -209,10 +209,16 @@ SourceFile& HostCodeModule::Loaded() const {
     if (!spilled_) return source_;
     const Spilled& s = *spilled_;
     auto bytes = std::make_shared<const std::string>(s.Bytes());
-    SourceFile parsed = SourceFile::Parse(bytes, Display(s.File));
-    parsed.Code().SetLeadBytes(s.Lead);
     std::shared_ptr<const std::string> onDisk =
         s.Changed ? std::make_shared<const std::string>(s.OnDisk()) : bytes;
+    return Install(std::move(bytes), s.Lead, Display(s.File), std::move(onDisk));
+}
+
+SourceFile& HostCodeModule::Install(std::shared_ptr<const std::string> bytes,
+                                    const LeadByteTable& lead, const std::string& name,
+                                    std::shared_ptr<const std::string> onDisk) const {
+    SourceFile parsed = SourceFile::Parse(std::move(bytes), name);
+    parsed.Code().SetLeadBytes(lead);
     source_ = std::move(parsed);
     spilled_.reset();
     if (auto owner = parent_.lock()) owner->original_ = std::move(onDisk);
@@ -243,11 +249,7 @@ void HostCodeModule::Restore(const std::shared_ptr<const void>& point) {
     const auto* p = static_cast<const CodeCheckpoint*>(point.get());
     if (!p || p->Module != this) RaiseError(5);
     const std::shared_ptr<Component> owner = parent_.lock();
-    SourceFile parsed = SourceFile::Parse(p->Bytes, owner ? Display(owner->file_) : std::string());
-    parsed.Code().SetLeadBytes(p->Lead);
-    source_ = std::move(parsed);
-    spilled_.reset();
-    if (owner) owner->original_ = p->OnDisk;
+    Install(p->Bytes, p->Lead, owner ? Display(owner->file_) : std::string(), p->OnDisk);
 }
 
 Text HostCodeModule::Lines(long startLine, long count) const {
@@ -1076,15 +1078,16 @@ void Workspace::CheckCopyTarget(const fs::path& dir) const {
     // file that is no symbolic link lies in its parent's, canonicalized once.
     std::unordered_map<std::string, fs::path> canonicalFolders;
     const auto folderOf = [&](const fs::path& file) -> std::optional<fs::path> {
-        const fs::path parent = fs::absolute(file, ec).parent_path();
-        if (!ec && !fs::is_symlink(fs::symlink_status(file, ec)) && !ec) {
+        std::error_code failed;
+        if (!fs::is_symlink(fs::symlink_status(file, failed)) && !failed) {
+            const fs::path parent = fs::absolute(file, failed).parent_path();
             const auto [at, added] = canonicalFolders.try_emplace(parent.string());
-            if (added) at->second = fs::weakly_canonical(parent, ec);
-            if (!ec) return at->second;
+            if (added) at->second = fs::weakly_canonical(parent, failed);
+            if (!failed) return at->second;
             canonicalFolders.erase(at);
         }
-        fs::path folder = fs::weakly_canonical(file, ec).parent_path();
-        if (ec) return std::nullopt;
+        fs::path folder = fs::weakly_canonical(file, failed).parent_path();
+        if (failed) return std::nullopt;
         return folder;
     };
     for (const fs::path& file : sources) {
@@ -1110,10 +1113,6 @@ void Workspace::Spill(const Component& c) {
     if (!loader) return;
     Component& owner = *loader;
     if (owner.isNew_) return; // its save compares with whatever its file holds then
-    {
-        const std::lock_guard<std::mutex> lock(scratchMaking_);
-        if (!scratch_) scratch_ = std::make_shared<ScratchStore>();
-    }
     const std::string after = module->source_.Serialize();
     const std::string& onDisk = *owner.original_;
     HostCodeModule::Spilled s;

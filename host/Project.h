@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,6 +96,11 @@ private:
     // The source, read back from the scratch file first when it was spilled;
     // the owning component then gets back the bytes of its file on disk.
     SourceFile& Loaded() const;
+    // Makes `bytes` the code (parsed, with these lead bytes; `name` for
+    // errors), no longer spilled, and gives the owning component `onDisk` as
+    // the bytes of its file.
+    SourceFile& Install(std::shared_ptr<const std::string> bytes, const LeadByteTable& lead,
+                        const std::string& name, std::shared_ptr<const std::string> onDisk) const;
     // While spilled: what reads the bytes a save writes, when it is called.
     std::function<std::string()> FetchSpilled() const {
         return [this] { return spilled_->Bytes(); };
@@ -324,9 +328,9 @@ public:
     // Moves a component's code out of memory into the run's scratch file:
     // the bytes a save would write (those its file holds are read from the
     // file again when needed). Saves, copies, diffs and changes read them
-    // from there; any use of the code module reads the code back, as it was. For a long run that
-    // is done with a component (the command line's walk of a whole project),
-    // so that memory holds only the one it works on. A new component (not
+    // from there; any use of the code module reads the code back, as it was.
+    // For a long run that is done with a component (the command line's walk
+    // of a whole project), so that memory holds only the one it works on. A new component (not
     // yet saved) stays. Raises 75 when the scratch file cannot be written;
     // the code then stays in memory. Components of different files may be
     // spilled from several threads at once.
@@ -334,8 +338,8 @@ public:
 
 private:
     std::shared_ptr<const CodePage> codePage_;
-    std::shared_ptr<ScratchStore> scratch_; // made at the first Spill
-    std::mutex scratchMaking_;
+    // Its file is made at the first Spill.
+    std::shared_ptr<ScratchStore> scratch_ = std::make_shared<ScratchStore>();
     // What a save would write, over all projects; a file shared by two
     // projects once.
     std::vector<Project::PendingWrite> PendingWrites() const;

@@ -139,13 +139,13 @@ Carry ScanPhysicalLine(std::string_view line, Carry in, bool& atStatementStart, 
     return Carry::None;
 }
 
-std::vector<std::vector<Token>> SplitStatements(std::string_view code) {
-    std::vector<std::vector<Token>> out;
+StatementTokens SplitStatements(std::string_view code) {
+    StatementTokens out;
     out.resize(SplitStatementsInto(code, out));
     return out;
 }
 
-size_t SplitStatementsInto(std::string_view code, std::vector<std::vector<Token>>& out) {
+size_t SplitStatementsInto(std::string_view code, StatementTokens& out) {
     size_t used = 0;
     const auto open = [&] {
         if (used == out.size()) out.emplace_back();

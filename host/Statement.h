@@ -63,12 +63,14 @@ bool IsIdentChar(unsigned char c);
 Carry ScanPhysicalLine(std::string_view line, Carry in, bool& atStatementStart,
                        std::string* code = nullptr);
 
-// Classifies a logical line from its code text (ScanPhysicalLine's output,
-// continued lines joined by a space).
-// `tokens`, when given, holds the statements' tokens while it works, and
-// keeps its storage for the next call (a scan of many lines passes one).
 struct Token;
+// The tokens of each statement of a line (see SplitStatements).
 using StatementTokens = std::vector<std::vector<Token>>;
+
+// Classifies a logical line from its code text (ScanPhysicalLine's output,
+// continued lines joined by a space). `tokens`, when given, holds the
+// statements' tokens while it works, and keeps its storage for the next call
+// (a scan of many lines passes one).
 StmtClass ClassifyCode(std::string_view code, DirectiveKind* directive = nullptr,
                        HeaderInfo* header = nullptr, StatementTokens* tokens = nullptr);
 // The same from the tokens alone, without the shortcut that ClassifyCode takes
@@ -84,10 +86,10 @@ struct Token {
 };
 
 // Splits code text into colon-separated statements of tokens.
-std::vector<std::vector<Token>> SplitStatements(std::string_view code);
+StatementTokens SplitStatements(std::string_view code);
 // The same into `out`, whose vectors keep their storage from call to call;
 // returns how many statements (one at least) it put at its front.
-size_t SplitStatementsInto(std::string_view code, std::vector<std::vector<Token>>& out);
+size_t SplitStatementsInto(std::string_view code, StatementTokens& out);
 
 // The name of an identifier token without its type-declaration suffix.
 std::string_view StripTypeSuffix(std::string_view word);

@@ -51,22 +51,20 @@ std::optional<WriteFailure> WriteFilesAtomically(const std::vector<AtomicWrite>&
         }
         w.Temp = steps::WriteTemporary(w.Target, files[k].Fetch ? fetched : files[k].Bytes);
     });
-    const auto discardWritten = [&] {
-        for (const Written& w : written)
-            if (w.Temp && *w.Temp) steps::Discard(**w.Temp);
-    };
+    for (std::size_t k = 0; k < files.size(); ++k)
+        if (written[k].Temp && *written[k].Temp)
+            pending.push_back({written[k].Target, **written[k].Temp, files[k].MustBeNew});
     for (std::size_t k = 0; k < files.size(); ++k) {
         if (written[k].Raised) {
-            discardWritten();
+            discardFrom(0);
             std::rethrow_exception(written[k].Raised);
         }
         if (!*written[k].Temp) {
-            discardWritten();
+            discardFrom(0);
             return WriteFailure{k, written[k].Target, written[k].Temp->error()};
         }
     }
-    for (std::size_t k = 0; k < files.size(); ++k)
-        pending.push_back({written[k].Target, **written[k].Temp, files[k].MustBeNew});
+    // From here on every file has its temporary file: pending[k] is files[k]'s.
     // Every file is on the disk before any takes the place of its original:
     // a failure up to here replaces nothing.
     ParallelFor(pending.size(),

@@ -32,14 +32,8 @@ void ParallelFor(size_t count, const std::function<void(size_t)>& work) {
         for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;)
             work(i);
     };
-    std::vector<std::jthread> threads;
-    threads.reserve(helpers);
-    for (size_t t = 0; t < helpers; ++t)
-        threads.emplace_back([&] {
-            PrepareThreadHeap();
-            run();
-        });
-    run();
+    RunBeside(
+        helpers, [&](size_t) { run(); }, run);
 }
 
 } // namespace tnwk::platform
