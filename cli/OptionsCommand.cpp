@@ -21,9 +21,16 @@ int RunOptions(const OptionsRequest& r) {
         std::size_t width = 0;
         for (const OptionKey& k : kOptionKeys)
             width = std::max(width, k.Key.size());
-        for (const OptionKey& k : kOptionKeys)
-            std::cout << k.Key << Text(width - k.Key.size() + 2, ' ')
-                      << ReadOptionText(k.Key, k.Default) << '\n';
+        // The whole table or nothing: a settings file that cannot be read
+        // fails the command before a row is printed.
+        Text table;
+        for (const OptionKey& k : kOptionKeys) {
+            table += k.Key;
+            table += Text(width - k.Key.size() + 2, ' ');
+            table += ReadOptionText(k.Key, k.Default);
+            table += '\n';
+        }
+        std::cout << table;
         return 0;
     }
     const std::optional<OptionKey> key = FindOptionKey(r.Words[0]);

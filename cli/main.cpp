@@ -6,13 +6,35 @@
 #include "shell/runtime/Err.h"
 
 #include "platform/Startup.h"
+#include "support_form/frmErrMn.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
+
+namespace {
+
+// What a command printed reaches its reader only if every write succeeded: a
+// diff cut short by a full disk must fail the pipeline that keeps it, not
+// pass as complete. The run's status stands unless the output was lost.
+int FinishOutput(int status) {
+    errno = 0;
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    const int err = errno;
+    if (flushed && std::cout.good() && !std::ferror(stdout)) return status;
+    std::cerr << "tnwk: cannot write the output: "
+              << (err != 0 ? std::strerror(err) : "a write to standard output failed") << '\n';
+    return status == 0 ? tnwk::kRunFailed : status;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     tnwk::platform::PrepareHeapForProjects();
@@ -30,6 +52,9 @@ int main(int argc, char** argv) {
     tnwk::RegisterLogCommand(app);
 
     tnwk::Main(); // the add-in's start-up routine
+    // The add-in's own error reports are logged in the user's state folder:
+    // the add-in's folder may be a source tree or a read-only share.
+    tnwk::frmErrMn::LogInStateFolder();
     tnwk::platform::UseBinaryStandardStreams();
     // CLI11 takes the arguments after the program's name, last first.
     const std::vector<std::string> utf8 = tnwk::platform::Utf8Arguments(argc, argv);
@@ -40,14 +65,14 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         // Help and version end the parse with code 0; anything else is a usage error.
         const int code = app.exit(e);
-        return code == 0 ? 0 : tnwk::kUsageError;
+        return FinishOutput(code == 0 ? 0 : tnwk::kUsageError);
     } catch (const tnwk::VBError& e) {
         std::cerr << "tnwk: " << e.Description << " (error " << e.Number << ")\n";
-        return 1;
+        return FinishOutput(tnwk::kRunFailed);
     } catch (const std::exception& e) {
         std::cerr << "tnwk: " << e.what() << '\n';
-        return 1;
+        return FinishOutput(tnwk::kRunFailed);
     }
     if (argc <= 1) std::cout << app.help();
-    return tnwk::ExitStatus();
+    return FinishOutput(tnwk::ExitStatus());
 }
