@@ -874,13 +874,11 @@ void Project::MakeCompiledFile() {
                    "No build command is configured: set TNWK_BUILD_COMMAND to a command "
                    "that builds {project} (for example a VB6 compiler under Wine)");
     Save(); // the build reads the files from disk
-    // In the system's own form: cmd takes "/" for the start of a switch.
-    const std::string quoted =
-        platform::QuoteShellArgument(platform::Utf8FromPath(fs::path(file_).make_preferred()));
-    for (size_t at = 0; (at = command.find("{project}", at)) != std::string::npos;) {
-        command.replace(at, 9, quoted);
-        at += quoted.size();
-    }
+    // In the system's own form: cmd takes "/" for the start of a switch. The
+    // path is literal wherever the user put {project}, quoted or not: a
+    // folder's name never becomes part of the command.
+    command = platform::SubstituteShellArgument(
+        command, "{project}", platform::Utf8FromPath(fs::path(file_).make_preferred()));
     // The build's own output goes to standard error (see RunShellCommand).
     const platform::CommandOutcome outcome = platform::RunShellCommand(command);
     switch (outcome.How) {

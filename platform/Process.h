@@ -39,6 +39,15 @@ CommandOutcome RunShellCommand(const std::string& commandLine);
 // word, whatever characters it holds.
 std::string QuoteShellArgument(std::string_view argument);
 
+// `command` with each `placeholder` replaced so that the shell reads
+// `argument` in its place exactly as it stands, whether the user wrote the
+// placeholder bare, inside double quotes or (on POSIX) inside single quotes:
+// the quoting around it is read as the shell reads it, and the argument is
+// given the form that is literal there. Nothing the argument holds ($, `,
+// quotes, &, ...) can end a quoted part early or run as a command.
+std::string SubstituteShellArgument(std::string_view command, std::string_view placeholder,
+                                    std::string_view argument);
+
 // Hands an address (http, https, mailto; the caller checks it) to the
 // desktop's opener and returns whether that succeeded.
 bool OpenWithDesktop(const std::string& address);

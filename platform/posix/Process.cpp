@@ -72,6 +72,47 @@ std::string QuoteShellArgument(std::string_view argument) {
     return out + "'";
 }
 
+std::string SubstituteShellArgument(std::string_view command, std::string_view placeholder,
+                                    std::string_view argument) {
+    // The argument inside double quotes: there only $, `, " and \ are special,
+    // and a backslash makes each of them literal.
+    std::string inDouble;
+    for (char c : argument) {
+        if (c == '$' || c == '`' || c == '"' || c == '\\') inDouble += '\\';
+        inDouble += c;
+    }
+    const std::string bare = QuoteShellArgument(argument);
+    // Inside single quotes nothing can be escaped: the quoted part is closed,
+    // the argument stands quoted on its own, and a new part opens.
+    const std::string inSingle = "'" + bare + "'";
+
+    enum { Bare, Single, Double } quoting = Bare;
+    std::string out;
+    out.reserve(command.size() + argument.size());
+    for (std::size_t i = 0; i < command.size();) {
+        if (!placeholder.empty() && command.substr(i, placeholder.size()) == placeholder) {
+            out += quoting == Bare ? bare : quoting == Double ? inDouble : inSingle;
+            i += placeholder.size();
+            continue;
+        }
+        const char c = command[i];
+        out += c;
+        ++i;
+        if (quoting == Single) {
+            if (c == '\'') quoting = Bare;
+        } else if (c == '\\') {
+            // The next character is escaped (in double quotes, one of the
+            // special ones; a placeholder's first character is not).
+            if (i < command.size()) out += command[i++];
+        } else if (c == '"') {
+            quoting = quoting == Double ? Bare : Double;
+        } else if (c == '\'' && quoting == Bare) {
+            quoting = Single;
+        }
+    }
+    return out;
+}
+
 bool OpenWithDesktop(const std::string& address) {
     // xdg-open hands the address to the desktop and returns.
     std::string prog = "xdg-open", arg = address;

@@ -50,6 +50,25 @@ TEST_F(WindowsPlatformTest, QuotedPathReachesTheCommandAsOneWord) {
     }
 }
 
+// The project's path stays one literal word whether the user wrote the
+// placeholder bare or in double quotes.
+TEST_F(WindowsPlatformTest, SubstitutedPathIsLiteralWhateverQuotesSurroundIt) {
+    const char* const names[] = {"two words", "100% sure", "a&b", "x^y", "(p)", "a & echo pwned"};
+    const char* const shapes[] = {"if exist {p} (exit 0) else (exit 7)",
+                                  "if exist \"{p}\" (exit 0) else (exit 7)"};
+    for (const char* name : names) {
+        const fs::path file = dir_ / PathFromUtf8(name);
+        std::ofstream(file) << "x";
+        for (const char* shape : shapes) {
+            const std::string command = SubstituteShellArgument(shape, "{p}", Utf8FromPath(file));
+            EXPECT_EQ(RunShellCommand(command).ExitStatus, 0) << name << ": " << command;
+            const std::string missing =
+                SubstituteShellArgument(shape, "{p}", Utf8FromPath(file) + "-missing");
+            EXPECT_EQ(RunShellCommand(missing).ExitStatus, 7) << name << ": " << missing;
+        }
+    }
+}
+
 TEST_F(WindowsPlatformTest, CommandExitStatus) {
     EXPECT_EQ(RunShellCommand("exit 0").ExitStatus, 0);
     const CommandOutcome three = RunShellCommand("exit 3");

@@ -121,6 +121,35 @@ std::string QuoteShellArgument(std::string_view argument) {
     return "\"%" + name + "%\"";
 }
 
+std::string SubstituteShellArgument(std::string_view command, std::string_view placeholder,
+                                    std::string_view argument) {
+    // cmd turns quoting on and off at each double quote and takes "^" for an
+    // escape outside quotes. Outside quotes the argument goes in quoted;
+    // inside, it goes in as the quoted form's inside, so that the user's
+    // quotes enclose it.
+    const std::string quoted = QuoteShellArgument(argument);
+    const std::string inside = quoted.substr(1, quoted.size() - 2);
+    bool inQuotes = false;
+    std::string out;
+    out.reserve(command.size() + quoted.size());
+    for (std::size_t i = 0; i < command.size();) {
+        if (!placeholder.empty() && command.substr(i, placeholder.size()) == placeholder) {
+            out += inQuotes ? inside : quoted;
+            i += placeholder.size();
+            continue;
+        }
+        const char c = command[i];
+        out += c;
+        ++i;
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == '^' && !inQuotes && i < command.size()) {
+            out += command[i++];
+        }
+    }
+    return out;
+}
+
 bool OpenWithDesktop(const std::string& address) {
     const HINSTANCE h =
         ::ShellExecuteW(nullptr, L"open", Wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
