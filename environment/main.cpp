@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
     const QString& project = args.Project;
     const QString& codePage = args.CodePage;
 
+    // The add-in's own error reports are logged in the user's state folder:
+    // the add-in's folder may be a source tree or a read-only share.
+    tnwk::frmErrMn::LogInStateFolder();
     tnwk::SetUi(std::make_unique<tnwk::ide::EnvironmentUi>());
     tnwk::SupportForm().SetPresenter(std::make_shared<tnwk::QtReportPresenter>());
     tnwk::com::Registry& registry = tnwk::com::ClassRegistry();

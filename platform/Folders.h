@@ -15,4 +15,11 @@ std::filesystem::path HomeFolder();
 // separator.
 std::filesystem::path SettingsFolder();
 
+// Where the programs keep what they write about themselves (their own error
+// log): $XDG_STATE_HOME/tnwk when that is an absolute path, else
+// ~/.local/state/tnwk; on Windows %LOCALAPPDATA%\tnwk. Never the programs'
+// own folder, which may be a source tree or a read-only share. Read from the
+// environment at each call; never ends in a separator.
+std::filesystem::path StateFolder();
+
 } // namespace tnwk::platform

@@ -1,13 +1,19 @@
 #include "support_form/frmErrMn.h"
 
 #include "shell/runtime/App.h"
-#include "shell/runtime/ByteFile.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/UiServices.h"
 #include "support_form/ErrorTrap.h"
 
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 namespace tnwk {
 
@@ -169,7 +175,28 @@ Text frmErrMn::JoinLines(const std::vector<Text>& lines) {
 
 // --- The error log -----------------------------------------------------------
 
+namespace {
+
+struct OwnLog {
+    Text File; // empty: the program's folder
+    std::uint64_t Limit = 0;
+};
+
+OwnLog& TheOwnLog() {
+    static OwnLog log;
+    return log;
+}
+
+} // namespace
+
+void frmErrMn::LogInStateFolder() {
+    TheOwnLog() = {platform::Utf8FromPath(platform::StateFolder() /
+                                          platform::PathFromUtf8(App().EXEName + ".ErrorLog.txt")),
+                   std::uint64_t{1} << 20};
+}
+
 Text frmErrMn::ErrorLogPath() {
+    if (!TheOwnLog().File.empty()) return TheOwnLog().File;
     const AppObject& app = App();
     Text path = app.Path;
     if (path.empty() || path.back() != '/') path += '/';
@@ -177,15 +204,22 @@ Text frmErrMn::ErrorLogPath() {
 }
 
 void frmErrMn::WriteErrorLog(const Text& text) {
-    // Best effort: a step that fails is skipped, nothing is reported.
+    // Best effort: a step that fails is skipped, nothing is reported. The
+    // report goes in with one appending write, so reports of programs that
+    // share the log never interleave.
     QuietTrap quiet;
     Text path;
-    ByteFile file;
     quiet([&] { path = ErrorLogPath(); });
-    quiet([&] { file.Open(path); });
-    quiet([&] { file.Seek(file.LOF() + 1); });
-    quiet([&] { file.Put(text); });
-    quiet([&] { file.Close(); });
+    if (path.empty()) return;
+    const std::filesystem::path file = platform::PathFromUtf8(path);
+    std::uint64_t limit = UINT64_MAX;
+    if (!TheOwnLog().File.empty()) {
+        limit = TheOwnLog().Limit;
+        if (file.has_parent_path() &&
+            platform::CreateFolders(file.parent_path(), /*ownerOnly=*/true))
+            return;
+    }
+    (void)platform::AppendToLog(file, text, limit);
 }
 
 // --- Showing -----------------------------------------------------------------

@@ -77,8 +77,15 @@ public:
 
     // The report's lines (without logging or showing), for the tests and the dialog.
     std::vector<Text> BuildReport(const Text& moduleName, const Text& procTitle) const;
-    // The error log of this program: App().Path, "/", App().EXEName, ".ErrorLog.txt".
+    // The error log of this program: App().Path, "/", App().EXEName,
+    // ".ErrorLog.txt"; or the one LogInStateFolder chose.
     static Text ErrorLogPath();
+    // For the add-in's own front ends, whose folder may be a source tree or a
+    // read-only share: the log goes to the user's state folder instead
+    // (platform::StateFolder(), made on first use, the owner's alone), as
+    // "<EXEName>.ErrorLog.txt", and is turned over to "<file>.1" when it
+    // would grow past a megabyte.
+    static void LogInStateFolder();
     // Lines joined by carriage return and line feed, none after the last.
     static Text JoinLines(const std::vector<Text>& lines);
 

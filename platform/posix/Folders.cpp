@@ -14,15 +14,29 @@ fs::path HomeFolder() {
     return ".";
 }
 
-fs::path SettingsFolder() {
+namespace {
+
+// $<variable>/tnwk when the variable holds an absolute path (the XDG rule),
+// else ~/<fallback>/tnwk.
+fs::path XdgFolder(const char* variable, const char* fallback) {
     std::string base;
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/')
+    if (const char* x = std::getenv(variable); x && x[0] == '/')
         base = x;
     else
-        base = (HomeFolder() / ".config").string();
+        base = (HomeFolder() / fallback).string();
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
     return fs::path(base) / "tnwk";
+}
+
+} // namespace
+
+fs::path SettingsFolder() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+fs::path StateFolder() {
+    return XdgFolder("XDG_STATE_HOME", ".local/state");
 }
 
 } // namespace tnwk::platform

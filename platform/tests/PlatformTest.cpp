@@ -2,6 +2,7 @@
 // real shell: what its callers count on and a port has to keep.
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/Log.h"
 #include "platform/Process.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,60 @@ TEST_F(PlatformTest, QuotedArgumentReachesTheCommandAsOneWord) {
         ASSERT_TRUE(bytes) << argument;
         EXPECT_EQ(*bytes, argument);
     }
+}
+
+// A build command names the project as {project}, bare or in the quotes the
+// user thought it needed; a folder's name must never run as a command.
+TEST_F(PlatformTest, SubstitutedArgumentIsLiteralWhateverQuotesSurroundIt) {
+    const char* const arguments[] = {
+        "plain",      "two words",   "$(touch pwned)", "`touch pwned`", "it's",
+        "say \"hi\"", "back\\slash", "$HOME",          "100% & (Co)",
+    };
+    const struct {
+        const char* Command; // printf's argument; {p} is the placeholder
+        const char* Before;  // what the shell prints around the argument
+        const char* After;
+    } shapes[] = {
+        {"{p}", "", ""},
+        {"\"{p}\"", "", ""},
+        {"'{p}'", "", ""},
+        {"\"x-{p}-y\"", "x-", "-y"},
+        {"'x-{p}-y'", "x-", "-y"},
+        {"x-{p}", "x-", ""},
+        {"\"a'b\"{p}'c\"d'", "a'b", "c\"d"},
+    };
+    const std::string cwd = QuoteShellArgument(dir_.string());
+    for (const char* argument : arguments) {
+        for (const auto& shape : shapes) {
+            const std::string command = SubstituteShellArgument(
+                std::string("cd ") + cwd + " && printf %s " + shape.Command + " > out", "{p}",
+                argument);
+            const CommandOutcome outcome = RunShellCommand(command);
+            EXPECT_EQ(outcome.ExitStatus, 0) << command;
+            auto bytes = ReadFile(dir_ / "out");
+            ASSERT_TRUE(bytes) << command;
+            EXPECT_EQ(*bytes, std::string(shape.Before) + argument + shape.After) << command;
+            EXPECT_FALSE(fs::exists(dir_ / "pwned")) << command;
+        }
+    }
+}
+
+// The add-in's own log: the owner's alone, appended whole, turned over once
+// it would pass its limit, keeping one older log.
+TEST_F(PlatformTest, LogIsAppendedAndTurnedOverAtItsLimit) {
+    const fs::path log = dir_ / "tnwk.ErrorLog.txt";
+    const std::string entries[] = {"first entry\n", "second\n", "third entry\n", "4\n"};
+    for (const std::string& entry : entries)
+        ASSERT_FALSE(AppendToLog(log, entry, 20));
+    EXPECT_EQ(*ReadFile(log), "third entry\n4\n");
+    EXPECT_EQ(*ReadFile(dir_ / "tnwk.ErrorLog.txt.1"), "first entry\nsecond\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(log.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // An entry larger than the limit still goes in whole.
+    ASSERT_FALSE(AppendToLog(log, std::string(50, 'x'), 20));
+    EXPECT_EQ(*ReadFile(log), std::string(50, 'x'));
+    EXPECT_TRUE(AppendToLog(dir_ / "no such folder" / "log", "x", 20));
 }
 
 TEST_F(PlatformTest, CommandOutcomes) {

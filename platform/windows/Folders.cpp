@@ -30,4 +30,11 @@ fs::path SettingsFolder() {
     return base / L"tnwk";
 }
 
+fs::path StateFolder() {
+    // %LOCALAPPDATA% stays on this machine: a log of this machine's runs.
+    fs::path base = FolderFromEnv("LOCALAPPDATA");
+    if (base.empty() || !base.is_absolute()) base = HomeFolder() / L"AppData" / L"Local";
+    return base / L"tnwk";
+}
+
 } // namespace tnwk::platform

@@ -49,6 +49,9 @@ private:
 inline void UseSettingsUnder(const std::filesystem::path& folder) {
     platform::SetEnv("XDG_CONFIG_HOME", platform::Utf8FromPath(folder));
     platform::SetEnv("APPDATA", platform::Utf8FromPath(folder));
+    // The programs' own logs, too.
+    platform::SetEnv("XDG_STATE_HOME", platform::Utf8FromPath(folder));
+    platform::SetEnv("LOCALAPPDATA", platform::Utf8FromPath(folder));
 }
 
 // CR LF line ends for a text written with \n.
