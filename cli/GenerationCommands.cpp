@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -137,12 +138,14 @@ int RunGeneration(const GenerationRequest& r) {
     }
 
     clsErrorHandler& inserter = ErrorHandlerInstance();
-    long savedByBuild = 0; // files the build step wrote in place before it built them
     long procedures = 0;
     bool cancelled = false;
-    bool built = true;
-    Text buildError;
     std::vector<GenerationWarning> warnings;
+    // The projects whose build the option MakeEXE asked for. They are built
+    // once every project has been walked and everything is written, in one
+    // batch: a report or a full disk in a later project must not leave an
+    // earlier one written and built.
+    std::vector<long> toBuild;
     SpillBehindWalk spill(*session);
     for (long project : projects) {
         if (project > 0) session->ActivateProject(project);
@@ -157,51 +160,23 @@ int RunGeneration(const GenerationRequest& r) {
         inserter.Out->SetIsAllProject(r.AllProject);
         inserter.Out->SetComponentScope(r.Component);
         if (!r.LineNumbers.empty()) inserter.SetSourceLineNumbers(r.LineNumbers == "source");
-        // The build of the option MakeEXE: the host's saves the changed files
-        // in place and builds them, which is right only for a plain run.
-        inserter.BuildProject = [&] {
-            if (progress->Cancelled() || presenter->Reports > 0) {
-                std::cerr << "tnwk: the project was not built, as nothing is written.\n";
-            } else if (r.DryRun) {
-                std::cerr << "tnwk: the project is not built in a dry run.\n";
-            } else if (!r.OutDir.empty()) {
-                BuildCopy(session->SaveAllTo(r.OutDir), r.CodePage);
-            } else {
-                const long before = session->ChangedFileCount();
-                try {
-                    session->Environment()->ActiveVBProject()->MakeCompiledFile();
-                } catch (...) {
-                    savedByBuild += before - session->ChangedFileCount();
-                    throw;
-                }
-                savedByBuild += before - session->ChangedFileCount();
-            }
-        };
+        inserter.BuildProject = [&toBuild, project] { toBuild.push_back(project); };
         inserter.Out->Generate();
         inserter.BuildProject = nullptr;
         procedures += inserter.ProceduresChanged();
         warnings.insert(warnings.end(), inserter.Warnings().begin(), inserter.Warnings().end());
-        if (inserter.BuildFailed() && built) {
-            built = false;
-            buildError = inserter.BuildError();
-        }
         cancelled = inserter.Out->Cancelled() || progress->Cancelled();
         if (cancelled) break;
     }
 
     SetInterruptHandler(nullptr);
-    // A pipeline must learn that the build failed, terminal or not.
-    const auto buildFailed = [&] {
-        if (built) return false;
-        std::cerr << "tnwk: " << LoadResString(20502) << "\n"
-                  << "tnwk: " << buildError << "\n";
-        return true;
-    };
     for (const GenerationWarning& w : warnings)
         std::cerr << "tnwk: warning: " << w.Message << '\n';
     inserter.Out.reset();
     gVBInstance.reset();
 
+    if ((cancelled || presenter->Reports > 0) && !toBuild.empty())
+        std::cerr << "tnwk: the project was not built, as nothing is written.\n";
     if (cancelled) {
         std::cerr << "tnwk: " << r.Name << " cancelled; nothing was written.\n";
         return kCancelled;
@@ -218,6 +193,7 @@ int RunGeneration(const GenerationRequest& r) {
                " in " + std::to_string(files) + (files == 1 ? " file" : " files");
     };
     if (r.DryRun) {
+        if (!toBuild.empty()) std::cerr << "tnwk: the project is not built in a dry run.\n";
         const long files = session->ChangedFileCount();
         std::cout << session->UnifiedDiff();
         std::cout.flush();
@@ -225,16 +201,43 @@ int RunGeneration(const GenerationRequest& r) {
                   << " would change; nothing was written.\n";
         return 0;
     }
+
+    // The builds, once everything is written. A pipeline must learn that one
+    // failed, terminal or not; the files stay written all the same.
+    const auto build = [&](const std::function<void(long)>& buildOne) {
+        bool built = true;
+        for (long project : toBuild) {
+            try {
+                buildOne(project);
+            } catch (...) {
+                built = false;
+                std::cerr << "tnwk: " << LoadResString(20502) << "\n"
+                          << "tnwk: " << CurrentError(std::current_exception()).Description << "\n";
+            }
+        }
+        return built;
+    };
     if (!r.OutDir.empty()) {
         const long files = session->ChangedFileCount();
-        session->SaveAllTo(r.OutDir);
+        const Text copy = session->SaveAllTo(r.OutDir);
+        const bool built = build([&](long project) {
+            if (project == 0) return BuildCopy(copy, r.CodePage);
+            // The copy names the active project's file: this project's, so
+            // the copy (unchanged since) is written again with it active.
+            session->ActivateProject(project);
+            BuildCopy(session->SaveAllTo(r.OutDir), r.CodePage);
+        });
         std::cout << r.Name << ": " << summary(files) << " changed; the project was written to "
                   << r.OutDir << ".\n";
-        return buildFailed() ? kRunFailed : 0;
+        return built ? 0 : kRunFailed;
     }
-    const long files = savedByBuild + session->SaveChanged();
+    const long files = session->SaveChanged();
+    const bool built = build([&](long project) {
+        if (project > 0) session->ActivateProject(project);
+        session->Environment()->ActiveVBProject()->MakeCompiledFile();
+    });
     std::cout << r.Name << ": " << summary(files) << " changed.\n";
-    return buildFailed() ? kRunFailed : 0;
+    return built ? 0 : kRunFailed;
 }
 
 namespace {

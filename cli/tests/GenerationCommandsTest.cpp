@@ -44,6 +44,7 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
         unsetenv("TNWK_BUILD_COMMAND");
         WriteFile(P("Module1.bas"), Crlf(kModule));
         WriteFile(P("Project1.vbp"),
@@ -203,6 +204,28 @@ TEST_F(CommandsTest, ComponentAndAllProjectsScopes) {
     EXPECT_TRUE(handled("Module1.bas"));
 }
 
+// MakeEXE over every project of a group builds once everything is written:
+// a failure in a later project must not leave an earlier one written and
+// built. Each build records which modules it found instrumented on disk.
+TEST_F(CommandsTest, AllProjectsAreBuiltOnceEveryProjectIsWritten) {
+    WriteFile(P("two/Module3.bas"),
+              Crlf("Attribute VB_Name = \"Module3\"\nPublic Sub D()\n    Beep\nEnd Sub\n"));
+    WriteFile(P("two/Project2.vbp"),
+              Crlf("Type=Exe\nModule=Module3; Module3.bas\nName=\"Project2\"\n"));
+    WriteFile(P("Group.vbg"),
+              Crlf("VBGROUP 5.0\nStartupProject=Project1.vbp\nProject=two\\Project2.vbp\n"));
+    ASSERT_EQ(Run("options MakeEXE 1").Status, 0);
+    const std::string log = (dir_ / "built.txt").string();
+    const std::string build = "grep -l ErrorHandlerEx: " + P("Module1.bas").string() + " " +
+                              P("two/Module3.bas").string() + " >> " + log;
+    const Outcome o = Run("insert-all " + P("Group.vbg").string() +
+                          " --all-projects --build-command '" + build + "'");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(ReadFile(log), P("Module1.bas").string() + "\n" + P("two/Module3.bas").string() +
+                                 "\n" + P("Module1.bas").string() + "\n" +
+                                 P("two/Module3.bas").string() + "\n");
+}
+
 // A file that two projects of a group share is walked by each (the second
 // reads back what the first left in the scratch file): handled once, saved
 // once, and given back byte for byte.
@@ -251,6 +274,9 @@ TEST_F(CommandsTest, AScratchFileThatCannotBeMadeWritesNothing) {
     EXPECT_EQ(ReadFile(P("Module1.bas")), module);
     EXPECT_EQ(ReadFile(P("Project1.vbp")), vbp);
     EXPECT_FALSE(fs::exists(P("frmErrMn.frm")));
+    // The report is logged in the user's state folder, not the add-in's.
+    const std::string log = ReadFile(dir_ / "state" / "tnwk" / "tnwk.ErrorLog.txt");
+    EXPECT_NE(log.find("cannot create a scratch file"), std::string::npos) << log;
 }
 
 // The run-time logs read back: a summary per place, damaged reports named.
