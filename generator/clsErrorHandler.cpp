@@ -3,6 +3,9 @@
 #include "analysis/Declaration.h"
 #include "analysis/ErrorStatements.h"
 #include "analysis/clsParser.h"
+#include "generator/SupportFormTemplate.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/App.h"
 #include "shell/runtime/Err.h"
@@ -145,6 +148,18 @@ void clsErrorHandler::AddSupportClass() {
     trap([&] { ProgressOf(*Out).SetText(0, LoadResString(20005)); });
     Text path;
     trap([&] { path = GetAppPath() + "Template\\frmErrMn.frm"; });
+    // What the template holds is checked before it joins the project: the
+    // inserted code calls the form's members.
+    trap([&] {
+        supportFormUnusable_ = true;
+        const Text file = ToPosixPath(path);
+        auto bytes = platform::ReadFile(platform::PathFromUtf8(file));
+        if (!bytes)
+            RaiseError(53, {}, "File not found: " + file + " (" + bytes.error().Reason + ")");
+        CheckSupportFormTemplate(file, *bytes);
+        supportFormUnusable_ = false;
+    });
+    if (supportFormUnusable_) return;
     std::shared_ptr<vbide::VBComponent> component;
     trap([&] {
         component = Out->ActiveProject->This()->VBComponents()->AddFile(ToPosixPath(path));

@@ -3,6 +3,8 @@
 // and built so that it cannot disturb the error it reports.
 #include "GeneratorFixture.h"
 
+#include "shell/runtime/App.h"
+
 #include <regex>
 
 namespace tnwk::testing {
@@ -91,6 +93,58 @@ TEST_F(TemplateTest, LoadsAsAFormWithTheCalledMembers) {
                                 "Begin VB.PictureBox imgNotify", "Begin VB.PictureBox imgPowered",
                                 "Caption         =   \"Run-Time Error\""})
         EXPECT_NE(bytes.find(control), std::string::npos) << control;
+}
+
+// A template that is not the support form (damaged, replaced) is never
+// installed: the insertion stops with a report naming it, and neither the
+// project nor its code changes, whatever the answer.
+TEST_F(TemplateTest, AnythingButTheSupportFormIsRefused) {
+    const std::string good = ReadFile(TemplateFile());
+    std::string random(5000, '\0');
+    unsigned state = 7;
+    for (char& c : random) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 16);
+    }
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        const char* Says; // the report holds it
+    } cases[] = {
+        {"random bytes", random, "frmErrMn.frm("},
+        {"a module", "Attribute VB_Name = \"frmErrMn\"\r\nSub S()\r\nEnd Sub\r\n",
+         "frmErrMn.frm(1): "},
+        {"another form",
+         std::string(good).replace(good.find("Begin VB.Form frmErrMn"), 22,
+                                   "Begin VB.Form frmOther"),
+         "frmErrMn.frm(2): "},
+        {"no name",
+         std::string(good).replace(good.find("Attribute VB_Name"), 17, "Attribute VB_Nome"),
+         "no Attribute VB_Name"},
+        {"empty", "", "frmErrMn.frm(1): "},
+    };
+    const Text oldPath = App().Path;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(dir_ / "addin" / "Template" / "frmErrMn.frm", c.Bytes);
+        App().Path = (dir_ / "addin").string();
+        Module("Module1", "Sub A()\n    Beep\nEnd Sub\n");
+        Vbp({"Module=Module1; Module1.bas"});
+        const std::string vbp = Read("Project1.vbp"), module = Read("Module1.bas");
+        for (int answer : {0, 2}) { // Abort, Ignore
+            reports_->Shown.clear();
+            reports_->Buttons = {answer};
+            Open();
+            InsertAll();
+            Save();
+            ASSERT_EQ(reports_->Shown.size(), 1u);
+            EXPECT_NE(reports_->Shown[0].find(c.Says), std::string::npos) << reports_->Shown[0];
+            EXPECT_EQ(Read("Project1.vbp"), vbp);
+            EXPECT_EQ(Read("Module1.bas"), module);
+            EXPECT_FALSE(fs::exists(Path("frmErrMn.frm")));
+        }
+    }
+    App().Path = oldPath;
 }
 
 } // namespace

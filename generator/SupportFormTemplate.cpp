@@ -1,0 +1,84 @@
+#include "generator/SupportFormTemplate.h"
+
+#include "shell/runtime/AsciiCase.h"
+#include "shell/runtime/Err.h"
+
+#include <string>
+#include <vector>
+
+namespace tnwk {
+
+namespace {
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The blank-separated words of a line.
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t begin = line.find_first_not_of(" \t", at);
+        if (begin == std::string_view::npos) break;
+        std::size_t end = line.find_first_of(" \t", begin);
+        if (end == std::string_view::npos) end = line.size();
+        words.push_back(line.substr(begin, end - begin));
+        at = end;
+    }
+    return words;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && EqualsNoCase(s.substr(0, prefix.size()), prefix);
+}
+
+} // namespace
+
+void CheckSupportFormTemplate(const Text& file, std::string_view bytes) {
+    const auto fail = [&](long line, const std::string& what) {
+        RaiseError(5, {},
+                   file + (line > 0 ? "(" + std::to_string(line) + ")" : std::string()) +
+                       ": the support form's template is not the VB form frmErrMn (" + what +
+                       "); nothing was changed. Install Tarnwick again to restore it.");
+    };
+    if (bytes.find('\0') != std::string_view::npos) {
+        long line = 1;
+        for (char c : bytes.substr(0, bytes.find('\0')))
+            line += c == '\n';
+        fail(line, "it holds a NUL byte");
+    }
+    bool version = false, designer = false, named = false;
+    long number = 0;
+    for (std::size_t at = 0; at <= bytes.size() && !named;) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) end = bytes.size();
+        const std::string_view line = Trimmed(bytes.substr(at, end - at));
+        at = end + 1;
+        ++number;
+        if (!version) {
+            if (line != "VERSION 5.00") fail(number, "a form file begins with VERSION 5.00");
+            version = true;
+        } else if (!designer) {
+            // Between the version and the form's block only the controls'
+            // libraries ("Object = ...") may stand.
+            if (line.empty() || StartsWithNoCase(line, "Object ")) continue;
+            const std::vector<std::string_view> words = Words(line);
+            if (words.size() != 3 || !EqualsNoCase(words[0], "Begin") ||
+                !EqualsNoCase(words[1], "VB.Form") || !EqualsNoCase(words[2], "frmErrMn"))
+                fail(number, "expected Begin VB.Form frmErrMn");
+            designer = true;
+        } else if (StartsWithNoCase(line, "Attribute VB_Name")) {
+            const std::vector<std::string_view> words = Words(line);
+            if (words.size() != 4 || words[2] != "=" || !EqualsNoCase(words[3], "\"frmErrMn\""))
+                fail(number, "expected Attribute VB_Name = \"frmErrMn\"");
+            named = true;
+        }
+    }
+    if (!named) fail(0, "it has no Attribute VB_Name = \"frmErrMn\" line");
+}
+
+} // namespace tnwk
