@@ -5,6 +5,7 @@
 
 #include "platform/Error.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -86,11 +87,15 @@ std::optional<FileId> IdOf(const std::string& file) = delete;
 
 // An exclusive lock held on a lock file (created when missing) until the
 // object goes; it excludes other processes, whichever program they run, that
-// lock the same file. Acquire waits for the lock.
+// lock the same file. Acquire waits for the lock at most `patience`: a lock
+// still held then fails with a reason that names the holder's process, which
+// each holder writes into the file.
 class FileLock {
 public:
-    static Result<FileLock> Acquire(const std::filesystem::path& lockFile);
-    static Result<FileLock> Acquire(const std::string& lockFile) = delete;
+    static Result<FileLock> Acquire(const std::filesystem::path& lockFile,
+                                    std::chrono::milliseconds patience);
+    static Result<FileLock> Acquire(const std::string& lockFile,
+                                    std::chrono::milliseconds patience) = delete;
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;
     FileLock(const FileLock&) = delete;

@@ -201,16 +201,28 @@ std::optional<Error> CreateFolders(const fs::path& folder, bool ownerOnly) {
 
 // ------------------------------------------------------------------ FileLock
 
-Result<FileLock> FileLock::Acquire(const fs::path& lockFile) {
+Result<FileLock> FileLock::Acquire(const fs::path& lockFile, std::chrono::milliseconds patience) {
     const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return ErrorOf("cannot open the lock file", errno);
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            const int err = errno;
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        if (err == EINTR) continue;
+        if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= giveUp) {
+            // The holder wrote its process id after byte 0.
+            char holder[32] = {};
+            const ssize_t n = ::pread(fd, holder, sizeof holder - 1, 1);
             ::close(fd);
-            return ErrorOf("cannot lock", err);
+            if (err != EWOULDBLOCK) return ErrorOf("cannot lock", err);
+            std::string reason = "another program holds the lock";
+            if (n > 0 && holder[0] >= '1' && holder[0] <= '9')
+                reason += " (process " + std::string(holder, std::strlen(holder)) + ")";
+            return Error{ErrorKind::Other, "cannot lock " + lockFile.string(), reason};
         }
+        ::usleep(20000);
     }
+    const std::string self = " " + std::to_string(::getpid());
+    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, self.data(), self.size(), 0);
     return FileLock(fd);
 }
 

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tnwk::platform {
 namespace {
@@ -99,6 +102,23 @@ TEST_F(PlatformTest, LogIsAppendedAndTurnedOverAtItsLimit) {
     ASSERT_FALSE(AppendToLog(log, std::string(50, 'x'), 20));
     EXPECT_EQ(*ReadFile(log), std::string(50, 'x'));
     EXPECT_TRUE(AppendToLog(dir_ / "no such folder" / "log", "x", 20));
+}
+
+// A lock that another holder keeps is given up on after the patience asked
+// for, naming the holder; once it is let go it can be taken.
+TEST_F(PlatformTest, LockHeldElsewhereIsNamedAfterThePatience) {
+    const fs::path file = dir_ / "settings.ini.lock";
+    auto held = FileLock::Acquire(file, std::chrono::milliseconds(0));
+    ASSERT_TRUE(held);
+    const auto start = std::chrono::steady_clock::now();
+    auto waiting = FileLock::Acquire(file, std::chrono::milliseconds(200));
+    ASSERT_FALSE(waiting);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_NE(waiting.error().Reason.find("(process " + std::to_string(::getpid()) + ")"),
+              std::string::npos)
+        << waiting.error().Reason;
+    { auto gone = std::move(*held); }
+    EXPECT_TRUE(FileLock::Acquire(file, std::chrono::milliseconds(0)));
 }
 
 TEST_F(PlatformTest, CommandOutcomes) {

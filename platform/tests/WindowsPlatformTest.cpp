@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <fstream>
+#include <windows.h>
 
 namespace tnwk::platform {
 namespace {
@@ -67,6 +70,24 @@ TEST_F(WindowsPlatformTest, SubstitutedPathIsLiteralWhateverQuotesSurroundIt) {
             EXPECT_EQ(RunShellCommand(missing).ExitStatus, 7) << name << ": " << missing;
         }
     }
+}
+
+// A lock that another holder keeps is given up on after the patience asked
+// for, naming the holder; once it is let go it can be taken.
+TEST_F(WindowsPlatformTest, LockHeldElsewhereIsNamedAfterThePatience) {
+    const fs::path file = dir_ / "settings.ini.lock";
+    auto held = FileLock::Acquire(file, std::chrono::milliseconds(0));
+    ASSERT_TRUE(held);
+    const auto start = std::chrono::steady_clock::now();
+    auto waiting = FileLock::Acquire(file, std::chrono::milliseconds(200));
+    ASSERT_FALSE(waiting);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_NE(
+        waiting.error().Reason.find("(process " + std::to_string(::GetCurrentProcessId()) + ")"),
+        std::string::npos)
+        << waiting.error().Reason;
+    { auto gone = std::move(*held); }
+    EXPECT_TRUE(FileLock::Acquire(file, std::chrono::milliseconds(0)));
 }
 
 TEST_F(WindowsPlatformTest, CommandExitStatus) {

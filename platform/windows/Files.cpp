@@ -196,17 +196,45 @@ std::optional<Error> CreateFolders(const fs::path& folder, bool /*ownerOnly*/) {
 
 // ------------------------------------------------------------------ FileLock
 
-Result<FileLock> FileLock::Acquire(const fs::path& lockFile) {
+Result<FileLock> FileLock::Acquire(const fs::path& lockFile, std::chrono::milliseconds patience) {
     const HANDLE h = ::CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return LastError("cannot open the lock file");
-    OVERLAPPED at{};
-    if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
-        Error cause = LastError("cannot lock");
-        ::CloseHandle(h);
-        return cause;
+    // Byte 0 is the lock; the holder's process id follows it, readable by
+    // those who wait.
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        OVERLAPPED at{};
+        if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            break;
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= giveUp) {
+            Error cause = LastError("cannot lock");
+            if (code == ERROR_LOCK_VIOLATION) {
+                char holder[32] = {};
+                DWORD read = 0;
+                OVERLAPPED from{};
+                from.Offset = 1;
+                ::ReadFile(h, holder, sizeof holder - 1, &read, &from);
+                cause = Error{ErrorKind::Other, "cannot lock " + windows::Utf8(lockFile.wstring()),
+                              "another program holds the lock"};
+                if (read > 0 && holder[0] >= '1' && holder[0] <= '9')
+                    cause.Reason += " (process " + std::string(holder, read) + ")";
+            }
+            ::CloseHandle(h);
+            return cause;
+        }
+        ::Sleep(20);
     }
+    const std::string self = std::to_string(::GetCurrentProcessId());
+    OVERLAPPED after{};
+    after.Offset = 1;
+    DWORD written = 0;
+    ::WriteFile(h, self.data(), static_cast<DWORD>(self.size()), &written, &after);
+    LARGE_INTEGER end{};
+    end.QuadPart = 1 + static_cast<LONGLONG>(self.size());
+    if (::SetFilePointerEx(h, end, nullptr, FILE_BEGIN)) ::SetEndOfFile(h);
     return FileLock(AsInt(h));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Log.h"
 
+#include "platform/windows/Wide.h"
+
 #include <windows.h>
 
 namespace tnwk::platform {
@@ -16,21 +18,12 @@ HANDLE OpenForAppending(const fs::path& file) {
                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-Error ErrorOf(const char* what) {
-    const DWORD err = ::GetLastError();
-    const ErrorKind kind = err == ERROR_DISK_FULL || err == ERROR_HANDLE_DISK_FULL
-                               ? ErrorKind::DiskFull
-                           : err == ERROR_ACCESS_DENIED ? ErrorKind::AccessDenied
-                                                        : ErrorKind::Other;
-    return Error{kind, what, "system error " + std::to_string(err)};
-}
-
 } // namespace
 
 std::optional<Error> AppendToLog(const fs::path& file, std::string_view bytes,
                                  std::uint64_t limit) {
     HANDLE h = OpenForAppending(file);
-    if (h == INVALID_HANDLE_VALUE) return ErrorOf("cannot open the log");
+    if (h == INVALID_HANDLE_VALUE) return windows::LastError("cannot open the log");
     LARGE_INTEGER size{};
     if (::GetFileSizeEx(h, &size) && size.QuadPart > 0 &&
         static_cast<std::uint64_t>(size.QuadPart) + bytes.size() > limit) {
@@ -41,14 +34,14 @@ std::optional<Error> AppendToLog(const fs::path& file, std::string_view bytes,
         // happening; the entry then goes to the log as it is.
         ::MoveFileExW(file.c_str(), old.c_str(), MOVEFILE_REPLACE_EXISTING);
         h = OpenForAppending(file);
-        if (h == INVALID_HANDLE_VALUE) return ErrorOf("cannot open the log");
+        if (h == INVALID_HANDLE_VALUE) return windows::LastError("cannot open the log");
     }
     while (!bytes.empty()) {
         const DWORD chunk =
             bytes.size() > 0x10000000 ? 0x10000000 : static_cast<DWORD>(bytes.size());
         DWORD written = 0;
         if (!::WriteFile(h, bytes.data(), chunk, &written, nullptr) || written == 0) {
-            Error e = ErrorOf("cannot write the log");
+            Error e = windows::LastError("cannot write the log");
             ::CloseHandle(h);
             return e;
         }

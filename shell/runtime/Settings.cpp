@@ -86,8 +86,13 @@ void SaveSetting(const Text& appName, const Text& section, const Text& key, cons
     if (auto failure = platform::CreateFolders(platform::SettingsFolder(), /*ownerOnly=*/true))
         FileError(path, failure->What + ": " + failure->Reason);
 
-    auto lock = platform::FileLock::Acquire(platform::PathFromUtf8(path + ".lock"));
-    if (!lock) FileError(path, lock.error().What + ": " + lock.error().Reason);
+    // Another program that keeps the settings locked (a stuck run, a dialog
+    // left open) is named rather than waited for without end.
+    auto lock = platform::FileLock::Acquire(platform::PathFromUtf8(path + ".lock"),
+                                            std::chrono::seconds(5));
+    if (!lock)
+        FileError(path, lock.error().What + ": " + lock.error().Reason +
+                            "; try again once it has finished");
     IniText ini = Read(path);
     if (!ini.Set(SectionName(appName, section), key, value)) return; // nothing is written
     if (auto failure = platform::WriteFilesAtomically({{platform::PathFromUtf8(path), ini.Text()}}))
