@@ -147,9 +147,9 @@ void RegisterCheckCommand(CLI::App& app) {
             } else {
                 // file:line: as compilers write it, so that editors jump there.
                 for (const Uncovered& u : uncovered)
-                    std::cout << u.File << ':' << u.Line << ": " << utf8(u.Component) << '.'
-                              << utf8(u.Procedure) << " (" << utf8(u.Kind)
-                              << ") has no error handling\n";
+                    std::cout << Printable(u.File) << ':' << u.Line << ": "
+                              << utf8.Shown(u.Component) << '.' << utf8.Shown(u.Procedure) << " ("
+                              << utf8.Shown(u.Kind) << ") has no error handling\n";
             }
             const long handled = procedures - accepted - static_cast<long>(uncovered.size());
             std::cerr << "check: " << handled << " of " << procedures

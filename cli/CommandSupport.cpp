@@ -14,14 +14,38 @@ int& ExitStatus() {
     return status;
 }
 
+Text Printable(std::string_view text, bool lineBreaks) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    Text out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && !(lineBreaks && c == '\n')) || c == 0x7F) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else if (c == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            const auto c1 = static_cast<unsigned char>(text[++i]);
+            out += "\\u00";
+            out += kHex[c1 >> 4];
+            out += kHex[c1 & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 void RunCommand(const std::function<int()>& body) {
     try {
         ExitStatus() = body();
     } catch (const VBError& e) {
-        std::cerr << "tnwk: " << e.Description << '\n';
+        std::cerr << "tnwk: " << Printable(e.Description, true) << '\n';
         ExitStatus() = kRunFailed;
     } catch (const std::exception& e) {
-        std::cerr << "tnwk: " << e.what() << '\n';
+        std::cerr << "tnwk: " << Printable(e.what(), true) << '\n';
         ExitStatus() = kRunFailed;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace CLI {
 class App;
@@ -29,12 +30,20 @@ void RunCommand(const std::function<int()>& body);
 // Adds "--codepage NAME" to a command that reads a project.
 void AddCodePageOption(CLI::App& command, Text& codePage);
 
+// Text as a terminal may show it: a control character (which a name read
+// from a file may hold, and which the terminal would act on: an escape
+// sequence, a carriage return over the line) stands as \xHH, a C1 control in
+// UTF-8 as \u00HH. With `lineBreaks`, a line feed stays one.
+Text Printable(std::string_view text, bool lineBreaks = false);
+
 // Names and values are bytes of the project's code page (default
 // Windows-1252); the terminal and JSON want UTF-8.
 class Utf8 {
 public:
     explicit Utf8(const Text& codePage) : page_(codePage.empty() ? "windows-1252" : codePage) {}
     Text operator()(const Text& bytes) const { return page_.ToUtf8(bytes).value_or(bytes); }
+    // For a line of plain text (JSON escapes on its own).
+    Text Shown(const Text& bytes) const { return Printable((*this)(bytes)); }
 
 private:
     host::CodePage page_;

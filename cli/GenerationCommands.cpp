@@ -171,7 +171,7 @@ int RunGeneration(const GenerationRequest& r) {
 
     SetInterruptHandler(nullptr);
     for (const GenerationWarning& w : warnings)
-        std::cerr << "tnwk: warning: " << w.Message << '\n';
+        std::cerr << "tnwk: warning: " << Printable(w.Message) << '\n';
     inserter.Out.reset();
     gVBInstance.reset();
 

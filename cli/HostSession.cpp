@@ -153,7 +153,7 @@ std::unique_ptr<ProjectSession> ProjectSession::Open(const Text& path, const Tex
     if (!codePage.empty()) options.CodePage = codePage;
     auto ws = host::Workspace::Open(platform::PathFromUtf8(path), options);
     for (const std::string& w : ws->Warnings())
-        std::fprintf(stderr, "tnwk: warning: %s\n", w.c_str());
+        std::fprintf(stderr, "tnwk: warning: %s\n", Printable(w).c_str());
     if (!ws->ActiveProject()) RaiseError(5, {}, path + ": the file holds no project");
     return std::make_unique<HostSession>(std::move(ws));
 }

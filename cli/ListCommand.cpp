@@ -29,7 +29,7 @@ Text Joined(const std::vector<Text>& names, const Utf8& utf8) {
     Text out;
     for (const Text& n : names) {
         if (!out.empty()) out += ',';
-        out += utf8(n);
+        out += utf8.Shown(n);
     }
     return out;
 }
@@ -38,12 +38,12 @@ void PrintTable(const std::vector<ProcedureRow>& rows, const Utf8& utf8) {
     std::cout << "component\tmember\tprocedure\tprototype\tbegin\tend\tboded\texpanded\t"
                  "gotohell\thandler\thidden\targuments\tvariables\n";
     for (const ProcedureRow& r : rows) {
-        std::cout << utf8(r.Component) << '\t' << utf8(r.Member) << '\t' << utf8(r.FormatedName)
-                  << '\t' << r.PrototypeLine << '\t' << r.BeginLine << '\t' << r.EndProcLine << '\t'
-                  << YesNo(r.IsBodedProc) << '\t' << YesNo(r.IsExpandedProc) << '\t'
-                  << YesNo(r.HasGotoHell) << '\t' << YesNo(r.HasErrorHandler) << '\t'
-                  << YesNo(r.HasHiddenErrorHandler) << '\t' << Joined(r.Arguments, utf8) << '\t'
-                  << Joined(r.Variables, utf8) << '\n';
+        std::cout << utf8.Shown(r.Component) << '\t' << utf8.Shown(r.Member) << '\t'
+                  << utf8.Shown(r.FormatedName) << '\t' << r.PrototypeLine << '\t' << r.BeginLine
+                  << '\t' << r.EndProcLine << '\t' << YesNo(r.IsBodedProc) << '\t'
+                  << YesNo(r.IsExpandedProc) << '\t' << YesNo(r.HasGotoHell) << '\t'
+                  << YesNo(r.HasErrorHandler) << '\t' << YesNo(r.HasHiddenErrorHandler) << '\t'
+                  << Joined(r.Arguments, utf8) << '\t' << Joined(r.Variables, utf8) << '\n';
     }
 }
 

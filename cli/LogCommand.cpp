@@ -38,7 +38,7 @@ Text Values(const std::vector<LoggedValue>& values, const Utf8& utf8) {
     Text out;
     for (const LoggedValue& v : values) {
         if (!out.empty()) out += ", ";
-        out += utf8(v.Name + " = " + v.Value);
+        out += utf8.Shown(v.Name + " = " + v.Value);
     }
     return out;
 }
@@ -99,13 +99,14 @@ void RegisterLogCommand(CLI::App& app) {
             } else {
                 for (const LoggedPlace& p : places) {
                     std::cout << p.Count << (p.Count == 1 ? " report  " : " reports ")
-                              << utf8(p.Module) << " [" << utf8(p.Procedure) << "]";
+                              << utf8.Shown(p.Module) << " [" << utf8.Shown(p.Procedure) << "]";
                     if (p.ProcedureLine != 0) std::cout << " line " << p.ProcedureLine;
                     std::cout << '\n';
                     for (const auto& [number, description] : p.Errors)
-                        std::cout << "    error " << number << ": " << utf8(description) << '\n';
-                    std::cout << "    first " << utf8(p.FirstTime) << ", last " << utf8(p.LastTime)
-                              << '\n';
+                        std::cout << "    error " << number << ": " << utf8.Shown(description)
+                                  << '\n';
+                    std::cout << "    first " << utf8.Shown(p.FirstTime) << ", last "
+                              << utf8.Shown(p.LastTime) << '\n';
                     if (!p.Last->Arguments.empty())
                         std::cout << "    arguments: " << Values(p.Last->Arguments, utf8) << '\n';
                     if (!p.Last->Variables.empty())
@@ -113,8 +114,8 @@ void RegisterLogCommand(CLI::App& app) {
                 }
                 for (const LoggedReport& r : reports)
                     if (!r.Damage.empty())
-                        std::cout << r.File << '(' << r.Line << "): damaged report: " << r.Damage
-                                  << '\n';
+                        std::cout << Printable(r.File) << '(' << r.Line
+                                  << "): damaged report: " << r.Damage << '\n';
             }
             std::cerr << "log: " << reports.size() << (reports.size() == 1 ? " report" : " reports")
                       << " in " << places.size() << (places.size() == 1 ? " place" : " places")

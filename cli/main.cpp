@@ -67,10 +67,11 @@ int main(int argc, char** argv) {
         const int code = app.exit(e);
         return FinishOutput(code == 0 ? 0 : tnwk::kUsageError);
     } catch (const tnwk::VBError& e) {
-        std::cerr << "tnwk: " << e.Description << " (error " << e.Number << ")\n";
+        std::cerr << "tnwk: " << tnwk::Printable(e.Description, true) << " (error " << e.Number
+                  << ")\n";
         return FinishOutput(tnwk::kRunFailed);
     } catch (const std::exception& e) {
-        std::cerr << "tnwk: " << e.what() << '\n';
+        std::cerr << "tnwk: " << tnwk::Printable(e.what(), true) << '\n';
         return FinishOutput(tnwk::kRunFailed);
     }
     if (argc <= 1) std::cout << app.help();

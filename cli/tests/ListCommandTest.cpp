@@ -95,6 +95,23 @@ TEST_F(ListCommandTest, NamesInTheProjectsCodePageComeOutAsUtf8) {
                                        "1");
 }
 
+// A name read from a file reaches the terminal as text: an escape sequence
+// or a carriage return in it is shown, never acted on. JSON keeps the name.
+TEST_F(ListCommandTest, ControlCharactersInNamesAreShownNotSentToTheTerminal) {
+    const std::string name = "Mod\x1b[2J\aX\xc2\x9b";
+    testing::WriteFile(dir_ / "Module1.bas", "Attribute VB_Name = \"" + name +
+                                                 "\"\r\nSub Main()\r\nEnd Sub\r\n");
+    testing::WriteFile(dir_ / "Demo.vbp", "Type=Exe\r\nModule=" + name + "; Module1.bas\r\n");
+    for (const std::string command : {"list --codepage utf-8 ", "check --codepage utf-8 "}) {
+        const Outcome o = RunTnwk(command + Project(), dir_);
+        EXPECT_EQ(o.Out.find_first_of("\x1b\a"), std::string::npos) << command << o.Out;
+        EXPECT_EQ(o.Out.find("\xc2\x9b"), std::string::npos) << command << o.Out;
+        EXPECT_NE(o.Out.find("Mod\\x1B[2J\\x07X\\u009B"), std::string::npos) << command << o.Out;
+    }
+    const Outcome json = RunTnwk("list --json --codepage utf-8 " + Project(), dir_);
+    EXPECT_EQ(nlohmann::json::parse(json.Out)[0]["component"], name);
+}
+
 TEST_F(ListCommandTest, Failures) {
     const struct {
         std::string args;
