@@ -52,6 +52,9 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "project");
         testing::UseSettingsUnder(dir_ / "config");
+        // The reports the tests provoke are logged in the test's folder, not
+        // the add-in's (the source tree).
+        frmErrMn::LogInStateFolder();
         platform::UnsetEnv("TNWK_BUILD_COMMAND");
         reports_ = std::make_shared<ScriptedReportPresenter>();
         SupportForm().SetPresenter(reports_);
