@@ -81,6 +81,10 @@ std::optional<fs::path> PathResolver::Walk(fs::path at, const std::vector<std::s
             at = std::move(exact);
             continue;
         }
+        if (ec == std::errc::too_many_symbolic_link_levels) {
+            loop_ = true;
+            return std::nullopt;
+        }
         const std::string folded = FoldFileName(part);
         const std::string raw = k < rawParts.size() ? rawParts[k] : part;
         const std::string rawFolded = FoldAscii(raw);
@@ -95,12 +99,16 @@ std::optional<fs::path> PathResolver::Walk(fs::path at, const std::vector<std::s
         at /= platform::PathFromUtf8(match);
     }
     std::error_code ec;
-    if (!fs::exists(at, ec)) return std::nullopt;
+    if (!fs::exists(at, ec)) {
+        loop_ = ec == std::errc::too_many_symbolic_link_levels;
+        return std::nullopt;
+    }
     return at;
 }
 
 std::optional<fs::path> PathResolver::Resolve(const fs::path& base,
                                               std::string_view projectPath) const {
+    loop_ = false;
     std::string raw = Unquote(projectPath);
     if (raw.empty() || IsForeignAbsolute(raw)) return std::nullopt;
     std::optional<std::string> utf8 = codePage_.ToUtf8(raw);
@@ -115,6 +123,7 @@ std::optional<fs::path> PathResolver::Resolve(const fs::path& base,
 }
 
 std::optional<fs::path> PathResolver::ResolveNative(std::string_view path) const {
+    loop_ = false;
     std::string p = Unquote(path);
     if (p.empty() || IsForeignAbsolute(p)) return std::nullopt;
     std::error_code ec;

@@ -25,6 +25,11 @@ public:
     // A native path that may use backslashes as separators (AddFile's argument).
     std::optional<std::filesystem::path> ResolveNative(std::string_view path) const;
 
+    // Whether the last Resolve or ResolveNative that found nothing met a
+    // symbolic link that leads round in a loop (or through too many links):
+    // the file is there by name, but no file can be reached through it.
+    bool LastFailureWasALoop() const { return loop_; }
+
     // True for "C:\x" and "\\server\share" forms.
     static bool IsForeignAbsolute(std::string_view path);
 
@@ -36,6 +41,7 @@ private:
 
     const CodePage& codePage_;
     mutable std::map<std::filesystem::path, std::vector<std::string>> listings_;
+    mutable bool loop_ = false;
 };
 
 // Case folding for file names: ASCII, and other characters of UTF-8 text

@@ -22,6 +22,9 @@ using vbide::vbext_ComponentType;
 
 namespace {
 
+// Why a path a project names reaches no file, when it is there by name.
+constexpr const char* kLoop = "is a symbolic link that leads round in a loop";
+
 // The item keys of a project file and what they hold.
 struct ItemKind {
     std::string_view Key;
@@ -461,8 +464,8 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         const std::string at = where + "(" + std::to_string(i + 1) + "): \"" + pathText + "\" ";
         auto file = resolver.Resolve(base, pathText);
         if (!file) {
-            warnings.push_back(at +
-                               "was not found; the component is not loaded and its line is kept");
+            warnings.push_back(at + (resolver.LastFailureWasALoop() ? kLoop : "was not found") +
+                               "; the component is not loaded and its line is kept");
             continue;
         }
         if (!platform::IsRegularFile(*file)) {
@@ -945,12 +948,13 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
             auto path = resolver.Resolve(ws->groupFile_.parent_path(), value);
             std::string where = Display(file) + "(" + std::to_string(i + 1) + "): ";
             if (!path) {
+                const std::string why = resolver.LastFailureWasALoop() ? kLoop : "was not found";
                 if (startup)
                     RaiseError(53, {},
-                               where + "the startup project \"" + std::string(Trim(value)) +
-                                   "\" was not found");
-                ws->warnings_.push_back(where + "\"" + std::string(Trim(value)) +
-                                        "\" was not found; the project is not loaded");
+                               where + "the startup project \"" + std::string(Trim(value)) + "\" " +
+                                   why);
+                ws->warnings_.push_back(where + "\"" + std::string(Trim(value)) + "\" " + why +
+                                        "; the project is not loaded");
                 continue;
             }
             const auto id = LoadedFiles::Of(*path);

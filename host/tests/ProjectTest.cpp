@@ -165,6 +165,22 @@ TEST(ProjectLoad, UnreadableFileIsAWarningToo) {
     EXPECT_TRUE(ws->Changes().empty());
 }
 
+#ifndef _WIN32
+// A link that leads round in a loop is there by name: saying it was not
+// found would send the user looking for a file that exists.
+TEST(ProjectLoad, ALinkInALoopIsNamedSo) {
+    TempDir dir;
+    std::filesystem::create_symlink("m.bas", dir.Path() / "m.bas");
+    auto vbp = dir.Write("P.vbp", Crlf({"Type=Exe", "Module=m; m.bas"}));
+    auto ws = Workspace::Open(vbp);
+    ASSERT_EQ(ws->Warnings().size(), 1u);
+    EXPECT_NE(
+        ws->Warnings()[0].find("P.vbp(2): \"m.bas\" is a symbolic link that leads round in a loop"),
+        std::string::npos)
+        << ws->Warnings()[0];
+}
+#endif
+
 TEST(ProjectLoad, LoadAndSaveWithoutEditsIsByteIdentical) {
     Fixture fx;
     auto before = std::filesystem::last_write_time(fx.dir / "App/frmMain.frx");
