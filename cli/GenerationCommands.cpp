@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace tnwk {
 
@@ -124,8 +125,12 @@ int RunGeneration(const GenerationRequest& r) {
     SupportForm().SetPresenter(presenter);
     auto progress = TerminalProgress::ForStandardError();
     // Ctrl+C is the Cancel button; the signal only marks it, the run's
-    // DoEvents delivers it.
+    // DoEvents delivers it. It stays so through the save, which stops
+    // before it replaces any file when one comes first.
     SetInterruptHandler([progress] { progress->Cancel(); });
+    struct StopWatching {
+        ~StopWatching() { SetInterruptHandler(nullptr); }
+    } stopWatching;
 
     // The projects to walk: the active one, or with --all-projects every
     // project of the group in turn (0 stands for "the active one as it is").
@@ -189,7 +194,6 @@ int RunGeneration(const GenerationRequest& r) {
         if (cancelled) break;
     }
 
-    SetInterruptHandler(nullptr);
     // A pipeline must learn that the build failed, terminal or not.
     const auto buildFailed = [&] {
         if (built) return false;
@@ -225,14 +229,31 @@ int RunGeneration(const GenerationRequest& r) {
                   << " would change; nothing was written.\n";
         return 0;
     }
+    // A signal to stop that comes while the files are written leaves every
+    // one as it was.
+    const auto saving = [&](const std::function<long()>& save) -> std::optional<long> {
+        try {
+            return save();
+        } catch (const VBError& e) {
+            if (e.Number != 18) throw;
+            std::cerr << "tnwk: " << r.Name << " cancelled; nothing was written.\n";
+            return std::nullopt;
+        }
+    };
     if (!r.OutDir.empty()) {
         const long files = session->ChangedFileCount();
-        session->SaveAllTo(r.OutDir);
+        if (!saving([&] {
+                session->SaveAllTo(r.OutDir);
+                return 0L;
+            }))
+            return kCancelled;
         std::cout << r.Name << ": " << summary(files) << " changed; the project was written to "
                   << r.OutDir << ".\n";
         return buildFailed() ? kRunFailed : 0;
     }
-    const long files = savedByBuild + session->SaveChanged();
+    const std::optional<long> saved = saving([&] { return session->SaveChanged(); });
+    if (!saved) return kCancelled;
+    const long files = savedByBuild + *saved;
     std::cout << r.Name << ": " << summary(files) << " changed.\n";
     return buildFailed() ? kRunFailed : 0;
 }
