@@ -23,6 +23,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace tnwk {
 
@@ -125,8 +126,12 @@ int RunGeneration(const GenerationRequest& r) {
     SupportForm().SetPresenter(presenter);
     auto progress = TerminalProgress::ForStandardError();
     // Ctrl+C is the Cancel button; the signal only marks it, the run's
-    // DoEvents delivers it.
+    // DoEvents delivers it. It stays so through the save, which stops
+    // before it replaces any file when one comes first.
     SetInterruptHandler([progress] { progress->Cancel(); });
+    struct StopWatching {
+        ~StopWatching() { SetInterruptHandler(nullptr); }
+    } stopWatching;
 
     // The projects to walk: the active one, or with --all-projects every
     // project of the group in turn (0 stands for "the active one as it is").
@@ -169,7 +174,6 @@ int RunGeneration(const GenerationRequest& r) {
         if (cancelled) break;
     }
 
-    SetInterruptHandler(nullptr);
     for (const GenerationWarning& w : warnings)
         std::cerr << "tnwk: warning: " << Printable(w.Message) << '\n';
     inserter.Out.reset();
@@ -201,6 +205,17 @@ int RunGeneration(const GenerationRequest& r) {
                   << " would change; nothing was written.\n";
         return 0;
     }
+    // A signal to stop that comes while the files are written leaves every
+    // one as it was.
+    const auto saving = [&](const std::function<long()>& save) -> std::optional<long> {
+        try {
+            return save();
+        } catch (const VBError& e) {
+            if (e.Number != 18) throw;
+            std::cerr << "tnwk: " << r.Name << " cancelled; nothing was written.\n";
+            return std::nullopt;
+        }
+    };
 
     // The builds, once everything is written. A pipeline must learn that one
     // failed, terminal or not; the files stay written all the same.
@@ -219,7 +234,12 @@ int RunGeneration(const GenerationRequest& r) {
     };
     if (!r.OutDir.empty()) {
         const long files = session->ChangedFileCount();
-        const Text copy = session->SaveAllTo(r.OutDir);
+        Text copy;
+        if (!saving([&] {
+                copy = session->SaveAllTo(r.OutDir);
+                return 0L;
+            }))
+            return kCancelled;
         const bool built = build([&](long project) {
             if (project == 0) return BuildCopy(copy, r.CodePage);
             // The copy names the active project's file: this project's, so
@@ -231,7 +251,9 @@ int RunGeneration(const GenerationRequest& r) {
                   << r.OutDir << ".\n";
         return built ? 0 : kRunFailed;
     }
-    const long files = session->SaveChanged();
+    const std::optional<long> saved = saving([&] { return session->SaveChanged(); });
+    if (!saved) return kCancelled;
+    const long files = *saved;
     const bool built = build([&](long project) {
         if (project > 0) session->ActivateProject(project);
         session->Environment()->ActiveVBProject()->MakeCompiledFile();

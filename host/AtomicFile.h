@@ -1,6 +1,9 @@
 // Writing a file so that it is either wholly old or wholly new: a temporary
-// file in the same folder, flushed to disk, then renamed over the original.
+// file in the same folder, flushed to disk, then renamed over the original;
+// and a batch of files so that all are old or all new (platform/Files.h).
 #pragma once
+
+#include "platform/Files.h"
 
 #include <filesystem>
 #include <functional>
@@ -23,15 +26,19 @@ struct AtomicWrite {
     bool MustBeNew = false;
     // The bytes, fetched as the file is written (see platform::AtomicWrite).
     std::function<std::string()> Fetch = {};
+    // What the file held when it was read: a file that holds anything else
+    // by the time it would be replaced makes the batch write nothing.
+    std::optional<platform::ReadStamp> Expected = {};
 };
 
-// Writes several files, each as WriteFileAtomically does, with the flushes
-// batched: every temporary file is written first, then each is flushed, then
-// all are moved into place and each folder is flushed once. A failure before
-// the moves replaces no file; `replaced` hears of each file (by index) as it
-// takes its new contents.
+// Writes several files all at once, under a journal in `journalFolder` (see
+// platform::WriteFilesAtomically): on failure no file is changed, and VBError
+// 75 names the file and says so; a signal to stop that came before the files
+// were replaced raises VBError 18 (nothing written). `replaced` hears of each
+// file (by index) once all took their new contents.
 void WriteFilesAtomically(const std::vector<AtomicWrite>& files,
-                          const std::function<void(size_t)>& replaced = {});
+                          const std::function<void(size_t)>& replaced = {},
+                          const std::filesystem::path& journalFolder = {});
 
 // The file's bytes; nullopt when it cannot be read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);

@@ -810,37 +810,64 @@ std::vector<Project::PendingWrite> Project::PendingWrites() const {
 }
 
 std::vector<fs::path> Project::Save() {
+    return SaveTogether({shared_from_this()}, file_.parent_path());
+}
+
+std::vector<fs::path> Project::SaveTogether(const std::vector<std::shared_ptr<Project>>& projects,
+                                            const fs::path& journalFolder) {
     // Each file is serialised once: the bytes written become the bytes the
-    // next comparison starts from, shared with the code module.
-    std::vector<PendingWrite> changes = PendingWrites();
+    // next comparison starts from, shared with the code module. A file
+    // shared by two projects is written once.
+    std::vector<PendingWrite> changes;
+    std::set<fs::path> files;
+    for (const auto& p : projects)
+        for (PendingWrite& w : p->PendingWrites())
+            if (files.insert(w.File).second) changes.push_back(std::move(w));
+    // Each file the batch replaces must still be what was read: an edit made
+    // meanwhile by another program is never overwritten.
     std::vector<AtomicWrite> writes;
     for (const PendingWrite& ch : changes) {
-        if (ch.Spilled)
-            writes.push_back(AtomicWrite{ch.File, {}, false, ch.Spilled->FetchSpilled()});
-        else
-            writes.push_back(AtomicWrite{ch.File, *ch.After, ch.MustBeNew});
+        if (ch.Spilled) {
+            const HostCodeModule::Spilled& s = *ch.Spilled->spilled_;
+            writes.push_back(AtomicWrite{ch.File,
+                                         {},
+                                         false,
+                                         ch.Spilled->FetchSpilled(),
+                                         platform::ReadStamp{s.OnDiskSize, s.OnDiskHash}});
+        } else {
+            std::optional<platform::ReadStamp> expected;
+            if (ch.Before && !ch.MustBeNew) expected = platform::ReadStamp::Of(*ch.Before);
+            writes.push_back(AtomicWrite{ch.File, *ch.After, ch.MustBeNew, {}, expected});
+        }
     }
     std::vector<fs::path> written;
-    WriteFilesAtomically(writes, [&](size_t i) {
-        PendingWrite& ch = changes[i];
-        written.push_back(ch.File);
-        if (ch.Spilled) {
-            // The file now holds what was spilled.
-            HostCodeModule::Spilled& s = *ch.Spilled->spilled_;
-            s.Changed = false;
-        } else if (ch.Owner)
-            ch.Owner->original_ = ch.After;
-        else if (ch.File == file_ && !ch.Binary)
-            original_ = *ch.After;
-    });
-    for (const auto& c : components_) {
-        // A new component whose file already held its bytes was not written.
-        if (c->isNew_ && c->module_ &&
-            std::none_of(changes.begin(), changes.end(),
-                         [&](const PendingWrite& ch) { return ch.Owner == c.get(); }))
-            c->original_ = c->module_->Source().SerializeShared();
-        c->isNew_ = false;
-        c->sidecarSource_.reset();
+    WriteFilesAtomically(
+        writes,
+        [&](size_t i) {
+            PendingWrite& ch = changes[i];
+            written.push_back(ch.File);
+            if (ch.Spilled) {
+                // The file now holds what was spilled.
+                HostCodeModule::Spilled& s = *ch.Spilled->spilled_;
+                s.Changed = false;
+            } else if (ch.Owner) {
+                ch.Owner->original_ = ch.After;
+            } else if (!ch.Binary) {
+                for (const auto& p : projects)
+                    if (ch.File == p->file_) p->original_ = *ch.After;
+            }
+        },
+        journalFolder);
+    for (const auto& p : projects) {
+        for (const auto& c : p->components_) {
+            // A new component whose file already held its bytes was not written.
+            if (c->isNew_ && c->module_ &&
+                std::none_of(changes.begin(), changes.end(),
+                             [&](const PendingWrite& ch) { return ch.Owner == c.get(); }))
+                c->original_ = c->module_->Source().SerializeShared();
+            c->isNew_ = false;
+            c->sidecarSource_.reset();
+        }
     }
     return written;
 }
@@ -925,6 +952,18 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
     auto ws = std::make_unique<Workspace>();
     ws->codePage_ = std::make_shared<const CodePage>(options.CodePage);
     ws->vbe_ = std::make_shared<HostVBE>();
+    // A save an earlier run was stopped in is finished or undone before
+    // anything is read.
+    std::vector<fs::path> journalFolders;
+    const auto recover = [&](const fs::path& read) {
+        const fs::path folder = fs::absolute(read).parent_path();
+        if (std::find(journalFolders.begin(), journalFolders.end(), folder) != journalFolders.end())
+            return;
+        journalFolders.push_back(folder);
+        for (std::string& note : platform::RecoverInterruptedWrites(folder))
+            ws->warnings_.push_back(std::move(note));
+    };
+    recover(file);
     LoadedFiles loaded;
     // A group is told by its first line, whatever the file's name.
     std::optional<std::string> bytes = ReadFileBytes(file);
@@ -967,6 +1006,7 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
                 continue;
             }
             if (id) projectIds.push_back(*id);
+            recover(*path);
             auto p = Project::Load(*path, ws->codePage_, ws->warnings_, loaded);
             ws->projects_.push_back(p);
             if (startup) ws->active_ = p;
@@ -979,6 +1019,19 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
         ws->projects_.push_back(ws->active_);
     }
     ws->vbe_->SetActiveVBProject(ws->active_);
+    // Temporary files a run left when it was stopped before its save began
+    // to replace files.
+    std::vector<fs::path> files;
+    if (!ws->groupFile_.empty()) files.push_back(ws->groupFile_);
+    for (const auto& p : ws->projects_) {
+        files.push_back(p->File());
+        for (const auto& c : p->Components()) {
+            if (!c->File().empty()) files.push_back(c->File());
+            if (c->Sidecar()) files.push_back(*c->Sidecar());
+        }
+    }
+    for (std::string& note : platform::RemoveLeftoverTemporaries(files, journalFolders))
+        ws->warnings_.push_back(std::move(note));
     return ws;
 }
 
@@ -999,12 +1052,12 @@ std::vector<FileChange> Workspace::Changes() const {
 }
 
 std::vector<fs::path> Workspace::Save() {
-    std::vector<fs::path> written;
-    for (const auto& p : projects_) {
-        auto w = p->Save();
-        written.insert(written.end(), w.begin(), w.end());
-    }
-    return written;
+    // One batch for every project: all of the group's files, or none.
+    return Project::SaveTogether(projects_, JournalFolder());
+}
+
+fs::path Workspace::JournalFolder() const {
+    return (groupFile_.empty() ? active_->File() : groupFile_).parent_path();
 }
 
 namespace {

@@ -262,6 +262,10 @@ private:
     };
     std::vector<PendingWrite> PendingWrites() const;
     static FileChange ChangeOf(const PendingWrite& write);
+    // Saves the projects' changed files in one batch, its journal in the folder.
+    static std::vector<std::filesystem::path>
+    SaveTogether(const std::vector<std::shared_ptr<Project>>& projects,
+                 const std::filesystem::path& journalFolder);
     // Each component's bytes as a save would write them (null for one without
     // code), serialised on every core.
     std::vector<std::shared_ptr<const std::string>> SerializeComponents() const;
@@ -313,8 +317,9 @@ public:
     std::vector<FileChange> Changes() const;
     // How many files that is (without copies of their bytes).
     size_t ChangeCount() const { return PendingWrites().size(); }
-    // Writes the changed files atomically; returns them. Raises VBError 75
-    // naming the file on failure (that file keeps its old contents).
+    // Writes the changed files of every project, all of them or none (see
+    // WriteFilesAtomically); returns them. Raises VBError 75 naming the file
+    // on failure, VBError 18 when a signal to stop came first.
     std::vector<std::filesystem::path> Save();
     // A unified diff of every file a save would change.
     std::string Diff() const;
@@ -343,6 +348,8 @@ private:
     // What a save would write, over all projects; a file shared by two
     // projects once.
     std::vector<Project::PendingWrite> PendingWrites() const;
+    // Where a save keeps its journal: the folder of the file opened.
+    std::filesystem::path JournalFolder() const;
 
     std::filesystem::path groupFile_;
     std::vector<std::string> warnings_;

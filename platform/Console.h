@@ -34,4 +34,20 @@ void WatchInterrupts(bool on);
 // Whether an interrupt came since the last call; clears it.
 bool TakeInterrupt();
 
+// While one lives, the signals that end a program from outside (Ctrl+C,
+// SIGTERM, SIGHUP, SIGQUIT; on Windows the console's Ctrl+C, Ctrl+Break and
+// close) are only noted: the work in between finishes, or is undone, first.
+// When the last one goes, each signal has its disposition of before back,
+// and each one noted is acted on as it would have been (which may end the
+// program there). Holds may nest and come from several threads.
+class SignalHold {
+public:
+    SignalHold();
+    ~SignalHold();
+    SignalHold(const SignalHold&) = delete;
+    SignalHold& operator=(const SignalHold&) = delete;
+    // Whether one came since the first hold began.
+    bool Noted() const;
+};
+
 } // namespace tnwk::platform

@@ -11,7 +11,16 @@ namespace tnwk::platform {
 
 // The few kinds of failure a caller maps to different error numbers; every
 // other cause is Other and is told apart by its Reason text only.
-enum class ErrorKind { Other, NotFound, AccessDenied, DiskFull, DeviceError, NotRegularFile };
+enum class ErrorKind {
+    Other,
+    NotFound,
+    AccessDenied,
+    DiskFull,
+    DeviceError,
+    NotRegularFile,
+    Exists,      // the name is taken
+    Interrupted, // a signal to end the program came first
+};
 
 struct Error {
     ErrorKind Kind = ErrorKind::Other;

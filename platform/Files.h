@@ -30,6 +30,15 @@ Result<std::string> ReadFile(const std::string& file) = delete;
 bool IsRegularFile(const std::filesystem::path& file);
 bool IsRegularFile(const std::string& file) = delete;
 
+// What a file held when it was read: its size and the hash of its bytes
+// (std::hash<std::string_view>).
+struct ReadStamp {
+    std::uint64_t Size = 0;
+    std::size_t Hash = 0;
+    static ReadStamp Of(std::string_view bytes);
+    bool operator==(const ReadStamp&) const = default;
+};
+
 // One file of a batch of atomic writes.
 struct AtomicWrite {
     std::filesystem::path File;
@@ -43,29 +52,68 @@ struct AtomicWrite {
     // as a failure would (no file replaced, no temporary file left), then
     // goes on to the caller.
     std::function<std::string()> Fetch = {};
+    // What the file held when the caller read it: if it holds anything else
+    // (or is gone) just before the batch replaces it, someone else changed it
+    // meanwhile and the batch writes nothing.
+    std::optional<ReadStamp> Expected = {};
 };
 
 struct WriteFailure {
     std::size_t Index = 0;      // the request that failed
     std::filesystem::path File; // the file actually written (a link's target)
     Error Cause;
+    // Every file took its new contents, and only tidying up afterwards failed
+    // (Cause says what is left over): a later run finishes it.
+    bool Committed = false;
 };
 
-// Writes each file so that it is at every moment either wholly old or wholly
-// new, and the new contents survive a crash once this returns:
-//  - the bytes go to a temporary file beside the target (same file system, so
-//    the final move is atomic), which takes the target's permission bits, or
-//    those a new file gets from the umask;
+// Writes the batch so that every file is either old or new, all of them at
+// once: a failure at any step, or a signal that ends the program, leaves
+// every file as it was; once this returns, the new contents survive a crash.
+//  - the bytes go to a temporary file beside the target (".NAME.tnwk-XXXXXX",
+//    same file system, so the final move is atomic), which takes the
+//    target's owner, group, permission bits (not set-user-ID nor
+//    set-group-ID) and extended attributes (ACLs among them), or those a new
+//    file gets from the umask;
 //  - a symbolic link is written through to the file it names, so the link
 //    stays a link;
-//  - every temporary file is written first, then each is flushed, then all
-//    are moved into place and each folder is flushed once: a failure before
-//    the moves replaces no file and leaves no temporary file.
-// `replaced` hears of each file (by index) as it takes its new contents;
-// after a failure in the moves, the files already reported keep theirs.
+//  - a file that is read-only, that this user may not write, or that has
+//    other names (hard links, which would keep the old text) is refused;
+//  - every temporary file is written and flushed and every Expected file
+//    checked before any file is replaced;
+//  - then, under a journal in `journalFolder` (".tnwk-journal-XXXXXX",
+//    flushed before the first move), each replaced file keeps its old
+//    contents under a second name while all are moved into place and their
+//    folders flushed; a failure puts every one back. A process killed
+//    meanwhile leaves the journal, and RecoverInterruptedWrites finishes or
+//    undoes the batch. Without a journal folder, the batch is written
+//    without one (a single file needs none: its move is atomic).
+// The signals that end a program are held meanwhile (SignalHold): one that
+// comes before the moves makes the batch write nothing (ErrorKind::
+// Interrupted); one during them is acted on once all are in place.
+// `replaced` hears of each file (by index) once all are in place.
 [[nodiscard]] std::optional<WriteFailure>
 WriteFilesAtomically(const std::vector<AtomicWrite>& files,
-                     const std::function<void(std::size_t)>& replaced = {});
+                     const std::function<void(std::size_t)>& replaced = {},
+                     const std::filesystem::path& journalFolder = {});
+
+// What an earlier run left unfinished in `journalFolder`: a journal of a
+// batch it was writing when it was killed (or the machine stopped). A batch
+// whose moves were all done is finished (the old contents it kept are
+// removed); any other is undone (every file it replaced gets its old
+// contents back, every file it created goes), unless a file was changed by
+// someone else since, which is then left as it is with its old contents
+// beside it. A journal that a running batch holds is left alone. Returns one
+// line for the user (UTF-8) for each batch it put right or could not.
+std::vector<std::string> RecoverInterruptedWrites(const std::filesystem::path& journalFolder);
+
+// Removes the temporary files (".NAME.tnwk-XXXXXX", ".tnwk-XXXXXX") that a
+// killed run left beside `files`, unless a batch is being written in one of
+// `journalFolders` right now. Returns one line for the user for each folder
+// where it removed any.
+std::vector<std::string>
+RemoveLeftoverTemporaries(const std::vector<std::filesystem::path>& files,
+                          const std::vector<std::filesystem::path>& journalFolders);
 
 // Creates the folder and every missing ancestor. With `ownerOnly`, the
 // folders made here are open to the file's owner alone (folders that exist

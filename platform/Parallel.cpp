@@ -1,8 +1,10 @@
 #include "platform/Parallel.h"
+#include "platform/Faults.h"
 #include "platform/Startup.h"
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -16,11 +18,15 @@ void RunBeside(size_t threads, const std::function<void(size_t)>& work,
                const std::function<void()>& meanwhile) {
     std::vector<std::jthread> helpers;
     helpers.reserve(threads);
-    for (size_t t = 0; t < threads; ++t)
+    for (size_t t = 0; t < threads; ++t) {
+        if (faults::Hit(faults::Step::StartThread))
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
         helpers.emplace_back([&work, t] {
             PrepareThreadHeap();
             work(t);
         });
+    }
     meanwhile();
 }
 
@@ -32,8 +38,15 @@ void ParallelFor(size_t count, const std::function<void(size_t)>& work) {
         for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;)
             work(i);
     };
-    RunBeside(
-        helpers, [&](size_t) { run(); }, run);
+    try {
+        RunBeside(
+            helpers, [&](size_t) { run(); }, run);
+    } catch (const std::system_error&) {
+        // A helper could not be started (the system is out of threads): the
+        // ones that were have finished their part on the way out, and this
+        // thread does the rest.
+        run();
+    }
 }
 
 } // namespace tnwk::platform

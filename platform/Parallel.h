@@ -18,7 +18,10 @@ size_t WorkerCount();
 // Runs work(0) ... work(threads - 1), each on a helper thread of its own,
 // while the calling thread runs `meanwhile` (which is to return once the
 // helpers' work is done, or about to be: it learns that from the work);
-// returns when all have returned. Neither may throw.
+// returns when all have returned. Neither may throw. When the system cannot
+// start a helper, raises std::system_error once those it started have
+// returned, without running `meanwhile` (ParallelFor then does the work on
+// the calling thread).
 void RunBeside(size_t threads, const std::function<void(size_t)>& work,
                const std::function<void()>& meanwhile);
 

@@ -293,7 +293,7 @@ TEST_F(OutTest, ACopyThatWouldOverwriteTheSourcesIsRefused) {
 }
 
 // Killed at any moment of a save over many files, each file is whole: its old
-// bytes or its new ones.
+// bytes or its new ones; and the next run makes them all old or all new.
 TEST_F(ProjectFilesTest, AKilledSaveLeavesEveryFileOldOrNew) {
     std::string vbp = "Type=Exe\n";
     std::vector<std::string> names;
@@ -371,6 +371,20 @@ TEST_F(ProjectFilesTest, AKilledSaveLeavesEveryFileOldOrNew) {
                 ++torn;
         }
         if (changed > 0 && changed < static_cast<int>(names.size())) ++midway;
+        // The next run finishes or undoes what the killed one left, says so,
+        // and leaves nothing of it behind.
+        const auto left = Tree(P("run"));
+        const bool leftovers = std::any_of(left.begin(), left.end(), [](const auto& file) {
+            return file.first.find(".tnwk-") != std::string::npos;
+        });
+        const Outcome next = Tnwk("info " + P("run/P.vbp").string());
+        EXPECT_EQ(next.Status, 0) << next.Out;
+        const auto after = Tree(P("run"));
+        EXPECT_TRUE(after == oldFiles || after == newFiles) << "round " << round << "\n"
+                                                            << next.Out;
+        EXPECT_EQ(next.Out.find("earlier run") != std::string::npos, leftovers)
+            << "round " << round << "\n"
+            << next.Out;
     }
     EXPECT_EQ(torn, 0);
     EXPECT_GT(inside, 0) << "no round stopped a save of " << window.count() << " us";

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace tnwk::platform {
@@ -82,6 +83,55 @@ bool TakeInterrupt() {
     if (!gInterruptPending) return false;
     gInterruptPending = 0;
     return true;
+}
+
+namespace {
+
+constexpr int kHeldSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::size_t kHeldCount = sizeof kHeldSignals / sizeof kHeldSignals[0];
+std::mutex gHoldLock;
+int gHolds = 0;
+struct sigaction gBefore[kHeldCount];
+volatile std::sig_atomic_t gNoted[kHeldCount];
+
+extern "C" void NoteHeldSignal(int signal) {
+    for (std::size_t i = 0; i < kHeldCount; ++i)
+        if (kHeldSignals[i] == signal) gNoted[i] = 1;
+}
+
+} // namespace
+
+SignalHold::SignalHold() {
+    const std::lock_guard<std::mutex> hold(gHoldLock);
+    if (gHolds++ > 0) return;
+    struct sigaction sa {};
+    sa.sa_handler = NoteHeldSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int signal : kHeldSignals)
+        sigaddset(&sa.sa_mask, signal);
+    sa.sa_flags = SA_RESTART; // the work goes on as if nothing came
+    for (std::size_t i = 0; i < kHeldCount; ++i) {
+        gNoted[i] = 0;
+        ::sigaction(kHeldSignals[i], &sa, &gBefore[i]);
+    }
+}
+
+SignalHold::~SignalHold() {
+    const std::lock_guard<std::mutex> hold(gHoldLock);
+    if (--gHolds > 0) return;
+    for (std::size_t i = 0; i < kHeldCount; ++i)
+        ::sigaction(kHeldSignals[i], &gBefore[i], nullptr);
+    for (std::size_t i = 0; i < kHeldCount; ++i)
+        if (gNoted[i]) {
+            gNoted[i] = 0;
+            ::raise(kHeldSignals[i]);
+        }
+}
+
+bool SignalHold::Noted() const {
+    for (std::size_t i = 0; i < kHeldCount; ++i)
+        if (gNoted[i]) return true;
+    return false;
 }
 
 } // namespace tnwk::platform

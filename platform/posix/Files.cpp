@@ -7,8 +7,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace tnwk::platform {
@@ -112,25 +114,77 @@ fs::path WriteTarget(const fs::path& file, bool mustBeNew) {
     return ec ? file : target;
 }
 
+namespace {
+
+// The target's extended attributes on the temporary file: ACLs
+// (system.posix_acl_access) and what else the user or the system set. A file
+// system without them is fine; a "security." one the system keeps itself may
+// be refused to a user, as the system then labels the file itself.
+std::optional<Error> CopyAttributes(const fs::path& target, int fd) {
+    ssize_t size = ::listxattr(target.c_str(), nullptr, 0);
+    if (size < 0)
+        return errno == ENOTSUP || errno == ENOSYS
+                   ? std::nullopt
+                   : std::optional<Error>(ErrorOf("cannot read its attributes", errno));
+    std::string names(static_cast<std::size_t>(size), '\0');
+    size = ::listxattr(target.c_str(), names.data(), names.size());
+    if (size < 0) return ErrorOf("cannot read its attributes", errno);
+    names.resize(static_cast<std::size_t>(size));
+    std::string value;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        if (name.empty()) continue;
+        ssize_t length = ::getxattr(target.c_str(), name.c_str(), nullptr, 0);
+        if (length < 0) return ErrorOf("cannot read the attribute " + name, errno);
+        value.assign(static_cast<std::size_t>(length), '\0');
+        length = ::getxattr(target.c_str(), name.c_str(), value.data(), value.size());
+        if (length < 0) return ErrorOf("cannot read the attribute " + name, errno);
+        if (::fsetxattr(fd, name.c_str(), value.data(), static_cast<std::size_t>(length), 0) != 0 &&
+            errno != ENOTSUP &&
+            !(name.rfind("security.", 0) == 0 && (errno == EPERM || errno == EACCES)))
+            return ErrorOf("cannot keep the attribute " + name, errno);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes) {
-    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".tnwk-XXXXXX";
-    std::string tmpl = (dir / name).string();
-    int fd = ::mkstemp(tmpl.data());
+    // What the user set on the file stays: a file that is read-only (as
+    // version control marks one not checked out), that this user may not
+    // write, or that has other names (which would keep the old text) is not
+    // replaced at all.
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists) {
+        if ((st.st_mode & 0222) == 0)
+            return Error{ErrorKind::AccessDenied, "cannot replace",
+                         "the file is read-only (is it checked out?)"};
+        if (::access(target.c_str(), W_OK) != 0) return ErrorOf("cannot replace", errno);
+        if (st.st_nlink > 1)
+            return Error{ErrorKind::Other, "cannot replace",
+                         "the file has " + std::to_string(st.st_nlink - 1) +
+                             (st.st_nlink == 2 ? " other name" : " other names") +
+                             " (a hard link), which would keep the old text"};
+    }
+    std::string tmpl = TemporaryName(target, "XXXXXX").string();
+    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) return ErrorOf("cannot create a temporary file", errno);
-    auto fail = [&](const char* what, int err) -> Error {
+    auto fail = [&](const std::string& what, int err) -> Error {
         if (fd >= 0) ::close(fd);
         ::unlink(tmpl.c_str());
         return ErrorOf(what, err);
     };
-    // The target's permission bits; a new file gets those the umask gives it
-    // (mkstemp's own 0600 would hide a project file from its other users).
-    struct stat st {};
+    // The target's owner, group and permission bits (set-ID bits are not
+    // carried over); a new file gets those the umask gives it (mkstemp's own
+    // 0600 would hide a project file from its other users).
     mode_t mode = 0644;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
+    if (exists) {
+        mode = st.st_mode & 0777;
+        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+            ::fchown(fd, st.st_uid, st.st_gid) != 0)
+            return fail("cannot keep its owner and group", errno);
     } else {
         // Reading the umask sets it for a moment: files written on other
         // threads meanwhile must not be made with that one.
@@ -141,14 +195,22 @@ Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes) 
         mode = 0666 & ~mask;
     }
     if (::fchmod(fd, mode) != 0) return fail("cannot set permissions", errno);
+    if (exists)
+        if (auto failure = CopyAttributes(target, fd)) {
+            ::close(fd);
+            fd = -1;
+            ::unlink(tmpl.c_str());
+            return *failure;
+        }
     if (!WriteAll(fd, bytes)) return fail("cannot write", errno);
 #ifdef SYNC_FILE_RANGE_WRITE
     // The disk starts on this file while the next ones are written.
     ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
     if (::close(fd) != 0) {
+        const int err = errno;
         fd = -1;
-        return fail("cannot close", errno);
+        return fail("cannot close", err);
     }
     return fs::path(tmpl);
 }
@@ -168,10 +230,28 @@ std::optional<Error> MoveIntoPlace(const fs::path& temp, const fs::path& target,
     if (mustBeNew) {
         // link() fails when the name exists: a file that appeared meanwhile is never replaced.
         if (::link(temp.c_str(), target.c_str()) != 0) return ErrorOf("cannot create", errno);
-        ::unlink(temp.c_str());
+        if (::unlink(temp.c_str()) != 0)
+            return ErrorOf("cannot remove the temporary file " + temp.string(), errno);
     } else if (::rename(temp.c_str(), target.c_str()) != 0) {
         return ErrorOf("cannot replace", errno);
     }
+    return std::nullopt;
+}
+
+std::optional<Error> Link(const fs::path& existing, const fs::path& name) {
+    if (::link(existing.c_str(), name.c_str()) == 0) return std::nullopt;
+    const int err = errno;
+    if (err == EEXIST) return Error{ErrorKind::Exists, "cannot link", std::strerror(err)};
+    return ErrorOf("cannot link", err);
+}
+
+std::optional<Error> Rename(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return ErrorOf("cannot rename", errno);
+    return std::nullopt;
+}
+
+std::optional<Error> Remove(const fs::path& file) {
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) return ErrorOf("cannot remove", errno);
     return std::nullopt;
 }
 
@@ -179,11 +259,75 @@ void Discard(const fs::path& temp) {
     ::unlink(temp.c_str());
 }
 
-void FlushFolder(const fs::path& folder) {
+std::optional<Error> FlushFolder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return ErrorOf("cannot flush the folder", errno);
+    // A file system that cannot flush a folder (EINVAL) has nothing to flush.
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        const int err = errno;
+        ::close(fd);
+        return ErrorOf("cannot flush the folder", err);
+    }
     ::close(fd);
+    return std::nullopt;
+}
+
+Result<Journal> CreateJournal(const fs::path& folder) {
+    std::string name = (folder / ".tnwk-journal-XXXXXX").string();
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return ErrorOf("cannot create the journal", errno);
+    // Held while the batch runs; a run that finds it unheld knows its
+    // writer is gone.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(name.c_str());
+        return ErrorOf("cannot lock the journal", err);
+    }
+    ::fchmod(fd, 0600);
+    return Journal{fd, fs::path(name)};
+}
+
+std::optional<Error> AppendToJournal(const Journal& journal, std::string_view bytes) {
+    const int fd = static_cast<int>(journal.Handle);
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) return ErrorOf("cannot write the journal", errno);
+    return std::nullopt;
+}
+
+std::optional<Claimed> ClaimJournal(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return std::nullopt;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t r = ::read(fd, buffer, sizeof buffer);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (r == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(r));
+    }
+    return Claimed{Journal{fd, file}, std::move(bytes)};
+}
+
+void CloseJournal(Journal& journal) {
+    if (journal.Handle >= 0) ::close(static_cast<int>(journal.Handle));
+    journal.Handle = -1;
+}
+
+std::optional<Error> RemoveJournal(Journal& journal) {
+    // Removed while still held: no other run finds it unheld meanwhile.
+    std::optional<Error> failure;
+    if (::unlink(journal.File.c_str()) != 0 && errno != ENOENT)
+        failure = ErrorOf("cannot remove the journal", errno);
+    CloseJournal(journal);
+    return failure;
 }
 
 } // namespace steps

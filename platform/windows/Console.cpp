@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace tnwk::platform {
 
@@ -116,6 +117,48 @@ void WatchInterrupts(bool on) {
 
 bool TakeInterrupt() {
     return gInterruptPending.exchange(false);
+}
+
+namespace {
+
+std::mutex gHoldLock;
+int gHolds = 0;
+std::atomic<DWORD> gNoted{~DWORD{0}}; // the console event noted, or none
+HANDLE gReleased = nullptr;           // set while no hold lives
+
+// Runs on a thread of its own. Ctrl+C and Ctrl+Break are only noted; a
+// close, log-off or shutdown ends the process once the handler returns, so it
+// waits (within the few seconds the system allows) for the hold to end.
+BOOL WINAPI NoteHeldEvent(DWORD event) {
+    gNoted = event;
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+    if (gReleased) ::WaitForSingleObject(gReleased, 4000);
+    return FALSE;
+}
+
+} // namespace
+
+SignalHold::SignalHold() {
+    const std::lock_guard<std::mutex> hold(gHoldLock);
+    if (gHolds++ > 0) return;
+    if (!gReleased) gReleased = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (gReleased) ::ResetEvent(gReleased);
+    gNoted = ~DWORD{0};
+    ::SetConsoleCtrlHandler(NoteHeldEvent, TRUE);
+}
+
+SignalHold::~SignalHold() {
+    const std::lock_guard<std::mutex> hold(gHoldLock);
+    if (--gHolds > 0) return;
+    ::SetConsoleCtrlHandler(NoteHeldEvent, FALSE);
+    if (gReleased) ::SetEvent(gReleased);
+    const DWORD noted = gNoted.exchange(~DWORD{0});
+    // Sent again, to the handlers there were before.
+    if (noted == CTRL_C_EVENT || noted == CTRL_BREAK_EVENT) ::GenerateConsoleCtrlEvent(noted, 0);
+}
+
+bool SignalHold::Noted() const {
+    return gNoted != ~DWORD{0};
 }
 
 } // namespace tnwk::platform

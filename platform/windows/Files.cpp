@@ -126,12 +126,29 @@ fs::path WriteTarget(const fs::path& file, bool mustBeNew) {
 }
 
 Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes) {
+    // A read-only file (as version control marks one not checked out) or one
+    // with other names (hard links, which would keep the old text) is not
+    // replaced at all.
+    const HANDLE existing =
+        ::CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (existing != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        const BOOL ok = ::GetFileInformationByHandle(existing, &info);
+        ::CloseHandle(existing);
+        if (ok && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
+            return Error{ErrorKind::AccessDenied, "cannot replace",
+                         "the file is read-only (is it checked out?)"};
+        if (ok && info.nNumberOfLinks > 1)
+            return Error{ErrorKind::Other, "cannot replace",
+                         "the file has " + std::to_string(info.nNumberOfLinks - 1) +
+                             (info.nNumberOfLinks == 2 ? " other name" : " other names") +
+                             " (a hard link), which would keep the old text"};
+    }
     // A new file takes the access rules of its folder, as the one it replaces
     // had them unless someone changed them by hand.
-    const fs::path dir = target.parent_path().empty() ? fs::path(L".") : target.parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path temp =
-            dir / (L"." + target.filename().wstring() + L".tnwk-" + RandomLetters(6));
+        const fs::path temp = TemporaryName(target, windows::Utf8(RandomLetters(6)));
         const HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
@@ -173,11 +190,88 @@ std::optional<Error> MoveIntoPlace(const fs::path& temp, const fs::path& target,
     return std::nullopt;
 }
 
+std::optional<Error> Link(const fs::path& existing, const fs::path& name) {
+    if (::CreateHardLinkW(name.c_str(), existing.c_str(), nullptr)) return std::nullopt;
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
+        return Error{ErrorKind::Exists, "cannot link", windows::SystemMessage(code)};
+    return Error{windows::KindOfCode(code), "cannot link", windows::SystemMessage(code)};
+}
+
+std::optional<Error> Rename(const fs::path& from, const fs::path& to) {
+    if (!::MoveFileExW(from.c_str(), to.c_str(),
+                       MOVEFILE_WRITE_THROUGH | MOVEFILE_REPLACE_EXISTING))
+        return LastError("cannot rename");
+    return std::nullopt;
+}
+
+std::optional<Error> Remove(const fs::path& file) {
+    if (!::DeleteFileW(file.c_str())) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return std::nullopt;
+        return Error{windows::KindOfCode(code), "cannot remove", windows::SystemMessage(code)};
+    }
+    return std::nullopt;
+}
+
 void Discard(const fs::path& temp) {
     ::DeleteFileW(temp.c_str());
 }
 
-void FlushFolder(const fs::path&) {} // MoveFileEx wrote the folder through
+std::optional<Error> FlushFolder(const fs::path&) {
+    return std::nullopt; // MoveFileEx wrote the folder through
+}
+
+Result<Journal> CreateJournal(const fs::path& folder) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path file = folder / (L".tnwk-journal-" + RandomLetters(6));
+        // Held while the batch runs: no other program may open it meanwhile
+        // but to read it, so a run that can open it alone knows its writer is gone.
+        const HANDLE h = ::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                       CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (h != INVALID_HANDLE_VALUE) return Journal{AsInt(h), file};
+        if (::GetLastError() != ERROR_FILE_EXISTS) return LastError("cannot create the journal");
+    }
+    return Error{ErrorKind::Other, "cannot create the journal", "no free name"};
+}
+
+std::optional<Error> AppendToJournal(const Journal& journal, std::string_view bytes) {
+    const HANDLE h = AsHandle(journal.Handle);
+    LARGE_INTEGER end{};
+    if (!::SetFilePointerEx(h, end, nullptr, FILE_END) || !WriteAll(h, bytes) ||
+        !::FlushFileBuffers(h))
+        return LastError("cannot write the journal");
+    return std::nullopt;
+}
+
+std::optional<Claimed> ClaimJournal(const fs::path& file) {
+    const HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt; // held by a running batch
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(h, buffer, sizeof buffer, &got, nullptr)) {
+            ::CloseHandle(h);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        bytes.append(buffer, got);
+    }
+    return Claimed{Journal{AsInt(h), file}, std::move(bytes)};
+}
+
+void CloseJournal(Journal& journal) {
+    if (journal.Handle != -1) ::CloseHandle(AsHandle(journal.Handle));
+    journal.Handle = -1;
+}
+
+std::optional<Error> RemoveJournal(Journal& journal) {
+    // A file open without sharing its deletion cannot be removed: closed first.
+    CloseJournal(journal);
+    return Remove(journal.File);
+}
 
 } // namespace steps
 

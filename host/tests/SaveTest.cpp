@@ -1,0 +1,106 @@
+// A workspace's save is one batch over every project: all of its files or
+// none, and never over what another program wrote meanwhile.
+#include "host/Project.h"
+#include "host/tests/TestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace tnwk::host {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Crlf;
+using test::ErrorOf;
+using test::TempDir;
+
+struct Group {
+    TempDir dir;
+    std::unique_ptr<Workspace> ws;
+
+    Group() {
+        dir.Write("A/A.vbp", Crlf({"Type=Exe", "Module=m; m.bas", "Name=\"A\""}));
+        dir.Write("A/m.bas", Crlf({"Attribute VB_Name = \"m\"", "Sub M()", "End Sub"}));
+        dir.Write("B/B.vbp", Crlf({"Type=Exe", "Module=b; b.bas", "Name=\"B\""}));
+        dir.Write("B/b.bas", Crlf({"Attribute VB_Name = \"b\"", "Sub B()", "End Sub"}));
+        dir.Write("G.vbg", Crlf({"VBGROUP 5.0", "StartupProject=A\\A.vbp", "Project=B\\B.vbp"}));
+        dir.Write("tpl/n.bas", Crlf({"Attribute VB_Name = \"n\"", "Sub N()", "End Sub"}));
+        ws = Workspace::Open(dir / "G.vbg");
+    }
+    void Edit(int project, const char* name) const {
+        auto code =
+            ws->Projects().at(static_cast<size_t>(project))->ComponentByName(name)->CodeModule();
+        code->InsertLines(code->CountOfLines() + 1, "' edited");
+    }
+    std::map<std::string, std::string> Tree() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(dir.Path()))
+            if (e.is_regular_file())
+                out[e.path().lexically_relative(dir.Path()).generic_string()] =
+                    TempDir::ReadFile(e.path());
+        return out;
+    }
+};
+
+TEST(SaveTest, AFileAnotherProgramChangedMeanwhileIsNeverOverwritten) {
+    struct Case {
+        const char* Name;
+        const char* File; // the file the other program changes
+        std::function<void(Group&)> Ours;
+        std::function<void(const fs::path&)> Theirs;
+    };
+    const auto append = [](const fs::path& f) {
+        std::ofstream(f, std::ios::app) << "' theirs\r\n";
+    };
+    const Case cases[] = {
+        {"a line appended to a module", "A/m.bas", [](Group& g) { g.Edit(0, "m"); }, append},
+        {"a module deleted", "A/m.bas", [](Group& g) { g.Edit(0, "m"); },
+         [](const fs::path& f) { fs::remove(f); }},
+        {"a line appended to spilled code", "A/m.bas",
+         [](Group& g) {
+             g.Edit(0, "m");
+             g.ws->Spill(*g.ws->ActiveProject()->ComponentByName("m"));
+         },
+         append},
+        {"a Module line added to the project file", "A/A.vbp",
+         [](Group& g) { g.ws->ActiveProject()->AddFile((g.dir / "tpl/n.bas").string()); },
+         [](const fs::path& f) { std::ofstream(f, std::ios::app) << "Module=x; x.bas\r\n"; }},
+    };
+    for (const Case& c : cases) {
+        Group g;
+        c.Ours(g);
+        g.Edit(1, "b"); // and a file of the other project
+        c.Theirs(g.dir / c.File);
+        const auto theirs = g.Tree();
+        std::string description;
+        EXPECT_EQ(ErrorOf([&] { g.ws->Save(); }, &description), 75) << c.Name;
+        EXPECT_NE(description.find(fs::path(c.File).filename().string()), std::string::npos)
+            << c.Name << ": " << description;
+        EXPECT_NE(description.find("since it was read"), std::string::npos)
+            << c.Name << ": " << description;
+        EXPECT_EQ(g.Tree(), theirs) << c.Name;
+    }
+}
+
+TEST(SaveTest, AGroupIsSavedAllOrNothing) {
+    Group g;
+    g.Edit(0, "m");
+    g.Edit(1, "b");
+    fs::permissions(g.dir / "B/b.bas", fs::perms::owner_read | fs::perms::group_read);
+    const auto before = g.Tree();
+    std::string description;
+    EXPECT_EQ(ErrorOf([&] { g.ws->Save(); }, &description), 75);
+    EXPECT_NE(description.find("b.bas"), std::string::npos) << description;
+    EXPECT_NE(description.find("read-only"), std::string::npos) << description;
+    EXPECT_EQ(g.Tree(), before);
+    // Once the user allows it, the same workspace saves both.
+    fs::permissions(g.dir / "B/b.bas", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(g.ws->Save().size(), 2u);
+    EXPECT_NE(g.dir.Read("A/m.bas").find("' edited"), std::string::npos);
+    EXPECT_NE(g.dir.Read("B/b.bas").find("' edited"), std::string::npos);
+}
+
+} // namespace
+} // namespace tnwk::host
