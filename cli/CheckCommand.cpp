@@ -98,6 +98,8 @@ void RegisterCheckCommand(CLI::App& app) {
         RunCommand([&] {
             const std::set<Text> allowed =
                 options->Allow.empty() ? std::set<Text>() : ReadAllowList(options->Allow);
+            // A module that cannot be read would be left out of the count,
+            // and the gate pass without it: that is an error (Open's default).
             const auto session = ProjectSession::Open(options->Project, options->CodePage);
             const auto project = session->Environment()->ActiveVBProject();
             const Utf8 utf8(options->CodePage);

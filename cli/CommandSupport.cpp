@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -18,7 +19,10 @@ void RunCommand(const std::function<int()>& body) {
     try {
         ExitStatus() = body();
     } catch (const VBError& e) {
-        std::cerr << "tnwk: " << e.Description << '\n';
+        for (std::size_t at = 0, end = 0; at < e.Description.size(); at = end + 1) {
+            end = std::min(e.Description.find('\n', at), e.Description.size());
+            std::cerr << "tnwk: " << std::string_view(e.Description).substr(at, end - at) << '\n';
+        }
         ExitStatus() = kRunFailed;
     } catch (const std::exception& e) {
         std::cerr << "tnwk: " << e.what() << '\n';

@@ -23,7 +23,8 @@ inline constexpr int kCancelled = 130;
 int& ExitStatus();
 
 // Runs a command's body: a run-time error is printed as "tnwk: <description>"
-// (the descriptions name the file and line) and the status becomes 1.
+// (the descriptions name the file and line; each line of one gets the prefix)
+// and the status becomes 1.
 void RunCommand(const std::function<int()>& body);
 
 // Adds "--codepage NAME" to a command that reads a project.
@@ -46,8 +47,14 @@ class ProjectSession {
 public:
     virtual ~ProjectSession() = default;
 
+    // How a command treats an item line whose file cannot be read.
+    enum class Items {
+        MustLoad, // an error: the command writes or judges the project
+        MayLack,  // a warning, the component left out: the command only looks
+    };
     // Loads the project; errors name the file and line.
-    static std::unique_ptr<ProjectSession> Open(const Text& path, const Text& codePage);
+    static std::unique_ptr<ProjectSession> Open(const Text& path, const Text& codePage,
+                                                Items items = Items::MustLoad);
 
     virtual std::shared_ptr<vbide::VBE> Environment() = 0;
 

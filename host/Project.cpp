@@ -438,6 +438,14 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         size_t WarningAt = 0; // where its warning goes among the others
     };
     std::vector<Job> jobs;
+    // An item line whose file cannot be read: a warning where its line
+    // stands among the others, and a line the caller may refuse the project for.
+    size_t moved = 0; // warnings inserted out of turn so far
+    const auto unreadable = [&](size_t warningAt, const std::string& what) {
+        warnings.insert(warnings.begin() + static_cast<long>(warningAt + moved),
+                        what + "; the component is not loaded and its line is kept");
+        loaded.Unreadable.push_back(what);
+    };
     for (size_t i = 0; i < p->lines_.size(); ++i) {
         const std::string& text = p->lines_[i].Text;
         if (!text.empty() && text[0] == '[') break; // settings of other tools from here on
@@ -461,13 +469,11 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         const std::string at = where + "(" + std::to_string(i + 1) + "): \"" + pathText + "\" ";
         auto file = resolver.Resolve(base, pathText);
         if (!file) {
-            warnings.push_back(at +
-                               "was not found; the component is not loaded and its line is kept");
+            unreadable(warnings.size(), at + "was not found");
             continue;
         }
         if (!platform::IsRegularFile(*file)) {
-            warnings.push_back(at + "cannot be read: it is not a regular file; the component is "
-                                    "not loaded and its line is kept");
+            unreadable(warnings.size(), at + "cannot be read: it is not a regular file");
             continue;
         }
         const auto id = LoadedFiles::Of(*file);
@@ -516,6 +522,7 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
 
     struct Parsed {
         std::shared_ptr<const std::string> Bytes; // null when the file cannot be read
+        std::string Reason;                       // why it cannot
         std::optional<SourceFile> Source;
         std::exception_ptr Error;
     };
@@ -523,8 +530,11 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
     const LeadByteTable& lead = p->codePage_->LeadBytes();
     platform::ParallelFor(jobs.size(), [&](size_t k) {
         try {
-            auto content = ReadFileBytes(jobs[k].File);
-            if (!content) return;
+            auto content = platform::ReadFile(jobs[k].File);
+            if (!content) {
+                parsed[k].Reason = content.error().Reason;
+                return;
+            }
             parsed[k].Bytes = std::make_shared<const std::string>(std::move(*content));
             parsed[k].Source = SourceFile::Parse(parsed[k].Bytes, Display(jobs[k].File));
             parsed[k].Source->Code().SetLeadBytes(lead);
@@ -534,7 +544,6 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
     });
     // In the order of the lines, as one reader would: the first malformed
     // file raises, an unreadable one is reported where its line stands.
-    size_t moved = 0; // warnings inserted so far
     std::vector<Component*> unread;
     for (size_t k = 0; k < jobs.size(); ++k) {
         Job& job = jobs[k];
@@ -542,9 +551,8 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         if (result.Error) std::rethrow_exception(result.Error);
         Component& c = *job.C;
         if (!result.Source) {
-            warnings.insert(warnings.begin() + static_cast<long>(job.WarningAt + moved++),
-                            job.At +
-                                "cannot be read; the component is not loaded and its line is kept");
+            unreadable(job.WarningAt, job.At + "cannot be read: " + result.Reason);
+            ++moved;
             unread.push_back(&c);
             continue;
         }
@@ -951,8 +959,10 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
                     RaiseError(53, {},
                                where + "the startup project \"" + std::string(Trim(value)) +
                                    "\" was not found");
-                ws->warnings_.push_back(where + "\"" + std::string(Trim(value)) +
-                                        "\" was not found; the project is not loaded");
+                const std::string what =
+                    where + "\"" + std::string(Trim(value)) + "\" was not found";
+                ws->warnings_.push_back(what + "; the project is not loaded");
+                loaded.Unreadable.push_back(what);
                 continue;
             }
             const auto id = LoadedFiles::Of(*path);
@@ -975,6 +985,17 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
     } else {
         ws->active_ = Project::Load(file, ws->codePage_, ws->warnings_, loaded);
         ws->projects_.push_back(ws->active_);
+    }
+    if (options.EveryItemMustLoad && !loaded.Unreadable.empty()) {
+        // A run that writes or judges the project would do so without these
+        // files: a copy without them, a coverage figure that skips them.
+        std::string report;
+        for (const std::string& what : loaded.Unreadable)
+            report += what + "\n";
+        RaiseError(75, {},
+                   report + Display(file) + ": the project lists " +
+                       (loaded.Unreadable.size() == 1 ? "a file" : "files") +
+                       " that cannot be read; nothing was done");
     }
     ws->vbe_->SetActiveVBProject(ws->active_);
     return ws;

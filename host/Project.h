@@ -183,6 +183,9 @@ struct LoadedFiles {
     static std::optional<Id> Of(const std::filesystem::path& file);
     std::vector<std::pair<Id, std::shared_ptr<Component>>> Components;
     std::vector<Id> ProjectFiles; // the project and group files themselves
+    // Item lines whose file could not be read (missing, not a regular file,
+    // or a read that failed), each as "<file>(<line>): "<path>" <reason>".
+    std::vector<std::string> Unreadable;
     std::shared_ptr<Component> Find(const Id& id) const;
     bool IsProjectFile(const Id& id) const;
 };
@@ -293,6 +296,12 @@ class Workspace {
 public:
     struct Options {
         std::string CodePage = "windows-1252";
+        // For a run that writes or judges the project: an item line whose file
+        // cannot be read (missing, not a regular file, a failed read) makes
+        // Open raise, naming every such line and its reason. Otherwise each is
+        // a warning and the component is left out, which suits a run that
+        // only looks.
+        bool EveryItemMustLoad = false;
     };
 
     // Opens a .vbp or a .vbg (its StartupProject becomes the active project).

@@ -127,16 +127,11 @@ TEST_F(ProjectFilesTest, AFileThatIsNotAProjectIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(ProjectFilesTest, ItemLinesThatNameNoUsableComponentAreWarnedAboutAndSkipped) {
-    ASSERT_EQ(::mkfifo(P("pipe.bas").c_str(), 0600), 0);
     struct Case {
         const char* Item;    // the project's third line, after Type and Module1
         const char* Warning; // names the line
     };
     const Case cases[] = {
-        {"Module=Pipe; ..\\pipe.bas",
-         "Project1.vbp(3): \"..\\pipe.bas\" cannot be read: it is not a regular file"},
-        {"Module=Zero; /dev/zero",
-         "Project1.vbp(3): \"/dev/zero\" cannot be read: it is not a regular file"},
         {"Module=Again; MODULE1.BAS",
          "Project1.vbp(3): \"MODULE1.BAS\" is already listed on line 2"},
         {"Module=Again; .\\sub\\..\\Module1.bas", "is already listed on line 2"},
@@ -159,6 +154,61 @@ TEST_F(ProjectFilesTest, ItemLinesThatNameNoUsableComponentAreWarnedAboutAndSkip
         EXPECT_EQ(Count(ReadFile(P("p/Module1.bas").string()), kHandler), 2u);
         const std::string after = ReadFile(P("p/Project1.vbp").string());
         EXPECT_NE(after.find(c.Item), std::string::npos) << "the line is kept";
+    }
+}
+
+// A file the project lists and the run cannot read: every command that
+// writes or judges the project stops, naming the line and the reason, and
+// writes nothing; info and list warn and go on without it.
+TEST_F(ProjectFilesTest, AnItemThatCannotBeReadStopsTheCommandsThatWriteOrJudge) {
+    ASSERT_EQ(::mkfifo(P("pipe.bas").c_str(), 0600), 0);
+    struct Case {
+        const char* Item;   // the project's third line, after Type and Module1
+        const char* Reason; // after "Project1.vbp(3): "
+    };
+    const Case cases[] = {
+        {"Module=Gone; Gone.bas", "\"Gone.bas\" was not found"},
+        {"Module=Pipe; ..\\pipe.bas", "\"..\\pipe.bas\" cannot be read: it is not a regular file"},
+        {"Module=Zero; /dev/zero", "\"/dev/zero\" cannot be read: it is not a regular file"},
+        {"Module=Broken; Broken.bas", "\"Broken.bas\" cannot be read: Input/output error"},
+        {"Module=Locked; Locked.bas", "\"Locked.bas\" cannot be read: Permission denied"},
+    };
+    const std::string vbp = P("p/Project1.vbp").string(), copy = P("copy").string();
+    const std::string judges[] = {
+        "insert-all " + vbp, "insert-all " + vbp + " --out " + copy,
+        "remove-all " + vbp, "insert-one " + vbp + " --at Module1.bas:5",
+        "check " + vbp,      "show-err-form " + vbp,
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Item);
+        fs::remove_all(P("p"));
+        Write("p/Module1.bas", Crlf(kModule));
+        Write("p/Locked.bas", Crlf(kModule));
+        ::chmod(P("p/Locked.bas").c_str(), 0);
+        if (c.Item == std::string("Module=Locked; Locked.bas") &&
+            ::access(P("p/Locked.bas").c_str(), R_OK) == 0)
+            continue;                                            // a superuser reads it anyway
+        fs::create_symlink("/proc/self/mem", P("p/Broken.bas")); // every read fails with EIO
+        Write("p/Project1.vbp", Crlf(std::string("Type=Exe\nModule=Module1; Module1.bas\n") +
+                                     c.Item + "\nName=\"Project1\"\n"));
+        const auto before = Tree(P("p"));
+        const std::string line = "Project1.vbp(3): " + std::string(c.Reason);
+        for (const std::string& command : judges) {
+            SCOPED_TRACE(command);
+            const Outcome o = Tnwk(command);
+            EXPECT_EQ(o.Status, 1) << o.Out;
+            EXPECT_NE(o.Out.find("tnwk: " + P("p").string() + "/" + line + "\n"), std::string::npos)
+                << o.Out;
+            EXPECT_EQ(Tree(P("p")), before);
+            EXPECT_FALSE(fs::exists(P("copy")));
+        }
+        for (const char* command : {"info ", "list "}) {
+            SCOPED_TRACE(command);
+            const Outcome o = Tnwk(command + vbp);
+            EXPECT_EQ(o.Status, 0) << o.Out;
+            EXPECT_NE(o.Out.find("warning: " + P("p").string() + "/" + line), std::string::npos)
+                << o.Out;
+        }
     }
     // A project file that is a FIFO is not waited on either.
     const Outcome o = Tnwk("info " + P("pipe.bas").string());
