@@ -90,8 +90,10 @@ void RegisterCheckCommand(CLI::App& app) {
         "check", "List the procedures without error handling; exit 1 when there is any");
     check->add_option("PROJECT", options->Project, "The project (.vbp) or group (.vbg)")
         ->required();
-    check->add_option("--allow", options->Allow,
-                      "A file of procedures to accept, one Component.Procedure per line");
+    check
+        ->add_option("--allow", options->Allow,
+                     "A file of procedures to accept, one Component.Procedure per line")
+        ->check(NotEmpty, "FILE");
     check->add_flag("--json", options->Json, "Print a JSON object instead of lines");
     AddCodePageOption(*check, options->CodePage);
     check->callback([options] {

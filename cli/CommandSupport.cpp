@@ -30,6 +30,10 @@ void RunCommand(const std::function<int()>& body) {
     }
 }
 
+std::string NotEmpty(const std::string& value) {
+    return value.empty() ? "an empty value names no file or folder" : std::string();
+}
+
 void AddCodePageOption(CLI::App& command, Text& codePage) {
     // tnwk-ide spells it --code-page; both programs take both spellings.
     command.add_option("--codepage,--code-page", codePage,

@@ -30,6 +30,10 @@ void RunCommand(const std::function<int()>& body);
 // Adds "--codepage NAME" to a command that reads a project.
 void AddCodePageOption(CLI::App& command, Text& codePage);
 
+// A check for an option that names a file or folder: an empty value (an
+// unset variable in a script) is a usage error, not the option left out.
+std::string NotEmpty(const std::string& value);
+
 // Names and values are bytes of the project's code page (default
 // Windows-1252); the terminal and JSON want UTF-8.
 class Utf8 {
