@@ -80,11 +80,12 @@ public:
     virtual Text UnifiedDiff() = 0;
     // Writes the changed files, each atomically; returns how many.
     virtual long SaveChanged() = 0;
-    // Raises an error naming the folder when a copy in dir would overwrite
-    // files of the project (dir is, lies in or holds one of its folders).
+    // Raises an error naming the file when a copy in dir would overwrite a
+    // file of the project or write through a symbolic link inside dir.
     virtual void CheckCopyTarget(const Text& dir) = 0;
     // Writes the complete project, changes applied, into dir; returns the
-    // path of the active project's copy.
+    // path of the active project's copy. A copy that fails takes away the
+    // files and folders it made.
     virtual Text SaveAllTo(const Text& dir) = 0;
 
     // The file a component is read from ("" when it has none).

@@ -242,11 +242,15 @@ public:
         std::function<std::string()> Fetch;
     };
     std::vector<SnapshotFile> Snapshot() const;
-    // The project file as a save would write it, with the item lines that name
-    // their file by an absolute path pointing at `relocate(file)` instead (a
-    // path relative to the project file's folder, empty to keep the line).
-    std::string SerializeRelocated(
-        const std::function<std::filesystem::path(const std::filesystem::path&)>& relocate) const;
+    // The project file as a copy of it at `copy`, inside the folder `dir`,
+    // writes it: each item line names the copy of its file, `target(file)`. A
+    // line whose text already reaches that file from the copy's folder without
+    // leaving `dir` is kept as the user wrote it; any other (an absolute path,
+    // a path that climbs out of `dir` and back) names it by the shortest
+    // relative path instead.
+    std::string SerializeCopy(
+        const std::filesystem::path& copy, const std::filesystem::path& dir,
+        const std::function<std::filesystem::path(const std::filesystem::path&)>& target) const;
 
 private:
     friend class Component;
@@ -328,10 +332,13 @@ public:
     // A unified diff of every file a save would change.
     std::string Diff() const;
     // Writes the whole workspace, as it is now, into `dir` (see SaveTo in
-    // Project.cpp); returns where the active project's file went.
+    // Project.cpp); returns where the active project's file went. On failure
+    // the files and folders it created are removed again.
     std::filesystem::path SaveTo(const std::filesystem::path& dir) const;
-    // Raises 75 when `dir` is, lies inside or holds a folder that one of the
-    // workspace's files lies in: a copy there would overwrite the sources.
+    // Raises 75 naming the file when a copy in `dir` would overwrite one of
+    // the workspace's files, or would write through a symbolic link inside
+    // `dir` (at a file of the copy or a folder on the way to one). `dir`
+    // may lie inside the sources, or hold them.
     void CheckCopyTarget(const std::filesystem::path& dir) const;
 
     // Moves a component's code out of memory into the run's scratch file:
@@ -352,6 +359,10 @@ private:
     // What a save would write, over all projects; a file shared by two
     // projects once.
     std::vector<Project::PendingWrite> PendingWrites() const;
+    // Where each file of a copy in `dir` goes, and its bytes.
+    struct CopyPlan;
+    CopyPlan PlanCopy(const std::filesystem::path& dir) const;
+    void CheckCopyPlan(const CopyPlan& plan) const;
 
     std::filesystem::path groupFile_;
     std::vector<std::string> warnings_;

@@ -329,17 +329,108 @@ TEST_F(OutTest, ASharedFileIsEditedAndWrittenOnce) {
     EXPECT_EQ(ReadFile(P("built").string()), "2\n");
 }
 
-TEST_F(OutTest, ACopyThatWouldOverwriteTheSourcesIsRefused) {
+// The copy may lie inside the sources (a build script's build/instrumented),
+// beside them or around them, and be written again over itself; never over
+// the sources themselves, whatever name they go by.
+TEST_F(OutTest, ACopyGoesAnywhereButOverTheSources) {
     Group("A");
-    for (const char* out : {"src/A", "src/A/copy", "src", "lib/copy", "."}) {
-        SCOPED_TRACE(out);
+    fs::create_directory_symlink("src", P("alias"));
+    struct Case {
+        const char* In;      // the working folder
+        const char* Project; // from there
+        const char* Out;     // from there
+        bool Refused;
+    };
+    const Case cases[] = {
+        {"src", "G.vbg", "build/instrumented", false},
+        {"src/A", "A.vbp", "build/instrumented", false},
+        {"src/A", "A.vbp", "build", false},
+        {".", "src/G.vbg", "lib/copy", false},
+        {"src", "G.vbg", ".", true},
+        {"src/A", "A.vbp", "..", true}, // A.vbp reads ..\Shared: the copy mirrors src
+        {".", "src/G.vbg", "alias", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.In) + ": --out " + c.Out);
+        const fs::path out = (P(c.In) / c.Out).lexically_normal();
+        const auto sources = Tree(P("src")), library = Tree(P("lib"));
+        const auto everything = Tree(dir_.Path());
+        std::map<std::string, std::string> copy;
+        for (int run = 1; run <= 2; ++run) { // the second finds the first copy in its place
+            const Outcome o =
+                RunWithLimit("env -C " + P(c.In).string() + " " + TNWK_PROGRAM,
+                             std::string("insert-all ") + c.Project + " --out " + c.Out);
+            if (c.Refused) {
+                EXPECT_EQ(o.Status, 1) << o.Out;
+                EXPECT_NE(o.Out.find("which the copy would overwrite"), std::string::npos) << o.Out;
+                EXPECT_EQ(Tree(dir_.Path()), everything);
+                continue;
+            }
+            ASSERT_EQ(o.Status, 0) << o.Out;
+            if (run == 1) copy = Tree(out);
+            EXPECT_EQ(Tree(out), copy);
+        }
+        if (c.Refused) continue;
+        for (const auto& [folder, before] : {std::pair{P("src"), sources}, {P("lib"), library}}) {
+            auto now = Tree(folder);
+            for (const auto& [file, bytes] : before)
+                EXPECT_EQ(now[file], bytes) << file;
+        }
+        const Outcome info = Tnwk("info " + (out / "A/A.vbp").string() + " --json");
+        EXPECT_NE(info.Out.find("\"tarnwickHandlerProcs\": 4"), std::string::npos) << info.Out;
+        fs::remove_all(out);
+    }
+}
+
+// A symbolic link inside the copy's folder, at a file of the copy or at a
+// folder on the way, is never written through: the run is refused and names it.
+TEST_F(OutTest, ALinkInsideTheCopysFolderIsNeverWrittenThrough) {
+    Group("A");
+    Write("victim.bas", "mine\r\n");
+    const struct {
+        const char* Link; // below copy/
+        std::string To;
+    } cases[] = {
+        {"Shared/modText.bas", P("victim.bas").string()},
+        {"A", "../src/A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Link);
+        fs::remove_all(P("copy"));
+        fs::create_directories(P("copy/Shared"));
+        fs::create_symlink(c.To, P("copy") / c.Link);
         const auto before = Tree(dir_.Path());
-        const Outcome o = Tnwk("insert-all " + P("src/G.vbg").string() + " --out " +
-                               (dir_.Path() / out).lexically_normal().string());
+        const Outcome o =
+            Tnwk("insert-all " + P("src/G.vbg").string() + " --out " + P("copy").string());
         EXPECT_EQ(o.Status, 1) << o.Out;
-        EXPECT_NE(o.Out.find("Cannot write the copy into"), std::string::npos) << o.Out;
+        EXPECT_NE(o.Out.find("\"" + (P("copy") / c.Link).string() + "\" is a symbolic link"),
+                  std::string::npos)
+            << o.Out;
         EXPECT_EQ(Tree(dir_.Path()), before);
     }
+}
+
+// A copy that fails after it has made folders takes them away again, and
+// leaves what was there before.
+TEST_F(OutTest, AFailedCopyTakesAwayWhatItMade) {
+    // A file named by an absolute path so deep that its place in the copy
+    // (below External/) is longer than the system allows.
+    std::string deep = "lib";
+    for (int i = 0; i < 14; ++i)
+        deep += "/" + std::string(200, 'd');
+    Write(deep + "/modDeep.bas", Crlf(kModule));
+    Write("src/D/Module1.bas", Crlf(kModule));
+    Write("src/D/D.vbp", Crlf("Type=Exe\nModule=Module1; Module1.bas\nModule=modDeep; " +
+                              P(deep + "/modDeep.bas").string() + "\n"));
+    std::string out = "keep/out";
+    for (int i = 0; i < 8; ++i)
+        out += "/" + std::string(200, 'o');
+    Write("keep/mine.txt", "mine");
+    const auto before = Tree(dir_.Path());
+    const Outcome o = Tnwk("insert-all " + P("src/D/D.vbp").string() + " --out " + P(out).string());
+    EXPECT_EQ(o.Status, 1) << o.Out;
+    EXPECT_NE(o.Out.find("Cannot create the folder"), std::string::npos) << o.Out;
+    EXPECT_EQ(Tree(dir_.Path()), before);
 }
 
 // Killed at any moment of a save over many files, each file is whole: its old
