@@ -264,9 +264,12 @@ TEST(SaveTo, EveryItemLineNamesTheCopysOwnFile) {
 TEST(SaveTo, AGroupsProjectsShareTheOneCopyOfAFile) {
     TempDir dir;
     dir.Write("G/Shared/m.bas", kModule);
-    fs::create_directory_symlink("Shared", dir / "G/Alias");
+    // Another name for the folder where the system allows one (not under Wine).
+    std::error_code noLink;
+    fs::create_directory_symlink("Shared", dir / "G/Alias", noLink);
     dir.Write("G/A/A.vbp", Crlf({"Type=Exe", "Module=m; ..\\Shared\\m.bas"}));
-    dir.Write("G/B/B.vbp", Crlf({"Type=Exe", "Module=m; ..\\Alias\\M.BAS"}));
+    dir.Write("G/B/B.vbp", Crlf({"Type=Exe", noLink ? "Module=m; ..\\SHARED\\M.BAS"
+                                                    : "Module=m; ..\\Alias\\M.BAS"}));
     dir.Write("G/G.vbg",
               Crlf({"VBGROUP 5.0", "StartupProject=A\\A.vbp", "Project=..\\G\\B\\B.vbp"}));
     auto ws = Workspace::Open(dir / "G/G.vbg");
@@ -274,7 +277,9 @@ TEST(SaveTo, AGroupsProjectsShareTheOneCopyOfAFile) {
     ws->ActiveProject()->Components()[0]->CodeModule()->InsertLines(1, "' edited");
     ws->SaveTo(dir / "out");
     EXPECT_EQ(dir.Read("out/A/A.vbp"), Crlf({"Type=Exe", "Module=m; ..\\Shared\\m.bas"}));
-    EXPECT_EQ(dir.Read("out/B/B.vbp"), Crlf({"Type=Exe", "Module=m; ..\\Shared\\m.bas"}));
+    // A spelling that reaches the copy's file stays; the other name did not.
+    EXPECT_EQ(dir.Read("out/B/B.vbp"), Crlf({"Type=Exe", noLink ? "Module=m; ..\\SHARED\\M.BAS"
+                                                                : "Module=m; ..\\Shared\\m.bas"}));
     EXPECT_EQ(dir.Read("out/G.vbg"),
               Crlf({"VBGROUP 5.0", "StartupProject=A\\A.vbp", "Project=B\\B.vbp"}));
     EXPECT_FALSE(fs::exists(dir / "out/Alias"));
