@@ -442,10 +442,11 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
     // An item line whose file cannot be read: a warning where its line
     // stands among the others, and a line the caller may refuse the project for.
     size_t moved = 0; // warnings inserted out of turn so far
-    const auto unreadable = [&](size_t warningAt, const std::string& what) {
+    std::vector<std::pair<size_t, std::string>> unreadableLines;
+    const auto unreadable = [&](size_t line, size_t warningAt, const std::string& what) {
         warnings.insert(warnings.begin() + static_cast<long>(warningAt + moved),
                         what + "; the component is not loaded and its line is kept");
-        loaded.Unreadable.push_back(what);
+        unreadableLines.emplace_back(line, what);
     };
     for (size_t i = 0; i < p->lines_.size(); ++i) {
         const std::string& text = p->lines_[i].Text;
@@ -470,11 +471,11 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         const std::string at = where + "(" + std::to_string(i + 1) + "): \"" + pathText + "\" ";
         auto file = resolver.Resolve(base, pathText);
         if (!file) {
-            unreadable(warnings.size(), at + "was not found");
+            unreadable(i, warnings.size(), at + "was not found");
             continue;
         }
         if (!platform::IsRegularFile(*file)) {
-            unreadable(warnings.size(), at + "cannot be read: it is not a regular file");
+            unreadable(i, warnings.size(), at + "cannot be read: it is not a regular file");
             continue;
         }
         const auto id = LoadedFiles::Of(*file);
@@ -552,7 +553,7 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         if (result.Error) std::rethrow_exception(result.Error);
         Component& c = *job.C;
         if (!result.Source) {
-            unreadable(job.WarningAt, job.At + "cannot be read: " + result.Reason);
+            unreadable(c.vbpLine_, job.WarningAt, job.At + "cannot be read: " + result.Reason);
             ++moved;
             unread.push_back(&c);
             continue;
@@ -576,6 +577,10 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
     std::erase_if(p->components_, [&](const std::shared_ptr<Component>& c) {
         return std::find(unread.begin(), unread.end(), c.get()) != unread.end();
     });
+    std::stable_sort(unreadableLines.begin(), unreadableLines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [line, what] : unreadableLines)
+        loaded.Unreadable.push_back(std::move(what));
     return p;
 }
 
@@ -1200,8 +1205,11 @@ void Workspace::CheckCopyPlan(const CopyPlan& plan) const {
             plan.Sources.begin(), plan.Sources.end(), *id,
             [](const auto& entry, const platform::FileId& want) { return entry.first < want; });
         if (source != plan.Sources.end() && source->first == *id)
-            refuse("its file \"" + Display(target) + "\" is \"" + Display(source->second) +
-                   "\" of the project, which the copy would overwrite");
+            refuse("\"" + Display(target) + "\" is " +
+                   (source->second == target ? std::string("a file of the project")
+                                             : "the project's file \"" + Display(source->second) +
+                                                   "\" under another name") +
+                   ", which the copy would overwrite");
     }
 }
 
