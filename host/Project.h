@@ -210,7 +210,8 @@ public:
                                          std::vector<std::string>& warnings);
     // The same within a run that has loaded `loaded` already: an item line
     // naming a file loaded before in this project (or a project file) is
-    // reported and ignored, one loaded by another project is shared.
+    // reported and ignored, one loaded by another project is shared. Item
+    // lines whose file cannot be read are listed in `loaded.Unreadable` too.
     static std::shared_ptr<Project> Load(const std::filesystem::path& vbp,
                                          std::shared_ptr<const CodePage> codePage,
                                          std::vector<std::string>& warnings, LoadedFiles& loaded);
@@ -359,7 +360,7 @@ private:
     // What a save would write, over all projects; a file shared by two
     // projects once.
     std::vector<Project::PendingWrite> PendingWrites() const;
-    // Where each file of a copy in `dir` goes, and its bytes.
+    // Where each file of a copy in `dir` goes (see CopyPlan in Project.cpp).
     struct CopyPlan;
     CopyPlan PlanCopy(const std::filesystem::path& dir) const;
     void CheckCopyPlan(const CopyPlan& plan) const;
