@@ -90,14 +90,18 @@ void RegisterCheckCommand(CLI::App& app) {
         "check", "List the procedures without error handling; exit 1 when there is any");
     check->add_option("PROJECT", options->Project, "The project (.vbp) or group (.vbg)")
         ->required();
-    check->add_option("--allow", options->Allow,
-                      "A file of procedures to accept, one Component.Procedure per line");
+    check
+        ->add_option("--allow", options->Allow,
+                     "A file of procedures to accept, one Component.Procedure per line")
+        ->check(NotEmpty, "FILE");
     check->add_flag("--json", options->Json, "Print a JSON object instead of lines");
     AddCodePageOption(*check, options->CodePage);
     check->callback([options] {
         RunCommand([&] {
             const std::set<Text> allowed =
                 options->Allow.empty() ? std::set<Text>() : ReadAllowList(options->Allow);
+            // A module that cannot be read would be left out of the count,
+            // and the gate pass without it: that is an error (Open's default).
             const auto session = ProjectSession::Open(options->Project, options->CodePage);
             const auto project = session->Environment()->ActiveVBProject();
             const Utf8 utf8(options->CodePage);

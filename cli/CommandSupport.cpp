@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -42,12 +43,20 @@ void RunCommand(const std::function<int()>& body) {
     try {
         ExitStatus() = body();
     } catch (const VBError& e) {
-        std::cerr << "tnwk: " << Printable(e.Description, true) << '\n';
+        for (std::size_t at = 0, end = 0; at < e.Description.size(); at = end + 1) {
+            end = std::min(e.Description.find('\n', at), e.Description.size());
+            std::cerr << "tnwk: "
+                      << Printable(std::string_view(e.Description).substr(at, end - at)) << '\n';
+        }
         ExitStatus() = kRunFailed;
     } catch (const std::exception& e) {
         std::cerr << "tnwk: " << Printable(e.what(), true) << '\n';
         ExitStatus() = kRunFailed;
     }
+}
+
+std::string NotEmpty(const std::string& value) {
+    return value.empty() ? "an empty value names no file or folder" : std::string();
 }
 
 void AddCodePageOption(CLI::App& command, Text& codePage) {

@@ -24,7 +24,8 @@ inline constexpr int kCancelled = 130;
 int& ExitStatus();
 
 // Runs a command's body: a run-time error is printed as "tnwk: <description>"
-// (the descriptions name the file and line) and the status becomes 1.
+// (the descriptions name the file and line; each line of one gets the prefix)
+// and the status becomes 1.
 void RunCommand(const std::function<int()>& body);
 
 // Adds "--codepage NAME" to a command that reads a project.
@@ -35,6 +36,10 @@ void AddCodePageOption(CLI::App& command, Text& codePage);
 // sequence, a carriage return over the line) stands as \xHH, a C1 control in
 // UTF-8 as \u00HH. With `lineBreaks`, a line feed stays one.
 Text Printable(std::string_view text, bool lineBreaks = false);
+
+// A check for an option that names a file or folder: an empty value (an
+// unset variable in a script) is a usage error, not the option left out.
+std::string NotEmpty(const std::string& value);
 
 // Names and values are bytes of the project's code page (default
 // Windows-1252); the terminal and JSON want UTF-8.
@@ -55,8 +60,14 @@ class ProjectSession {
 public:
     virtual ~ProjectSession() = default;
 
+    // How a command treats an item line whose file cannot be read.
+    enum class Items {
+        MustLoad, // an error: the command writes or judges the project
+        MayLack,  // a warning, the component left out: the command only looks
+    };
     // Loads the project; errors name the file and line.
-    static std::unique_ptr<ProjectSession> Open(const Text& path, const Text& codePage);
+    static std::unique_ptr<ProjectSession> Open(const Text& path, const Text& codePage,
+                                                Items items = Items::MustLoad);
 
     virtual std::shared_ptr<vbide::VBE> Environment() = 0;
 
@@ -78,11 +89,12 @@ public:
     virtual Text UnifiedDiff() = 0;
     // Writes the changed files, each atomically; returns how many.
     virtual long SaveChanged() = 0;
-    // Raises an error naming the folder when a copy in dir would overwrite
-    // files of the project (dir is, lies in or holds one of its folders).
+    // Raises an error naming the file when a copy in dir would overwrite a
+    // file of the project or write through a symbolic link inside dir.
     virtual void CheckCopyTarget(const Text& dir) = 0;
     // Writes the complete project, changes applied, into dir; returns the
-    // path of the active project's copy.
+    // path of the active project's copy. A copy that fails takes away the
+    // files and folders it made.
     virtual Text SaveAllTo(const Text& dir) = 0;
 
     // The file a component is read from ("" when it has none).

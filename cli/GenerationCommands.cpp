@@ -283,7 +283,8 @@ void AddGenerationCommand(CLI::App& app, const char* name, const char* descripti
         ->check(CLI::IsMember({"procedure", "source"}));
     if (allProject) {
         c->add_option("--out", request->OutDir,
-                      "Write the complete project, changes applied, into this folder");
+                      "Write the complete project, changes applied, into this folder")
+            ->check(NotEmpty, "DIR");
         c->add_option("--component", request->Component,
                       "Only the procedures of this component (its name, as in the project)");
         c->add_flag("--all-projects", request->AllProjects,

@@ -148,9 +148,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<ProjectSession> ProjectSession::Open(const Text& path, const Text& codePage) {
+std::unique_ptr<ProjectSession> ProjectSession::Open(const Text& path, const Text& codePage,
+                                                     Items items) {
     host::Workspace::Options options;
     if (!codePage.empty()) options.CodePage = codePage;
+    options.EveryItemMustLoad = items == Items::MustLoad;
     auto ws = host::Workspace::Open(platform::PathFromUtf8(path), options);
     for (const std::string& w : ws->Warnings())
         std::fprintf(stderr, "tnwk: warning: %s\n", Printable(w).c_str());

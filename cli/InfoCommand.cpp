@@ -30,7 +30,8 @@ constexpr const char* kJsonKeys[9] = {
     "tarnwickHandlerProcs", "userHandlerProcs",      "unprotectedProcs"};
 
 int RunInfo(const InfoRequest& r) {
-    std::unique_ptr<ProjectSession> session = ProjectSession::Open(r.Project, r.CodePage);
+    std::unique_ptr<ProjectSession> session =
+        ProjectSession::Open(r.Project, r.CodePage, ProjectSession::Items::MayLack);
     gVBInstance = session->Environment();
     auto progress = TerminalProgress::ForStandardError();
     SetInterruptHandler([progress] { progress->Cancel(); });

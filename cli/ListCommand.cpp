@@ -87,7 +87,8 @@ void RegisterListCommand(CLI::App& app) {
     AddCodePageOption(*list, options->CodePage);
     list->callback([options] {
         RunCommand([&] {
-            const auto session = ProjectSession::Open(options->Project, options->CodePage);
+            const auto session = ProjectSession::Open(options->Project, options->CodePage,
+                                                      ProjectSession::Items::MayLack);
             const auto project = session->Environment()->ActiveVBProject();
             const std::vector<ProcedureRow> rows = ListProcedures(*project);
             const Utf8 utf8(options->CodePage);

@@ -122,6 +122,45 @@ std::optional<fs::path> PathResolver::Resolve(const fs::path& base,
     return Walk(start, parts, rawParts);
 }
 
+bool PathResolver::Reaches(const fs::path& from, std::string_view projectPath,
+                           const fs::path& within, const fs::path& file) const {
+    const std::string raw = Unquote(projectPath);
+    if (raw.empty() || IsForeignAbsolute(raw) || platform::IsAbsolutePathHere(raw)) return false;
+    const std::optional<std::string> utf8 = codePage_.ToUtf8(raw);
+    const std::vector<std::string> parts = SplitParts(utf8 ? *utf8 : raw);
+    std::vector<std::string> rawParts;
+    if (!codePage_.LeadBytes()[0x81]) rawParts = SplitParts(raw);
+    if (rawParts.size() != parts.size()) rawParts = parts;
+    // The names below `within` on the way, each as decoded and as written.
+    std::vector<std::pair<std::string, std::string>> at;
+    for (const fs::path& name : from.lexically_relative(within)) {
+        const std::string n = platform::Utf8FromPath(name);
+        if (n == "..") return false;
+        if (!n.empty() && n != ".") at.emplace_back(n, n);
+    }
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (parts[k] == ".") continue;
+        if (parts[k] == "..") {
+            if (at.empty()) return false; // out of `within`, whatever comes next
+            at.pop_back();
+            continue;
+        }
+        at.emplace_back(parts[k], rawParts[k]);
+    }
+    std::vector<std::string> wanted;
+    for (const fs::path& name : file.lexically_relative(within)) {
+        const std::string n = platform::Utf8FromPath(name);
+        if (n == "..") return false;
+        if (!n.empty() && n != ".") wanted.push_back(n);
+    }
+    if (wanted.size() != at.size()) return false;
+    for (size_t k = 0; k < at.size(); ++k)
+        if (FoldFileName(at[k].first) != FoldFileName(wanted[k]) &&
+            FoldAscii(at[k].second) != FoldAscii(wanted[k]))
+            return false;
+    return true;
+}
+
 std::optional<fs::path> PathResolver::ResolveNative(std::string_view path) const {
     loop_ = false;
     std::string p = Unquote(path);

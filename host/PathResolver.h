@@ -30,6 +30,13 @@ public:
     // the file is there by name, but no file can be reached through it.
     bool LastFailureWasALoop() const { return loop_; }
 
+    // Whether `projectPath`, read from the folder `from` as Resolve reads it
+    // but by the names alone (letter case ignored, the disk not asked), names
+    // `file` and never leaves the folder `within` on the way there; `from`
+    // lies inside `within`. An absolute path never does.
+    bool Reaches(const std::filesystem::path& from, std::string_view projectPath,
+                 const std::filesystem::path& within, const std::filesystem::path& file) const;
+
     // True for "C:\x" and "\\server\share" forms.
     static bool IsForeignAbsolute(std::string_view path);
 

@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -441,6 +442,15 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         size_t WarningAt = 0; // where its warning goes among the others
     };
     std::vector<Job> jobs;
+    // An item line whose file cannot be read: a warning where its line
+    // stands among the others, and a line the caller may refuse the project for.
+    size_t moved = 0; // warnings inserted out of turn so far
+    std::vector<std::pair<size_t, std::string>> unreadableLines;
+    const auto unreadable = [&](size_t line, size_t warningAt, const std::string& what) {
+        warnings.insert(warnings.begin() + static_cast<long>(warningAt + moved),
+                        what + "; the component is not loaded and its line is kept");
+        unreadableLines.emplace_back(line, what);
+    };
     for (size_t i = 0; i < p->lines_.size(); ++i) {
         const std::string& text = p->lines_[i].Text;
         if (!text.empty() && text[0] == '[') break; // settings of other tools from here on
@@ -464,13 +474,12 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         const std::string at = where + "(" + std::to_string(i + 1) + "): \"" + pathText + "\" ";
         auto file = resolver.Resolve(base, pathText);
         if (!file) {
-            warnings.push_back(at + (resolver.LastFailureWasALoop() ? kLoop : "was not found") +
-                               "; the component is not loaded and its line is kept");
+            unreadable(i, warnings.size(),
+                       at + (resolver.LastFailureWasALoop() ? kLoop : "was not found"));
             continue;
         }
         if (!platform::IsRegularFile(*file)) {
-            warnings.push_back(at + "cannot be read: it is not a regular file; the component is "
-                                    "not loaded and its line is kept");
+            unreadable(i, warnings.size(), at + "cannot be read: it is not a regular file");
             continue;
         }
         const auto id = LoadedFiles::Of(*file);
@@ -519,6 +528,7 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
 
     struct Parsed {
         std::shared_ptr<const std::string> Bytes; // null when the file cannot be read
+        std::string Reason;                       // why it cannot
         std::optional<SourceFile> Source;
         std::exception_ptr Error;
     };
@@ -526,8 +536,11 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
     const LeadByteTable& lead = p->codePage_->LeadBytes();
     platform::ParallelFor(jobs.size(), [&](size_t k) {
         try {
-            auto content = ReadFileBytes(jobs[k].File);
-            if (!content) return;
+            auto content = platform::ReadFile(jobs[k].File);
+            if (!content) {
+                parsed[k].Reason = content.error().Reason;
+                return;
+            }
             parsed[k].Bytes = std::make_shared<const std::string>(std::move(*content));
             parsed[k].Source = SourceFile::Parse(parsed[k].Bytes, Display(jobs[k].File));
             parsed[k].Source->Code().SetLeadBytes(lead);
@@ -537,7 +550,6 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
     });
     // In the order of the lines, as one reader would: the first malformed
     // file raises, an unreadable one is reported where its line stands.
-    size_t moved = 0; // warnings inserted so far
     std::vector<Component*> unread;
     for (size_t k = 0; k < jobs.size(); ++k) {
         Job& job = jobs[k];
@@ -545,9 +557,8 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         if (result.Error) std::rethrow_exception(result.Error);
         Component& c = *job.C;
         if (!result.Source) {
-            warnings.insert(warnings.begin() + static_cast<long>(job.WarningAt + moved++),
-                            job.At +
-                                "cannot be read; the component is not loaded and its line is kept");
+            unreadable(c.vbpLine_, job.WarningAt, job.At + "cannot be read: " + result.Reason);
+            ++moved;
             unread.push_back(&c);
             continue;
         }
@@ -570,6 +581,10 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
     std::erase_if(p->components_, [&](const std::shared_ptr<Component>& c) {
         return std::find(unread.begin(), unread.end(), c.get()) != unread.end();
     });
+    std::stable_sort(unreadableLines.begin(), unreadableLines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [line, what] : unreadableLines)
+        loaded.Unreadable.push_back(std::move(what));
     return p;
 }
 
@@ -704,21 +719,28 @@ std::string Project::SerializeVbp() const {
     return out;
 }
 
-std::string
-Project::SerializeRelocated(const std::function<fs::path(const fs::path&)>& relocate) const {
+std::string Project::SerializeCopy(const fs::path& copy, const fs::path& dir,
+                                   const std::function<fs::path(const fs::path&)>& target) const {
     std::vector<RawLine> lines = lines_;
+    const PathResolver resolver(*codePage_);
+    const fs::path folder = copy.parent_path();
     for (const auto& c : components_) {
-        if (!c->absolutePath_ || c->vbpLine_ >= lines.size()) continue;
-        const fs::path relocated = relocate(c->file_);
-        if (relocated.empty()) continue;
-        const std::string path = ProjectFilePath(relocated, *codePage_);
+        if (c->file_.empty() || c->vbpLine_ >= lines.size()) continue;
         std::string& text = lines[c->vbpLine_].Text;
         const size_t eq = text.find('=');
-        const ItemKind* kind = ItemKindOf(c->vbpKey_);
+        if (eq == std::string::npos) continue;
         size_t from = eq + 1;
-        if (kind && kind->NameFirst) from = text.find(';', eq) + 1;
+        if (const ItemKind* kind = ItemKindOf(c->vbpKey_); kind && kind->NameFirst) {
+            from = text.find(';', eq);
+            if (from == std::string::npos) continue;
+            ++from;
+        }
+        const fs::path to = target(c->file_.lexically_normal());
+        if (resolver.Reaches(folder, std::string_view(text).substr(from), dir, to)) continue;
         while (from < text.size() && (text[from] == ' ' || text[from] == '\t'))
             ++from;
+        std::string path = ProjectFilePath(to.lexically_relative(folder), *codePage_);
+        if (from < text.size() && text[from] == '"') path = '"' + path + '"';
         text.replace(from, std::string::npos, path);
     }
     std::string out;
@@ -992,8 +1014,9 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
                     RaiseError(53, {},
                                where + "the startup project \"" + std::string(Trim(value)) + "\" " +
                                    why);
-                ws->warnings_.push_back(where + "\"" + std::string(Trim(value)) + "\" " + why +
-                                        "; the project is not loaded");
+                const std::string what = where + "\"" + std::string(Trim(value)) + "\" " + why;
+                ws->warnings_.push_back(what + "; the project is not loaded");
+                loaded.Unreadable.push_back(what);
                 continue;
             }
             const auto id = LoadedFiles::Of(*path);
@@ -1017,6 +1040,17 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
     } else {
         ws->active_ = Project::Load(file, ws->codePage_, ws->warnings_, loaded);
         ws->projects_.push_back(ws->active_);
+    }
+    if (options.EveryItemMustLoad && !loaded.Unreadable.empty()) {
+        // A run that writes or judges the project would do so without these
+        // files: a copy without them, a coverage figure that skips them.
+        std::string report;
+        for (const std::string& what : loaded.Unreadable)
+            report += what + "\n";
+        RaiseError(75, {},
+                   report + Display(file) + ": the project lists " +
+                       (loaded.Unreadable.size() == 1 ? "a file" : "files") +
+                       " that cannot be read; nothing was done");
     }
     ws->vbe_->SetActiveVBProject(ws->active_);
     // Temporary files a run left when it was stopped before its save began
@@ -1116,47 +1150,126 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
 
 } // namespace
 
-void Workspace::CheckCopyTarget(const fs::path& dir) const {
+// Where each file of a copy goes. The copy mirrors the folders below Root,
+// the deepest folder that holds the group and project files and every file
+// they name by a relative path (the project's own folder unless it references
+// files outside it, e.g. "..\Shared\x.bas"). A file named by an absolute path
+// outside Root goes into External ("External", or "External2", ...), the
+// folders of its path below. One file on disk, however many paths name it,
+// is one file of the copy: the first path that names it places it.
+struct Workspace::CopyPlan {
+    fs::path Dir;  // absolute
+    fs::path Root; // the sources' folder that Dir stands for
+    fs::path External;
+    std::unordered_map<fs::path::string_type, fs::path> BySource; // by normal path
+    std::map<platform::FileId, fs::path> ById;
+    // Every file of the sources that exists, by identity, with a path to it.
+    std::vector<std::pair<platform::FileId, fs::path>> Sources;
+    std::vector<fs::path> Targets; // each once
+
+    fs::path Placed(const fs::path& source) const {
+        if (IsWithin(source, Root)) return Dir / source.lexically_relative(Root);
+        return Dir / External / RootFolders(source) / source.relative_path();
+    }
+    fs::path Target(const fs::path& file) const {
+        const fs::path source = file.lexically_normal();
+        if (auto at = BySource.find(source.native()); at != BySource.end()) return at->second;
+        if (auto id = platform::IdOf(source))
+            if (auto at = ById.find(*id); at != ById.end()) return at->second;
+        return Placed(source);
+    }
+};
+
+Workspace::CopyPlan Workspace::PlanCopy(const fs::path& dir) const {
+    CopyPlan plan;
     std::error_code ec;
-    const fs::path out = fs::weakly_canonical(fs::absolute(dir), ec);
-    if (ec) RaiseError(75, {}, "Cannot use the folder \"" + dir.string() + "\": " + ec.message());
-    std::vector<fs::path> sources;
-    if (!groupFile_.empty()) sources.push_back(groupFile_);
-    for (const auto& p : projects_) {
-        sources.push_back(p->File());
-        for (const auto& c : p->Components()) {
-            if (!c->File().empty()) sources.push_back(c->File());
-            if (c->Sidecar()) sources.push_back(*c->Sidecar());
-        }
-    }
-    // The folder a file really lies in; most files share a few folders, and a
-    // file that is no symbolic link lies in its parent's, canonicalized once.
-    std::unordered_map<std::string, fs::path> canonicalFolders;
-    const auto folderOf = [&](const fs::path& file) -> std::optional<fs::path> {
-        std::error_code failed;
-        if (!fs::is_symlink(fs::symlink_status(file, failed)) && !failed) {
-            const fs::path parent = fs::absolute(file, failed).parent_path();
-            const auto [at, added] = canonicalFolders.try_emplace(parent.string());
-            if (added) at->second = fs::weakly_canonical(parent, failed);
-            if (!failed) return at->second;
-            canonicalFolders.erase(at);
-        }
-        fs::path folder = fs::weakly_canonical(file, failed).parent_path();
-        if (failed) return std::nullopt;
-        return folder;
+    plan.Dir = fs::absolute(dir, ec).lexically_normal();
+    if (ec) RaiseError(75, {}, "Cannot use the folder \"" + Display(dir) + "\": " + ec.message());
+    if (plan.Dir.filename().empty()) plan.Dir = plan.Dir.parent_path(); // "out/"
+    struct Named {
+        fs::path File;
+        bool Anchored; // named by a relative path, or a project or group file
     };
-    for (const fs::path& file : sources) {
-        const std::optional<fs::path> found = folderOf(file);
-        if (!found) continue;
-        const fs::path& folder = *found;
-        if (IsWithin(out, folder) || IsWithin(folder, out))
-            RaiseError(75, {},
-                       "Cannot write the copy into \"" + dir.string() + "\": " +
-                           (IsWithin(out, folder) ? "it is or lies inside the folder \""
-                                                  : "it holds the folder \"") +
-                           folder.string() + "\" of \"" + file.string() +
-                           "\", which the copy would overwrite");
+    std::vector<Named> named;
+    if (!groupFile_.empty()) named.push_back({groupFile_.lexically_normal(), true});
+    for (const auto& p : projects_) {
+        named.push_back({p->File().lexically_normal(), true});
+        for (const auto& c : p->Components()) {
+            if (c->File().empty()) continue;
+            named.push_back({c->File().lexically_normal(), !c->absolutePath_});
+            if (c->Sidecar())
+                named.push_back({c->Sidecar()->lexically_normal(), !c->absolutePath_});
+        }
     }
+    std::vector<fs::path> anchored;
+    for (const Named& n : named)
+        if (n.Anchored) anchored.push_back(n.File);
+    plan.Root = CommonRoot(anchored);
+    plan.External = "External";
+    for (int n = 2; std::any_of(named.begin(), named.end(),
+                                [&](const Named& f) {
+                                    return f.Anchored &&
+                                           IsWithin(f.File, plan.Root / plan.External);
+                                });
+         ++n)
+        plan.External = "External" + std::to_string(n);
+    std::unordered_set<fs::path::string_type> targets;
+    for (const Named& n : named) {
+        const auto [at, added] = plan.BySource.try_emplace(n.File.native());
+        if (!added) continue;
+        const std::optional<platform::FileId> id = platform::IdOf(n.File);
+        if (id) {
+            plan.Sources.emplace_back(*id, n.File);
+            if (auto same = plan.ById.find(*id); same != plan.ById.end()) {
+                at->second = same->second;
+                continue;
+            }
+        }
+        at->second = plan.Placed(n.File);
+        if (id) plan.ById.emplace(*id, at->second);
+        if (targets.insert(at->second.native()).second) plan.Targets.push_back(at->second);
+    }
+    std::sort(plan.Sources.begin(), plan.Sources.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return plan;
+}
+
+void Workspace::CheckCopyPlan(const CopyPlan& plan) const {
+    const auto refuse = [&](const std::string& why) {
+        RaiseError(75, {}, "Cannot write the copy into \"" + Display(plan.Dir) + "\": " + why);
+    };
+    std::unordered_set<fs::path::string_type> looked; // paths below Dir already looked at
+    for (const fs::path& target : plan.Targets) {
+        // Nothing is written through a link inside the copy's folder: a link
+        // there may lead anywhere, the sources included.
+        fs::path at = plan.Dir;
+        for (const fs::path& name : target.lexically_relative(plan.Dir)) {
+            at /= name;
+            if (!looked.insert(at.native()).second) continue;
+            std::error_code ec;
+            const fs::file_status status = fs::symlink_status(at, ec);
+            if (ec || !fs::exists(status)) break; // nothing below it exists yet
+            if (fs::is_symlink(status))
+                refuse("\"" + Display(at) +
+                       "\" is a symbolic link, and the copy never writes through one (remove "
+                       "the link, or choose another folder)");
+        }
+        const std::optional<platform::FileId> id = platform::IdOf(target);
+        if (!id) continue;
+        const auto source = std::lower_bound(
+            plan.Sources.begin(), plan.Sources.end(), *id,
+            [](const auto& entry, const platform::FileId& want) { return entry.first < want; });
+        if (source != plan.Sources.end() && source->first == *id)
+            refuse("\"" + Display(target) + "\" is " +
+                   (source->second == target ? std::string("a file of the project")
+                                             : "the project's file \"" + Display(source->second) +
+                                                   "\" under another name") +
+                   ", which the copy would overwrite");
+    }
+}
+
+void Workspace::CheckCopyTarget(const fs::path& dir) const {
+    CheckCopyPlan(PlanCopy(dir));
 }
 
 void Workspace::Spill(const Component& c) {
@@ -1188,20 +1301,15 @@ void Workspace::Spill(const Component& c) {
                 other->original_ = std::make_shared<const std::string>();
 }
 
-// The copy mirrors the folders below the deepest folder that holds the group
-// and project files and every file they name by a relative path (the project's
-// own folder unless it references files outside it, e.g. "..\Shared\x.bas"),
-// so every relative path in the project and group files still holds inside
-// DIR. A file named by an absolute path outside that folder is copied into
-// "External" (or "External2", ...) under DIR, the folders of its path below,
-// and the copy's item line names it relative to the copy's project file. One
-// file shared by two projects of a group is one file of the copy.
+// The copy: see CopyPlan. Each item line of the copy's project and group files
+// names the copy of its file, by the user's own text where that still reaches
+// it inside DIR.
 fs::path Workspace::SaveTo(const fs::path& dir) const {
-    CheckCopyTarget(dir);
+    const CopyPlan plan = PlanCopy(dir);
+    CheckCopyPlan(plan);
     struct Source {
         fs::path File;
         std::shared_ptr<const std::string> Bytes;
-        bool Anchored; // named by a relative path, or a project or group file
         const Project* ProjectFile = nullptr;
         std::function<std::string()> Fetch = {}; // for spilled code, instead of Bytes
     };
@@ -1210,92 +1318,90 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
         auto bytes = ReadFileBytes(groupFile_);
         if (!bytes) RaiseError(75, {}, "Cannot read \"" + groupFile_.string() + "\"");
         files.push_back({groupFile_.lexically_normal(),
-                         std::make_shared<const std::string>(std::move(*bytes)), true});
+                         std::make_shared<const std::string>(std::move(*bytes))});
     }
     for (const auto& p : projects_) {
-        std::vector<fs::path> absolute;
-        for (const auto& c : p->Components())
-            if (c->absolutePath_) {
-                absolute.push_back(c->File().lexically_normal());
-                if (c->Sidecar()) absolute.push_back(c->Sidecar()->lexically_normal());
-            }
         for (Project::SnapshotFile& snap : p->Snapshot()) {
             const fs::path f = snap.File.lexically_normal();
             const bool isProject = f == p->File().lexically_normal();
-            const bool anchored =
-                isProject || std::find(absolute.begin(), absolute.end(), f) == absolute.end();
-            files.push_back({f, std::move(snap.Bytes), anchored, isProject ? p.get() : nullptr,
-                             std::move(snap.Fetch)});
+            files.push_back(
+                {f, std::move(snap.Bytes), isProject ? p.get() : nullptr, std::move(snap.Fetch)});
         }
     }
-    std::vector<fs::path> anchoredPaths;
-    for (const Source& s : files)
-        if (s.Anchored) anchoredPaths.push_back(s.File);
-    const fs::path root = CommonRoot(anchoredPaths);
-    std::string external = "External";
-    for (int n = 2;; ++n) {
-        const bool clash = std::any_of(files.begin(), files.end(), [&](const Source& s) {
-            return s.Anchored && IsWithin(s.File, root / external);
-        });
-        if (!clash) break;
-        external = "External" + std::to_string(n);
-    }
-    auto targetOf = [&](const fs::path& file) {
-        if (IsWithin(file, root)) return dir / file.lexically_relative(root);
-        return dir / external / RootFolders(file) / file.relative_path();
-    };
+    const auto targetOf = [&](const fs::path& file) { return plan.Target(file); };
     std::vector<Project::SnapshotFile> out; // by target
     std::unordered_set<fs::path::string_type> written;
     fs::path activeCopy;
     for (Source& s : files) {
-        const fs::path target = targetOf(s.File);
+        const fs::path target = plan.Target(s.File);
         if (s.ProjectFile) {
-            const fs::path folder = target.parent_path();
             s.Bytes = std::make_shared<const std::string>(
-                s.ProjectFile->SerializeRelocated([&](const fs::path& component) {
-                    return targetOf(component.lexically_normal()).lexically_relative(folder);
-                }));
+                s.ProjectFile->SerializeCopy(target, plan.Dir, targetOf));
             if (s.ProjectFile == active_.get()) activeCopy = target;
         } else if (s.File == groupFile_.lexically_normal()) {
-            // The group's project lines that name a project by an absolute path.
             std::vector<RawLine> lines = SplitLines(*s.Bytes);
-            PathResolver resolver(*codePage_);
+            const PathResolver resolver(*codePage_);
             for (RawLine& l : lines) {
                 std::string_view key, value;
                 if (!SplitSetting(l.Text, key, value) ||
-                    !(EqualsFolded(key, "Project") || EqualsFolded(key, "StartupProject")) ||
-                    !platform::IsAbsolutePathHere(Unquote(value)))
+                    !(EqualsFolded(key, "Project") || EqualsFolded(key, "StartupProject")))
                     continue;
                 auto project = resolver.Resolve(groupFile_.parent_path(), value);
                 if (!project) continue;
+                const fs::path to = plan.Target(*project);
+                if (resolver.Reaches(target.parent_path(), value, plan.Dir, to)) continue;
                 l.Text = std::string(key) + "=" +
-                         ProjectFilePath(targetOf(project->lexically_normal())
-                                             .lexically_relative(target.parent_path()),
-                                         *codePage_);
+                         ProjectFilePath(to.lexically_relative(target.parent_path()), *codePage_);
             }
             std::string group;
             for (const RawLine& l : lines)
                 AppendLine(group, l);
             s.Bytes = std::make_shared<const std::string>(std::move(group));
         }
-        if (!written.insert(target.native()).second) continue; // one file named by two projects
+        if (!written.insert(target.native()).second) continue; // one file named twice
         out.push_back({target, std::move(s.Bytes), std::move(s.Fetch)});
+    }
+
+    // What this copy creates, folders and files, is taken away again when it
+    // fails; nothing that was there before is.
+    std::vector<fs::path> madeFolders, newFiles;
+    for (const Project::SnapshotFile& t : out) {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(t.File, ec))) newFiles.push_back(t.File);
     }
     std::set<fs::path> folders;
     for (const Project::SnapshotFile& t : out)
         folders.insert(t.File.parent_path());
-    for (const fs::path& folder : folders) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec)
-            RaiseError(75, {},
-                       "Cannot create the folder \"" + folder.string() + "\": " + ec.message());
-    }
     std::vector<AtomicWrite> writes;
     for (const Project::SnapshotFile& t : out)
         writes.push_back(
             AtomicWrite{t.File, t.Bytes ? *t.Bytes : std::string_view(), false, t.Fetch});
-    WriteFilesAtomically(writes);
+    try {
+        for (const fs::path& folder : folders) {
+            std::vector<fs::path> missing; // innermost first
+            for (fs::path f = folder; f != f.parent_path(); f = f.parent_path()) {
+                std::error_code ec;
+                if (fs::exists(fs::symlink_status(f, ec))) break;
+                missing.push_back(f);
+            }
+            for (auto f = missing.rbegin(); f != missing.rend(); ++f) {
+                std::error_code ec;
+                const bool made = fs::create_directory(*f, ec);
+                if (ec)
+                    RaiseError(75, {},
+                               "Cannot create the folder \"" + Display(*f) + "\": " + ec.message());
+                if (made) madeFolders.push_back(*f);
+            }
+        }
+        WriteFilesAtomically(writes);
+    } catch (...) {
+        std::error_code ec;
+        for (const fs::path& f : newFiles)
+            fs::remove(f, ec);
+        for (auto f = madeFolders.rbegin(); f != madeFolders.rend(); ++f)
+            fs::remove(*f, ec); // empty by now; a folder that is not stays
+        throw;
+    }
     return activeCopy;
 }
 

@@ -183,6 +183,9 @@ struct LoadedFiles {
     static std::optional<Id> Of(const std::filesystem::path& file);
     std::vector<std::pair<Id, std::shared_ptr<Component>>> Components;
     std::vector<Id> ProjectFiles; // the project and group files themselves
+    // Item lines whose file could not be read (missing, not a regular file,
+    // or a read that failed), each as "<file>(<line>): "<path>" <reason>".
+    std::vector<std::string> Unreadable;
     std::shared_ptr<Component> Find(const Id& id) const;
     bool IsProjectFile(const Id& id) const;
 };
@@ -207,7 +210,8 @@ public:
                                          std::vector<std::string>& warnings);
     // The same within a run that has loaded `loaded` already: an item line
     // naming a file loaded before in this project (or a project file) is
-    // reported and ignored, one loaded by another project is shared.
+    // reported and ignored, one loaded by another project is shared. Item
+    // lines whose file cannot be read are listed in `loaded.Unreadable` too.
     static std::shared_ptr<Project> Load(const std::filesystem::path& vbp,
                                          std::shared_ptr<const CodePage> codePage,
                                          std::vector<std::string>& warnings, LoadedFiles& loaded);
@@ -239,11 +243,15 @@ public:
         std::function<std::string()> Fetch;
     };
     std::vector<SnapshotFile> Snapshot() const;
-    // The project file as a save would write it, with the item lines that name
-    // their file by an absolute path pointing at `relocate(file)` instead (a
-    // path relative to the project file's folder, empty to keep the line).
-    std::string SerializeRelocated(
-        const std::function<std::filesystem::path(const std::filesystem::path&)>& relocate) const;
+    // The project file as a copy of it at `copy`, inside the folder `dir`,
+    // writes it: each item line names the copy of its file, `target(file)`. A
+    // line whose text already reaches that file from the copy's folder without
+    // leaving `dir` is kept as the user wrote it; any other (an absolute path,
+    // a path that climbs out of `dir` and back) names it by the shortest
+    // relative path instead.
+    std::string SerializeCopy(
+        const std::filesystem::path& copy, const std::filesystem::path& dir,
+        const std::function<std::filesystem::path(const std::filesystem::path&)>& target) const;
 
 private:
     friend class Component;
@@ -297,6 +305,12 @@ class Workspace {
 public:
     struct Options {
         std::string CodePage = "windows-1252";
+        // For a run that writes or judges the project: an item line whose file
+        // cannot be read (missing, not a regular file, a failed read) makes
+        // Open raise, naming every such line and its reason. Otherwise each is
+        // a warning and the component is left out, which suits a run that
+        // only looks.
+        bool EveryItemMustLoad = false;
     };
 
     // Opens a .vbp or a .vbg (its StartupProject becomes the active project).
@@ -324,10 +338,13 @@ public:
     // A unified diff of every file a save would change.
     std::string Diff() const;
     // Writes the whole workspace, as it is now, into `dir` (see SaveTo in
-    // Project.cpp); returns where the active project's file went.
+    // Project.cpp); returns where the active project's file went. On failure
+    // the files and folders it created are removed again.
     std::filesystem::path SaveTo(const std::filesystem::path& dir) const;
-    // Raises 75 when `dir` is, lies inside or holds a folder that one of the
-    // workspace's files lies in: a copy there would overwrite the sources.
+    // Raises 75 naming the file when a copy in `dir` would overwrite one of
+    // the workspace's files, or would write through a symbolic link inside
+    // `dir` (at a file of the copy or a folder on the way to one). `dir`
+    // may lie inside the sources, or hold them.
     void CheckCopyTarget(const std::filesystem::path& dir) const;
 
     // Moves a component's code out of memory into the run's scratch file:
@@ -350,6 +367,11 @@ private:
     std::vector<Project::PendingWrite> PendingWrites() const;
     // Where a save keeps its journal: the folder of the file opened.
     std::filesystem::path JournalFolder() const;
+
+    // Where each file of a copy in `dir` goes (see CopyPlan in Project.cpp).
+    struct CopyPlan;
+    CopyPlan PlanCopy(const std::filesystem::path& dir) const;
+    void CheckCopyPlan(const CopyPlan& plan) const;
 
     std::filesystem::path groupFile_;
     std::vector<std::string> warnings_;

@@ -37,21 +37,21 @@ rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/tnwk
 
 for vbp in examples/*/*.vbp; do
     name=$(basename "$vbp" .vbp)
-    src=$work/src-$name
+    # In a folder of the example's own name: an item reaches its file through it.
+    src=$work/src-$name/$(basename "$(dirname "$vbp")")
+    mkdir -p "$(dirname "$src")"
     cp -r "$(dirname "$vbp")" "$src"
     lin "$src" insert-all "$name.vbp" --out "$work/lin-$name" >/dev/null 2>"$work/lin.err" ||
         fail "Linux insert-all failed on $vbp: $(cat "$work/lin.err")"
-    win "$src" insert-all "$name.vbp" --out "../win-$name" >/dev/null 2>"$work/win.err" ||
+    win "$src" insert-all "$name.vbp" --out "../../win-$name" >/dev/null 2>"$work/win.err" ||
         fail "Windows insert-all failed on $vbp: $(tr -d '\r' <"$work/win.err")"
     same_tree "$work/lin-$name" "$work/win-$name" "$name: insert-all --out outputs"
     lin "$work/lin-$name" remove-all "$name.vbp" >/dev/null 2>&1 || fail "Linux remove-all failed on $name"
     win "$work/win-$name" remove-all "$name.vbp" >/dev/null 2>&1 || fail "Windows remove-all failed on $name"
     same_tree "$work/lin-$name" "$work/win-$name" "$name: remove-all outputs"
-    for f in "$src"/*; do
-        case $f in *.vbp | *.vbw) continue ;; esac
-        cmp -s "$f" "$work/win-$name/$(basename "$f")" ||
-            fail "$name: remove-all did not give back $(basename "$f")"
-    done
+    while read -r f; do
+        cmp -s "$src/$f" "$work/win-$name/$f" || fail "$name: remove-all did not give back $f"
+    done < <(cd "$src" && find . -type f ! -name '*.vbp' ! -name '*.vbw')
 done
 
 # Names beyond ASCII: a folder "Café Projet" and an item the project file

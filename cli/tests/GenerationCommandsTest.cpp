@@ -102,6 +102,21 @@ TEST_F(CommandsTest, InsertDryRunOutAndRemove) {
     EXPECT_EQ(ReadFile(P("Module1.bas")), original);
 }
 
+// An empty value for an option that names a folder or a file (an unset
+// variable in a build script) is a usage error, never the option left out.
+TEST_F(CommandsTest, AnEmptyFolderOrFileNameIsAUsageError) {
+    const std::string module = ReadFile(P("Module1.bas"));
+    for (const std::string& args :
+         {"insert-all " + Vbp() + " --out ''",
+          "remove-all " + Vbp() + " --out=", "check " + Vbp() + " --allow ''"}) {
+        SCOPED_TRACE(args);
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.Status, 2) << o.Err;
+        EXPECT_EQ(ReadFile(P("Module1.bas")), module);
+        EXPECT_FALSE(fs::exists(P("frmErrMn.frm")));
+    }
+}
+
 // MakeEXE in a build pipeline (no terminal): the build's result is the
 // command's result, the build's own output reaches standard error, and the
 // summary counts the files the build step saved.

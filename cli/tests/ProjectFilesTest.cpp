@@ -127,16 +127,11 @@ TEST_F(ProjectFilesTest, AFileThatIsNotAProjectIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(ProjectFilesTest, ItemLinesThatNameNoUsableComponentAreWarnedAboutAndSkipped) {
-    ASSERT_EQ(::mkfifo(P("pipe.bas").c_str(), 0600), 0);
     struct Case {
         const char* Item;    // the project's third line, after Type and Module1
         const char* Warning; // names the line
     };
     const Case cases[] = {
-        {"Module=Pipe; ..\\pipe.bas",
-         "Project1.vbp(3): \"..\\pipe.bas\" cannot be read: it is not a regular file"},
-        {"Module=Zero; /dev/zero",
-         "Project1.vbp(3): \"/dev/zero\" cannot be read: it is not a regular file"},
         {"Module=Again; MODULE1.BAS",
          "Project1.vbp(3): \"MODULE1.BAS\" is already listed on line 2"},
         {"Module=Again; .\\sub\\..\\Module1.bas", "is already listed on line 2"},
@@ -159,6 +154,61 @@ TEST_F(ProjectFilesTest, ItemLinesThatNameNoUsableComponentAreWarnedAboutAndSkip
         EXPECT_EQ(Count(ReadFile(P("p/Module1.bas").string()), kHandler), 2u);
         const std::string after = ReadFile(P("p/Project1.vbp").string());
         EXPECT_NE(after.find(c.Item), std::string::npos) << "the line is kept";
+    }
+}
+
+// A file the project lists and the run cannot read: every command that
+// writes or judges the project stops, naming the line and the reason, and
+// writes nothing; info and list warn and go on without it.
+TEST_F(ProjectFilesTest, AnItemThatCannotBeReadStopsTheCommandsThatWriteOrJudge) {
+    ASSERT_EQ(::mkfifo(P("pipe.bas").c_str(), 0600), 0);
+    struct Case {
+        const char* Item;   // the project's third line, after Type and Module1
+        const char* Reason; // after "Project1.vbp(3): "
+    };
+    const Case cases[] = {
+        {"Module=Gone; Gone.bas", "\"Gone.bas\" was not found"},
+        {"Module=Pipe; ..\\pipe.bas", "\"..\\pipe.bas\" cannot be read: it is not a regular file"},
+        {"Module=Zero; /dev/zero", "\"/dev/zero\" cannot be read: it is not a regular file"},
+        {"Module=Broken; Broken.bas", "\"Broken.bas\" cannot be read: Input/output error"},
+        {"Module=Locked; Locked.bas", "\"Locked.bas\" cannot be read: Permission denied"},
+    };
+    const std::string vbp = P("p/Project1.vbp").string(), copy = P("copy").string();
+    const std::string judges[] = {
+        "insert-all " + vbp, "insert-all " + vbp + " --out " + copy,
+        "remove-all " + vbp, "insert-one " + vbp + " --at Module1.bas:5",
+        "check " + vbp,      "show-err-form " + vbp,
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Item);
+        fs::remove_all(P("p"));
+        Write("p/Module1.bas", Crlf(kModule));
+        Write("p/Locked.bas", Crlf(kModule));
+        ::chmod(P("p/Locked.bas").c_str(), 0);
+        if (c.Item == std::string("Module=Locked; Locked.bas") &&
+            ::access(P("p/Locked.bas").c_str(), R_OK) == 0)
+            continue;                                            // a superuser reads it anyway
+        fs::create_symlink("/proc/self/mem", P("p/Broken.bas")); // every read fails with EIO
+        Write("p/Project1.vbp", Crlf(std::string("Type=Exe\nModule=Module1; Module1.bas\n") +
+                                     c.Item + "\nName=\"Project1\"\n"));
+        const auto before = Tree(P("p"));
+        const std::string line = "Project1.vbp(3): " + std::string(c.Reason);
+        for (const std::string& command : judges) {
+            SCOPED_TRACE(command);
+            const Outcome o = Tnwk(command);
+            EXPECT_EQ(o.Status, 1) << o.Out;
+            EXPECT_NE(o.Out.find("tnwk: " + P("p").string() + "/" + line + "\n"), std::string::npos)
+                << o.Out;
+            EXPECT_EQ(Tree(P("p")), before);
+            EXPECT_FALSE(fs::exists(P("copy")));
+        }
+        for (const char* command : {"info ", "list "}) {
+            SCOPED_TRACE(command);
+            const Outcome o = Tnwk(command + vbp);
+            EXPECT_EQ(o.Status, 0) << o.Out;
+            EXPECT_NE(o.Out.find("warning: " + P("p").string() + "/" + line), std::string::npos)
+                << o.Out;
+        }
     }
     // A project file that is a FIFO is not waited on either.
     const Outcome o = Tnwk("info " + P("pipe.bas").string());
@@ -279,17 +329,108 @@ TEST_F(OutTest, ASharedFileIsEditedAndWrittenOnce) {
     EXPECT_EQ(ReadFile(P("built").string()), "2\n");
 }
 
-TEST_F(OutTest, ACopyThatWouldOverwriteTheSourcesIsRefused) {
+// The copy may lie inside the sources (a build script's build/instrumented),
+// beside them or around them, and be written again over itself; never over
+// the sources themselves, whatever name they go by.
+TEST_F(OutTest, ACopyGoesAnywhereButOverTheSources) {
     Group("A");
-    for (const char* out : {"src/A", "src/A/copy", "src", "lib/copy", "."}) {
-        SCOPED_TRACE(out);
+    fs::create_directory_symlink("src", P("alias"));
+    struct Case {
+        const char* In;      // the working folder
+        const char* Project; // from there
+        const char* Out;     // from there
+        bool Refused;
+    };
+    const Case cases[] = {
+        {"src", "G.vbg", "build/instrumented", false},
+        {"src/A", "A.vbp", "build/instrumented", false},
+        {"src/A", "A.vbp", "build", false},
+        {".", "src/G.vbg", "lib/copy", false},
+        {"src", "G.vbg", ".", true},
+        {"src/A", "A.vbp", "..", true}, // A.vbp reads ..\Shared: the copy mirrors src
+        {".", "src/G.vbg", "alias", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.In) + ": --out " + c.Out);
+        const fs::path out = (P(c.In) / c.Out).lexically_normal();
+        const auto sources = Tree(P("src")), library = Tree(P("lib"));
+        const auto everything = Tree(dir_.Path());
+        std::map<std::string, std::string> copy;
+        for (int run = 1; run <= 2; ++run) { // the second finds the first copy in its place
+            const Outcome o =
+                RunWithLimit("env -C " + P(c.In).string() + " " + TNWK_PROGRAM,
+                             std::string("insert-all ") + c.Project + " --out " + c.Out);
+            if (c.Refused) {
+                EXPECT_EQ(o.Status, 1) << o.Out;
+                EXPECT_NE(o.Out.find("which the copy would overwrite"), std::string::npos) << o.Out;
+                EXPECT_EQ(Tree(dir_.Path()), everything);
+                continue;
+            }
+            ASSERT_EQ(o.Status, 0) << o.Out;
+            if (run == 1) copy = Tree(out);
+            EXPECT_EQ(Tree(out), copy);
+        }
+        if (c.Refused) continue;
+        for (const auto& [folder, before] : {std::pair{P("src"), sources}, {P("lib"), library}}) {
+            auto now = Tree(folder);
+            for (const auto& [file, bytes] : before)
+                EXPECT_EQ(now[file], bytes) << file;
+        }
+        const Outcome info = Tnwk("info " + (out / "A/A.vbp").string() + " --json");
+        EXPECT_NE(info.Out.find("\"tarnwickHandlerProcs\": 4"), std::string::npos) << info.Out;
+        fs::remove_all(out);
+    }
+}
+
+// A symbolic link inside the copy's folder, at a file of the copy or at a
+// folder on the way, is never written through: the run is refused and names it.
+TEST_F(OutTest, ALinkInsideTheCopysFolderIsNeverWrittenThrough) {
+    Group("A");
+    Write("victim.bas", "mine\r\n");
+    const struct {
+        const char* Link; // below copy/
+        std::string To;
+    } cases[] = {
+        {"Shared/modText.bas", P("victim.bas").string()},
+        {"A", "../src/A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Link);
+        fs::remove_all(P("copy"));
+        fs::create_directories(P("copy/Shared"));
+        fs::create_symlink(c.To, P("copy") / c.Link);
         const auto before = Tree(dir_.Path());
-        const Outcome o = Tnwk("insert-all " + P("src/G.vbg").string() + " --out " +
-                               (dir_.Path() / out).lexically_normal().string());
+        const Outcome o =
+            Tnwk("insert-all " + P("src/G.vbg").string() + " --out " + P("copy").string());
         EXPECT_EQ(o.Status, 1) << o.Out;
-        EXPECT_NE(o.Out.find("Cannot write the copy into"), std::string::npos) << o.Out;
+        EXPECT_NE(o.Out.find("\"" + (P("copy") / c.Link).string() + "\" is a symbolic link"),
+                  std::string::npos)
+            << o.Out;
         EXPECT_EQ(Tree(dir_.Path()), before);
     }
+}
+
+// A copy that fails after it has made folders takes them away again, and
+// leaves what was there before.
+TEST_F(OutTest, AFailedCopyTakesAwayWhatItMade) {
+    // A file named by an absolute path so deep that its place in the copy
+    // (below External/) is longer than the system allows.
+    std::string deep = "lib";
+    for (int i = 0; i < 14; ++i)
+        deep += "/" + std::string(200, 'd');
+    Write(deep + "/modDeep.bas", Crlf(kModule));
+    Write("src/D/Module1.bas", Crlf(kModule));
+    Write("src/D/D.vbp", Crlf("Type=Exe\nModule=Module1; Module1.bas\nModule=modDeep; " +
+                              P(deep + "/modDeep.bas").string() + "\n"));
+    std::string out = "keep/out";
+    for (int i = 0; i < 8; ++i)
+        out += "/" + std::string(200, 'o');
+    Write("keep/mine.txt", "mine");
+    const auto before = Tree(dir_.Path());
+    const Outcome o = Tnwk("insert-all " + P("src/D/D.vbp").string() + " --out " + P(out).string());
+    EXPECT_EQ(o.Status, 1) << o.Out;
+    EXPECT_NE(o.Out.find("Cannot create the folder"), std::string::npos) << o.Out;
+    EXPECT_EQ(Tree(dir_.Path()), before);
 }
 
 // Killed at any moment of a save over many files, each file is whole: its old

@@ -74,13 +74,15 @@ std::vector<std::string> ListedFiles(ide::MainWindow& ide) {
 
 TEST_F(EndToEnd, TheChangesWindowListsEveryChangeAndRevertsOneFileBeforeSaving) {
     const fs::path example = fs::path(std::getenv("TNWK_HOME")) / "examples" / "Ledger";
-    std::map<std::string, std::string> original;
-    for (const auto& entry : fs::directory_iterator(example)) {
-        const std::string name = entry.path().filename().string();
-        fs::copy_file(entry.path(), Path(name));
-        original[name] = Read(name);
-    }
-    Open("Ledger.vbp");
+    // In a folder of its name: its project file reaches a form through it.
+    fs::copy(example, Path("Ledger"), fs::copy_options::recursive);
+    std::map<std::string, std::string> original; // by path below the project's folder
+    for (const auto& entry : fs::recursive_directory_iterator(example))
+        if (entry.is_regular_file()) {
+            const std::string name = entry.path().lexically_relative(example).generic_string();
+            original[name] = Read("Ledger/" + name);
+        }
+    Open("Ledger/Ledger.vbp");
     StartUp();
     Ide().activateWindow();
     Main().tbrMain.Button("InsertAll").PerformClick();
@@ -98,7 +100,7 @@ TEST_F(EndToEnd, TheChangesWindowListsEveryChangeAndRevertsOneFileBeforeSaving) 
     EXPECT_GT(gErrorHandler->ProceduresChanged(), 10);
 
     // Each file's change as a diff.
-    ASSERT_TRUE(Ide().Changes()->SelectFile(Path("modMain.bas")));
+    ASSERT_TRUE(Ide().Changes()->SelectFile(Path("Ledger/modMain.bas")));
     const std::string diff = Ide().Changes()->Diff()->toPlainText().toStdString();
     EXPECT_NE(diff.find("--- a/modMain.bas\n+++ b/modMain.bas\n@@ "), std::string::npos) << diff;
     EXPECT_NE(diff.find(std::string("+") + "'" + kHandlerMarker), std::string::npos) << diff;
@@ -125,13 +127,13 @@ TEST_F(EndToEnd, TheChangesWindowListsEveryChangeAndRevertsOneFileBeforeSaving) 
     Press(Qt::Key_Space);
     EXPECT_FALSE(Ide().isWindowModified());
     EXPECT_EQ(Ide().Changes()->Files()->topLevelItemCount(), 0);
-    EXPECT_EQ(Read("clsAccount.cls"), original["clsAccount.cls"]);
+    EXPECT_EQ(Read("Ledger/clsAccount.cls"), original["clsAccount.cls"]);
     for (const auto& [name, bytes] : original) {
         const bool listedBefore = std::find(listed.begin(), listed.end(), name) != listed.end();
         if (name == "clsAccount.cls") continue;
-        EXPECT_EQ(Read(name) != bytes, listedBefore) << name;
+        EXPECT_EQ(Read("Ledger/" + name) != bytes, listedBefore) << name;
     }
-    EXPECT_TRUE(fs::exists(Path("frmErrMn.frm")));
+    EXPECT_TRUE(fs::exists(Path("Ledger/frmErrMn.frm")));
 }
 
 TEST_F(EndToEnd, AWarningOfTheCommandOpensItsLineInTheCodeWindow) {

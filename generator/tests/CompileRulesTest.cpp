@@ -285,20 +285,15 @@ TEST_F(CompileRulesTest, ExampleProjectsUnderEveryOptionCombination) {
     const char* const keys[] = {"UseCallStack", "DumpArgument", "DumpVariable", "UseLineNo",
                                 "CommentOut"};
     for (const auto& example : fs::directory_iterator(examples)) {
-        fs::path vbp;
-        for (const auto& e : fs::directory_iterator(example.path()))
-            if (e.path().extension() == ".vbp") vbp = e.path().filename();
-        ASSERT_FALSE(vbp.empty()) << example.path();
         for (int options = 0; options < 32; ++options) {
             SCOPED_TRACE(example.path().filename().string() + " options " +
                          std::to_string(options));
             fs::remove_all(Path(""));
             fs::create_directories(Path(""));
-            std::map<std::string, std::string> before;
-            for (const auto& e : fs::directory_iterator(example.path())) {
-                fs::copy_file(e.path(), Path(e.path().filename().string()));
-                before[e.path().filename().string()] = ReadFile(e.path());
-            }
+            const CopiedExample copied = CopyExample(example.path(), Path(""));
+            const std::map<std::string, std::string>& before = copied.Files;
+            const fs::path vbp = copied.Vbp;
+            ASSERT_FALSE(vbp.empty()) << example.path();
             for (int k = 0; k < 5; ++k)
                 Option(keys[k], (options >> k) & 1);
 
@@ -337,13 +332,9 @@ TEST_F(CompileRulesTest, SourceLineNumbersAreTheOriginalFileLines) {
         SCOPED_TRACE(example.path().filename().string());
         fs::remove_all(Path(""));
         fs::create_directories(Path(""));
-        fs::path vbp;
-        std::map<std::string, std::string> before;
-        for (const auto& e : fs::directory_iterator(example.path())) {
-            fs::copy_file(e.path(), Path(e.path().filename().string()));
-            before[e.path().filename().string()] = ReadFile(e.path());
-            if (e.path().extension() == ".vbp") vbp = e.path().filename();
-        }
+        const CopiedExample copied = CopyExample(example.path(), Path(""));
+        const std::map<std::string, std::string>& before = copied.Files;
+        const fs::path vbp = copied.Vbp;
         for (const char* key : {"UseCallStack", "DumpArgument", "DumpVariable", "UseLineNo",
                                 "CommentOut", "LineNoStyle"})
             Option(key, 1);

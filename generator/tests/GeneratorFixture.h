@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace tnwk::testing {
@@ -24,6 +25,27 @@ namespace fs = std::filesystem;
 inline void WriteFile(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Copies an example project's folder into `into` under its own name (its
+// project file reaches an item through that name: ..\Ledger\Forms\x.frm).
+// Vbp is its project file and Files the bytes of every file, by path below
+// `into`.
+struct CopiedExample {
+    std::string Vbp;
+    std::map<std::string, std::string> Files;
+};
+inline CopiedExample CopyExample(const fs::path& example, const fs::path& into) {
+    const std::string name = example.filename().string();
+    fs::copy(example, into / name, fs::copy_options::recursive);
+    CopiedExample out;
+    for (const auto& e : fs::recursive_directory_iterator(example)) {
+        if (!e.is_regular_file()) continue;
+        const std::string file = name + "/" + e.path().lexically_relative(example).generic_string();
+        if (e.path().extension() == ".vbp") out.Vbp = file;
+        out.Files[file] = ReadFile(e.path());
+    }
+    return out;
 }
 
 // Records what the driver asks of its display; can press Cancel at a step.

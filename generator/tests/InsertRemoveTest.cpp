@@ -629,20 +629,19 @@ TEST_F(GeneratorTest, SupportFormNameTakenByAModule) {
 
 TEST_F(GeneratorTest, RoundTripOfTheExampleProject) {
     const fs::path example = fs::path(std::getenv("TNWK_HOME")) / "examples" / "Ledger";
-    for (const auto& e : fs::directory_iterator(example))
-        fs::copy_file(e.path(), Path(e.path().filename().string()));
+    const CopiedExample copied = CopyExample(example, Path(""));
     for (bool allOn : {false, true}) {
         SCOPED_TRACE(allOn);
         if (allOn) AllOptionsOn();
         std::map<std::string, std::string> before;
-        for (const auto& e : fs::directory_iterator(Path("")))
-            if (e.path().extension() != ".vbp")
-                before[e.path().filename().string()] = ReadFile(e.path());
-        Open("Ledger.vbp");
+        for (const auto& e : fs::recursive_directory_iterator(Path("")))
+            if (e.is_regular_file() && e.path().extension() != ".vbp")
+                before[e.path().lexically_relative(Path("")).generic_string()] = ReadFile(e.path());
+        Open(copied.Vbp);
         InsertAll();
         EXPECT_GT(gErrorHandler->ProceduresChanged(), 10);
         Save();
-        Open("Ledger.vbp");
+        Open(copied.Vbp);
         RemoveAll();
         Save();
         for (const auto& [name, bytes] : before)

@@ -16,15 +16,16 @@ protected:
     // Every file of the project folder.
     std::map<std::string, std::string> Files() const {
         std::map<std::string, std::string> out;
-        for (const auto& e : fs::directory_iterator(Path("")))
-            out[e.path().filename().string()] = ReadFile(e.path());
+        for (const auto& e : fs::recursive_directory_iterator(Path("")))
+            if (e.is_regular_file())
+                out[e.path().lexically_relative(Path("")).generic_string()] = ReadFile(e.path());
         return out;
     }
-    void CopyIn(const fs::path& from) {
+    // Returns the project file's path below the project folder.
+    std::string CopyIn(const fs::path& from) {
         fs::remove_all(Path(""));
         fs::create_directories(Path(""));
-        for (const auto& e : fs::directory_iterator(from))
-            fs::copy_file(e.path(), Path(e.path().filename().string()));
+        return CopyExample(from, Path("")).Vbp;
     }
 
     struct Outcome {
@@ -77,9 +78,6 @@ TEST_F(ParallelWalkTest, ExampleProjectsGiveWhatOneThreadGives) {
         {"source numbers", 0, 1, 0, 1, 1, 1},
     };
     for (const auto& example : fs::directory_iterator(examples)) {
-        std::string vbp;
-        for (const auto& e : fs::directory_iterator(example.path()))
-            if (e.path().extension() == ".vbp") vbp = e.path().filename().string();
         for (const Options& c : cases) {
             SCOPED_TRACE(example.path().filename().string() + ", " + c.Name);
             Option("UseCallStack", c.CallStack);
@@ -88,7 +86,7 @@ TEST_F(ParallelWalkTest, ExampleProjectsGiveWhatOneThreadGives) {
             Option("UseLineNo", c.LineNo);
             Option("CommentOut", c.CommentOut);
             Option("LineNoStyle", c.SourceStyle);
-            CopyIn(example.path());
+            const std::string vbp = CopyIn(example.path());
             const Outcome insertedOnOne = Walk(vbp, true, false);
             const Outcome removedOnOne = Walk(vbp, false, false);
             CopyIn(example.path());

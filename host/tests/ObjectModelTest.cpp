@@ -221,6 +221,76 @@ TEST(SaveTo, CopiesTheProjectWithItsRelativePaths) {
     EXPECT_EQ(copy->ActiveProject()->Components().size(), 2u);
 }
 
+// Every item line of a copy's project names the file the copy wrote, inside
+// the copy: the user's own text where it reaches that file from there, the
+// shortest relative path where it would leave the copy (and read the sources).
+TEST(SaveTo, EveryItemLineNamesTheCopysOwnFile) {
+    struct Case {
+        const char* Item;   // the project's second line
+        const char* File;   // where the file lies, below Componentes/
+        const char* InCopy; // the copy's second line
+    };
+    const Case cases[] = {
+        {"Form=..\\Componentes\\FormsBusca\\Grid.frm", "FormsBusca/Grid.frm",
+         "Form=FormsBusca\\Grid.frm"},
+        {"Module=m; ..\\COMPONENTES\\sub\\m.bas", "sub/m.bas", "Module=m; sub\\m.bas"},
+        {"Module=m; .\\m.bas", "m.bas", "Module=m; .\\m.bas"},
+        {"Module=m; sub\\..\\sub\\m.bas", "sub/m.bas", "Module=m; sub\\..\\sub\\m.bas"},
+        {"Module=m; SUB\\M.BAS", "sub/m.bas", "Module=m; SUB\\M.BAS"},
+        {"Module=m;  \"..\\Componentes\\m.bas\"", "m.bas", "Module=m;  \"m.bas\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Item);
+        TempDir dir;
+        const bool isForm = std::string(c.Item).rfind("Form=", 0) == 0;
+        dir.Write(std::string("Componentes/") + c.File, isForm ? kForm : kModule);
+        dir.Write("Componentes/App.vbp", Crlf({"Type=Exe", c.Item, "Name=\"App\""}));
+        auto ws = Workspace::Open(dir / "Componentes/App.vbp");
+        ASSERT_TRUE(ws->Warnings().empty()) << ws->Warnings()[0];
+        auto module = ws->ActiveProject()->Components()[0]->CodeModule();
+        module->InsertLines(module->CountOfLines() + 1, "' edited");
+        ws->SaveTo(dir / "out");
+        EXPECT_EQ(dir.Read("out/App.vbp"), Crlf({"Type=Exe", c.InCopy, "Name=\"App\""}));
+        auto copy = Workspace::Open(dir / "out/App.vbp");
+        ASSERT_TRUE(copy->Warnings().empty()) << copy->Warnings()[0];
+        const auto& file = copy->ActiveProject()->Components()[0]->File();
+        EXPECT_EQ(platform::IdOf(file), platform::IdOf(dir / "out" / c.File)) << file;
+        EXPECT_NE(TempDir::ReadFile(file).find("' edited"), std::string::npos);
+    }
+}
+
+// Two projects of a group that name one file by different paths share one
+// copy of it, and the group's lines name the copies of its projects.
+TEST(SaveTo, AGroupsProjectsShareTheOneCopyOfAFile) {
+    TempDir dir;
+    dir.Write("G/Shared/m.bas", kModule);
+    // Another name for the folder where the system allows one (not under Wine).
+    std::error_code noLink;
+    fs::create_directory_symlink("Shared", dir / "G/Alias", noLink);
+    dir.Write("G/A/A.vbp", Crlf({"Type=Exe", "Module=m; ..\\Shared\\m.bas"}));
+    dir.Write("G/B/B.vbp", Crlf({"Type=Exe", noLink ? "Module=m; ..\\SHARED\\M.BAS"
+                                                    : "Module=m; ..\\Alias\\M.BAS"}));
+    dir.Write("G/G.vbg",
+              Crlf({"VBGROUP 5.0", "StartupProject=A\\A.vbp", "Project=..\\G\\B\\B.vbp"}));
+    auto ws = Workspace::Open(dir / "G/G.vbg");
+    ASSERT_TRUE(ws->Warnings().empty()) << ws->Warnings()[0];
+    ws->ActiveProject()->Components()[0]->CodeModule()->InsertLines(1, "' edited");
+    ws->SaveTo(dir / "out");
+    EXPECT_EQ(dir.Read("out/A/A.vbp"), Crlf({"Type=Exe", "Module=m; ..\\Shared\\m.bas"}));
+    // A spelling that reaches the copy's file stays; the other name did not.
+    EXPECT_EQ(dir.Read("out/B/B.vbp"), Crlf({"Type=Exe", noLink ? "Module=m; ..\\SHARED\\M.BAS"
+                                                                : "Module=m; ..\\Shared\\m.bas"}));
+    EXPECT_EQ(dir.Read("out/G.vbg"),
+              Crlf({"VBGROUP 5.0", "StartupProject=A\\A.vbp", "Project=B\\B.vbp"}));
+    EXPECT_FALSE(fs::exists(dir / "out/Alias"));
+    auto copy = Workspace::Open(dir / "out/G.vbg");
+    ASSERT_EQ(copy->Projects().size(), 2u);
+    for (const auto& p : copy->Projects())
+        EXPECT_EQ(platform::IdOf(p->Components()[0]->File()),
+                  platform::IdOf(dir / "out/Shared/m.bas"));
+    EXPECT_NE(dir.Read("out/Shared/m.bas").find("' edited"), std::string::npos);
+}
+
 TEST(Build, RunsTheConfiguredCommand) {
     Fixture fx;
     platform::UnsetEnv("TNWK_BUILD_COMMAND");

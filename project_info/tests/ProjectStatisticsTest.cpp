@@ -109,11 +109,8 @@ TEST_F(StatisticsTest, CountAgreesWithTheDriverOnEveryExample) {
     const fs::path examples = fs::path(std::getenv("TNWK_HOME")) / "examples";
     for (const auto& folder : fs::directory_iterator(examples)) {
         fs::remove_all(dir_ / "project");
-        fs::copy(folder.path(), dir_ / "project", fs::copy_options::recursive);
-        fs::path vbp;
-        for (const auto& f : fs::directory_iterator(dir_ / "project"))
-            if (f.path().extension() == ".vbp") vbp = f.path().filename();
-        Open(vbp.string());
+        fs::create_directories(dir_ / "project");
+        Open(CopyExample(folder.path(), dir_ / "project").Vbp);
         for (const bool instrumented : {false, true}) {
             if (instrumented) InsertAll();
             ProjectStatistics driven, straight;
