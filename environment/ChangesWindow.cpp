@@ -74,8 +74,12 @@ ChangesWindow::ChangesWindow(QWidget* parent) : QWidget(parent) {
     files_->setColumnCount(2);
     files_->setHeaderLabels({"Changed File", "Lines"});
     files_->setRootIsDecorated(false);
-    files_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // A file's name is never cut: the column takes the longest, and the list
+    // scrolls sideways when it is narrower.
+    files_->header()->setStretchLastSection(false);
+    files_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     files_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    files_->setTextElideMode(Qt::ElideNone);
     diff_ = new QPlainTextEdit(this);
     diff_->setReadOnly(true);
     diff_->setLineWrapMode(QPlainTextEdit::NoWrap);

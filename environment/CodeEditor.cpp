@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -71,6 +72,7 @@ CodeEditor::CodeEditor(std::shared_ptr<IdeCodeModule> module, const host::CodePa
     connect(refresh_, &QTimer::timeout, this, [this] { RefreshProcedures(); });
 
     connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { PlaceBars(); });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { PlaceBars(); });
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& r, int dy) {
         if (dy)
             gutter_->scroll(0, dy);
@@ -171,6 +173,7 @@ std::vector<Text> CodeEditor::EncodedBlocks(int first, int count) const {
 void CodeEditor::ContentsChanged(int position, int removed, int added) {
     (void)removed;
     if (syncing_) return;
+    commandStep_ = false; // the user's edit is a step of its own
     QTextDocument* doc = document();
     const int blocks = doc->blockCount();
     const bool empty = doc->characterCount() <= 1;
@@ -211,8 +214,9 @@ void CodeEditor::ReloadFromHost() {
     QString text = n > 0 ? Decode(module_->Lines(1, n)) : QString();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     syncing_ = true;
-    setPlainText(text);
+    setPlainText(text); // starts the undo history afresh
     syncing_ = false;
+    commandStep_ = false;
     blocks_ = document()->blockCount();
     hostLines_ = n;
     refresh_->start();
@@ -253,8 +257,16 @@ void CodeEditor::LinesReplaced(long start, long oldCount, long newCount) {
         }
         c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     }
+    // Every edit of one command joins one undo step: undoing it takes the
+    // whole command back, never a part that would not compile.
+    if (commandStep_)
+        c.joinPreviousEditBlock();
+    else
+        c.beginEditBlock();
+    commandStep_ = true;
     syncing_ = true;
     c.insertText(text);
+    c.endEditBlock();
     syncing_ = false;
     blocks_ = doc->blockCount();
     hostLines_ = now;
@@ -323,7 +335,11 @@ void CodeEditor::PlaceBars() {
     const QRect r = contentsRect();
     const int top = BarHeight();
     setViewportMargins(GutterWidth(), top, 0, 0);
-    bar_->setGeometry(QRect(r.left(), r.top(), r.width(), top));
+    // The scroll bar runs the whole height: the lists end left of it, so that
+    // it never covers the Procedure list's arrow.
+    const QScrollBar* v = verticalScrollBar();
+    const int scroll = v->isVisibleTo(this) ? v->width() : 0;
+    bar_->setGeometry(QRect(r.left(), r.top(), r.width() - scroll, top));
     gutter_->setGeometry(QRect(r.left(), r.top() + top, GutterWidth(), r.height() - top));
 }
 
@@ -425,12 +441,23 @@ bool CodeEditor::FindText(const QString& text, bool matchCase, bool wholeWord, b
     const QTextCursor found = document()->find(text, from, flags);
     if (found.isNull()) return false;
     setTextCursor(found);
-    ensureCursorVisible();
+    ShowAtTop(found.blockNumber() + 1);
     return true;
 }
 
 void CodeEditor::GoToLine(long line) {
     MoveCursorTo(line, 1, line, 1);
+    ShowAtTop(line);
+}
+
+void CodeEditor::ShowAtTop(long line) {
+    // The scroll bar counts lines; a window not laid out yet has no range,
+    // so the place is set again once the events have run.
+    const int first = int(std::clamp<long>(line, 1, blockCount()) - 1);
+    verticalScrollBar()->setValue(first);
+    QTimer::singleShot(0, this, [this, first] {
+        if (textCursor().blockNumber() == first) verticalScrollBar()->setValue(first);
+    });
 }
 
 void CodeEditor::PaintGutter(QPaintEvent* event) {

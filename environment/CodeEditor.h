@@ -41,7 +41,9 @@ public:
     const std::shared_ptr<IdeCodeModule>& Module() const { return module_; }
 
     // Lines [start, start + oldCount) of the module became newCount lines.
+    // The replays of one command make one undo step, until EndCommand.
     void LinesReplaced(long start, long oldCount, long newCount);
+    void EndCommand() { commandStep_ = false; }
     // Shows the module as the host holds it now.
     void ReloadFromHost();
     // Places the cursor (columns are the host's, 1-based byte positions).
@@ -63,7 +65,8 @@ public:
     // Selects the next match after the cursor (from the top with fromStart);
     // false when there is none before the end.
     bool FindText(const QString& text, bool matchCase, bool wholeWord, bool fromStart = false);
-    // Moves the cursor to the start of a line (clamped to the module).
+    // Moves the cursor to the start of a line (clamped to the module) and
+    // shows that line at the top of the window, as a jump does in VB.
     void GoToLine(long line);
 
     // The gutter with line numbers.
@@ -87,6 +90,7 @@ private:
     long ByteColumn(const QTextBlock& block, int charIndex) const;
     int CharIndex(const QTextBlock& block, long byteColumn) const;
 
+    void ShowAtTop(long line);
     void ObjectChosen();
     void ProcedureChosen();
     void ShowPlace();
@@ -109,8 +113,9 @@ private:
     QStringList objects_;
     std::vector<Procedure> procedures_;
     bool syncing_ = false;
-    int blocks_ = 1;     // the document's block count after the last sync
-    long hostLines_ = 0; // the module's line count after the last sync
+    bool commandStep_ = false; // the last undo step is the running command's
+    int blocks_ = 1;           // the document's block count after the last sync
+    long hostLines_ = 0;       // the module's line count after the last sync
 };
 
 } // namespace tnwk::ide

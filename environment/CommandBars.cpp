@@ -33,6 +33,11 @@ void QtCommandBarControl::SetCaption(const Text& caption) {
     action_->setToolTip(forms::ToQString(caption));
 }
 
+void QtCommandBarControl::SetTooltipText(const Text& tip) {
+    Check();
+    action_->setToolTip(forms::ToQString(tip));
+}
+
 void QtCommandBarControl::PasteFace() {
     Check();
     const QImage image = QGuiApplication::clipboard()->image();

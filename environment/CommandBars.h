@@ -33,6 +33,7 @@ public:
     void SetCaption(const Text& caption) override;
     // Takes the picture on the system clipboard; error 5 when it holds none.
     void PasteFace() override;
+    void SetTooltipText(const Text& tip) override;
     void Delete() override;
 
     QAction* Action() const { return action_; }

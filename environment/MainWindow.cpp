@@ -36,10 +36,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <future>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -196,6 +198,16 @@ private:
 };
 
 // ------------------------------------------------------------ construction
+
+struct MainWindow::CommandUndo {
+    struct Code {
+        std::shared_ptr<IdeCodeModule> Module;
+        std::shared_ptr<const void> Before; // null when the host could not keep it
+    };
+    std::vector<Code> Modules;
+    std::vector<std::pair<std::shared_ptr<host::Project>, host::Project::ListCheckpoint>> Lists;
+    std::vector<std::pair<std::shared_ptr<IdeProject>, bool>> Modified;
+};
 
 void MainWindow::Guard(const char* title, const std::function<void()>& step) {
     try {
@@ -490,12 +502,17 @@ void MainWindow::AskGoToLine() {
     if (!e) return Beep();
     bool ok = false;
     const int last = std::max<long>(1, e->Module()->CountOfLines());
+    // Any number is taken as typed (a bound on the box would drop the digits
+    // beyond it); one past the end goes to the last line and says so.
     const int line =
         QInputDialog::getInt(this, "Go to Line", QStringLiteral("Line (1-%1):").arg(last),
-                             e->textCursor().blockNumber() + 1, 1, last, 1, &ok);
+                             e->textCursor().blockNumber() + 1, 1, INT_MAX, 1, &ok);
     if (!ok) return;
-    e->GoToLine(line);
+    e->GoToLine(std::min(line, last));
     e->setFocus();
+    if (line > last)
+        statusBar()->showMessage(
+            QStringLiteral("Line %1 is past the end: the module has %2 lines").arg(line).arg(last));
 }
 
 void MainWindow::BuildChangesWindow() {
@@ -516,6 +533,18 @@ void MainWindow::BuildChangesWindow() {
     changes_->OnWarning = [this](const CommandWarning& w) {
         if (!GoToLine(w.Component, w.Line)) Beep();
     };
+    // The list follows the buffers: what it shows is what Save All writes.
+    changesRefresh_ = new QTimer(this);
+    changesRefresh_->setSingleShot(true);
+    changesRefresh_->setInterval(300);
+    connect(changesRefresh_, &QTimer::timeout, this, [this] {
+        if (InsideDoEvents()) return changesRefresh_->start();
+        changesStale_ = !changesDock_->isVisible();
+        if (!changesStale_) ShowChanges();
+    });
+    connect(changesDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && std::exchange(changesStale_, false)) changesRefresh_->start(0);
+    });
     QAction* show = changesDock_->toggleViewAction();
     show->setText("C&hanges");
     viewMenu_->insertAction(viewMenu_->actions().value(viewMenu_->actions().size() - 1), show);
@@ -532,6 +561,17 @@ void MainWindow::ShowChanges() {
     std::filesystem::path root;
     if (auto p = workspace_->ActiveProject()) root = p->File().parent_path();
     changes_->Show(all, root, workspace_->Page(), lastWarnings_);
+}
+
+void MainWindow::ProjectChanged(int delay) {
+    if (!projectChanged_ || std::exchange(projectChangedPending_, true)) return;
+    QTimer::singleShot(delay, this, [this] {
+        projectChangedPending_ = false;
+        // Not under a running command, nor while the project is read.
+        if (InsideDoEvents() || loading_ || QApplication::activeModalWidget())
+            return ProjectChanged(50);
+        Guard("Sub ProjectChanged", projectChanged_);
+    });
 }
 
 void MainWindow::ScheduleCommandEnd() {
@@ -566,40 +606,64 @@ bool SameWarnings(const std::vector<CommandWarning>& a, const std::vector<Comman
 } // namespace
 
 void MainWindow::CommandEnded() {
-    // Inside the command's DoEvents the command has not returned yet.
-    if (InsideDoEvents()) {
+    // Inside the command's DoEvents, or a dialog it shows, the command has
+    // not returned yet.
+    if (InsideDoEvents() || QApplication::activeModalWidget()) {
         QTimer::singleShot(50, this, [this] { CommandEnded(); });
         return;
     }
     commandEndPending_ = false;
+    for (const auto& [module, editor] : editors_)
+        if (editor) editor->EndCommand();
     CommandReport report;
     if (commandReport_) Guard("Sub CommandReport", [&] { report = commandReport_(); });
+    if (report.Cancelled && (undo_ || wrote_)) {
+        const bool whole = !undo_ || PutBackCommand();
+        wrote_ = false;
+        UpdateTitle();
+        ShowChanges();
+        ProjectChanged();
+        statusBar()->showMessage(
+            whole ? "Cancelled: every change of the command was undone; the project is as it was"
+                  : "Cancelled: some changes of the command could not be undone; Revert All "
+                    "reads the project again");
+        return;
+    }
+    undo_.reset();
+    const bool wrote = std::exchange(wrote_, false);
+    const bool newCommand = std::exchange(commandSerial_, report.Serial) != report.Serial;
+    if (!wrote && newCommand && !report.Outcome.empty()) {
+        // A command that changed nothing says why, instead of a bell.
+        statusBar()->showMessage(Q(report.Outcome));
+        return;
+    }
     // Without a write, only a command whose warnings are new is reported
     // (clicks on the add-in's window that ran no command are not).
-    if (!std::exchange(wrote_, false) &&
-        (report.Warnings.empty() || SameWarnings(report.Warnings, lastWarnings_)))
-        return;
+    if (!wrote && (report.Warnings.empty() || SameWarnings(report.Warnings, lastWarnings_))) return;
     lastWarnings_ = report.Warnings;
+    ProjectChanged();
     ShowChanges();
     changesDock_->show();
     changesDock_->raise();
     size_t files = 0;
     if (workspace_) Guard("Sub ShowChanges", [&] { files = workspace_->ChangeCount(); });
-    if (report.Procedures >= 0) {
-        QString text = QStringLiteral("%1 %2 in %3 %4 changed")
-                           .arg(report.Procedures)
-                           .arg(report.Procedures == 1 ? "procedure" : "procedures")
-                           .arg(files)
-                           .arg(files == 1 ? "file" : "files");
-        if (!report.Warnings.empty())
-            text += QStringLiteral("; %1 %2")
-                        .arg(report.Warnings.size())
-                        .arg(report.Warnings.size() == 1 ? "warning" : "warnings");
-        statusBar()->showMessage(text);
-    } else {
-        statusBar()->showMessage(
-            QStringLiteral("%1 %2 changed").arg(files).arg(files == 1 ? "file" : "files"));
-    }
+    const auto count = [](long n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+    };
+    QString text;
+    if (report.Procedures > 0 && files == 0)
+        // Changes that took the project back to what was saved (a removal
+        // of handlers inserted since).
+        text = count(report.Procedures, "procedure", "procedures") +
+               " changed; every file is as saved now";
+    else if (report.Procedures >= 0)
+        text = count(report.Procedures, "procedure", "procedures") + " in " +
+               count(long(files), "file", "files") + " changed";
+    else
+        text = count(long(files), "file", "files") + " changed";
+    if (!report.Warnings.empty())
+        text += "; " + count(long(report.Warnings.size()), "warning", "warnings");
+    statusBar()->showMessage(text);
 }
 
 bool MainWindow::RevertFile(const std::filesystem::path& file) {
@@ -616,14 +680,30 @@ bool MainWindow::RevertFile(const std::filesystem::path& file) {
         auto hc = HostComponent(*c);
         auto module = hc ? hc->Module() : nullptr;
         if (!module || hc->File() != file) continue;
+        // The file's change may hold more than the command's: what the user
+        // typed goes only when the user says so.
+        if (auto m = c->Module();
+            m && typed_.count(m.get()) &&
+            MsgBox("You edited " + file.filename().string() +
+                       " yourself since it was last saved. Revert File "
+                       "drops those edits too, and they cannot be undone."
+                       "\r\n\r\nDrop your edits of this file?",
+                   vbYesNo | vbExclamation | vbDefaultButton2, kTitle) != vbYes) {
+            statusBar()->showMessage(
+                "Nothing was reverted: " + QString::fromStdString(file.filename().string()) +
+                " keeps your edits");
+            return false;
+        }
         bool reverted = false;
         Guard("Sub RevertFile", [&] {
             module->Source() = host::SourceFile::Parse(*change->Before, file.filename().string());
             reverted = true;
         });
         if (!reverted) return false;
-        if (auto m = c->Module())
+        if (auto m = c->Module()) {
+            typed_.erase(m.get());
             if (CodeEditor* e = EditorOf(*m)) e->ReloadFromHost();
+        }
         break;
     }
     bool left = false;
@@ -651,6 +731,7 @@ bool MainWindow::RevertFile(const std::filesystem::path& file) {
             p->SetModified(false);
     UpdateTitle();
     ShowChanges();
+    ProjectChanged();
     statusBar()->showMessage("Reverted " + QString::fromStdString(file.filename().string()));
     return true;
 }
@@ -676,7 +757,7 @@ bool MainWindow::GoToLine(const Text& component, long line) {
         if (!e) return false;
         const long last = std::max(1L, c->Module()->CountOfLines());
         const long at = std::clamp(line, 1L, last);
-        e->MoveCursorTo(at, 1, at, 1);
+        e->GoToLine(at);
         e->setFocus();
         return true;
     }
@@ -703,6 +784,7 @@ bool MainWindow::OpenProject(const QString& path) {
     }
     FillExplorer();
     UpdateTitle();
+    ProjectChanged();
     statusBar()->showMessage("Opened " + QFileInfo(path).fileName());
     if (!workspace_->Warnings().empty()) {
         Text all = "The project was opened with these problems:";
@@ -767,10 +849,12 @@ bool MainWindow::SaveProject() {
         saved = true;
     });
     if (!saved) return false;
+    typed_.clear();
     for (const auto& p : projects_)
         p->SetModified(false);
     UpdateTitle();
     ShowChanges();
+    ProjectChanged();
     statusBar()->showMessage(files ? QStringLiteral("Saved %1 file(s)").arg(files)
                                    : "Nothing to save");
     return true;
@@ -801,6 +885,8 @@ bool MainWindow::CloseProject() {
     items_.clear();
     explorer_->clear();
     projects_.clear();
+    undo_.reset();
+    typed_.clear();
     workspace_.reset();
     lastWarnings_.clear();
     ShowChanges();
@@ -1004,7 +1090,11 @@ CodeEditor* MainWindow::OpenCodeWindow(IdeComponent& component) {
     auto* editor = new CodeEditor(module, workspace_->Page());
     if (auto hc = HostComponent(component)) editor->SetObjects(ObjectsOf(component, *hc));
     editor->OnRefused = [this](const QString& why) { statusBar()->showMessage(why, 5000); };
-    editor->OnEdited = [this] { UpdateTitle(); };
+    editor->OnEdited = [this, key = module.get()] {
+        typed_.insert(key);
+        UpdateTitle();
+        changesRefresh_->start();
+    };
     QMdiSubWindow* sub = mdi_->addSubWindow(editor);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(WindowTitle(component, "Code"));
@@ -1077,9 +1167,92 @@ void MainWindow::SubWindowActivated(QMdiSubWindow* sub) {
 
 // ----------------------------------------------------------------- desktop
 
+void MainWindow::WillChange(IdeCodeModule& module) {
+    if (puttingBack_) return;
+    if (!undo_) {
+        undo_ = std::make_unique<CommandUndo>();
+        for (const auto& p : projects_)
+            undo_->Modified.emplace_back(p, p->Modified());
+    }
+    for (const CommandUndo::Code& c : undo_->Modules)
+        if (c.Module.get() == &module) return;
+    std::shared_ptr<const void> before;
+    try {
+        before = module.Host()->Checkpoint();
+    } catch (...) {
+        // Kept as null: a cancel then says that it could not undo everything.
+    }
+    undo_->Modules.push_back({module.shared_from_this(), std::move(before)});
+}
+
+void MainWindow::WillAddComponent(IdeProject& project) {
+    if (puttingBack_) return;
+    auto host = std::dynamic_pointer_cast<host::Project>(project.Host());
+    if (!host) return;
+    if (!undo_) {
+        undo_ = std::make_unique<CommandUndo>();
+        for (const auto& p : projects_)
+            undo_->Modified.emplace_back(p, p->Modified());
+    }
+    for (const auto& [p, list] : undo_->Lists)
+        if (p == host) return;
+    undo_->Lists.emplace_back(host, host->CheckpointList());
+}
+
+bool MainWindow::PutBackCommand() {
+    const std::unique_ptr<CommandUndo> undo = std::move(undo_);
+    puttingBack_ = true;
+    bool whole = true;
+    // The latest first: a module written twice goes back to its first state.
+    for (auto it = undo->Modules.rbegin(); it != undo->Modules.rend(); ++it) {
+        if (!it->Before) {
+            whole = false;
+            continue;
+        }
+        bool done = false;
+        Guard("Sub CancelCommand", [&] {
+            it->Module->Restore(it->Before);
+            done = true;
+        });
+        whole = whole && done;
+    }
+    for (const auto& [project, list] : undo->Lists)
+        project->RestoreList(list);
+    puttingBack_ = false;
+    if (!undo->Lists.empty()) DropGoneComponents();
+    if (whole)
+        for (const auto& [project, modified] : undo->Modified)
+            project->SetModified(modified);
+    return whole;
+}
+
+void MainWindow::DropGoneComponents() {
+    std::set<const IdeComponent*> present;
+    for (const auto& c : Components())
+        present.insert(c.get());
+    const auto gone = [&](const IdeComponent* c) { return !present.count(c); };
+    for (auto* windows : {&codeWindows_, &designerWindows_})
+        for (auto it = windows->begin(); it != windows->end();) {
+            if (!gone(it->first)) {
+                ++it;
+                continue;
+            }
+            it->second->Close();
+            it = windows->erase(it);
+        }
+    if (auto s = vbe_->Selected(); s && gone(s.get())) vbe_->SetSelectedComponent(nullptr);
+    if (auto pane = vbe_->ActivePane()) {
+        auto m = pane->Module();
+        auto c = m ? m->Component() : nullptr;
+        if (c && gone(c.get())) vbe_->SetActiveCodePane(nullptr);
+    }
+    FillExplorer();
+}
+
 void MainWindow::LinesReplaced(IdeCodeModule& module, long start, long oldCount, long newCount) {
     if (CodeEditor* e = EditorOf(module)) e->LinesReplaced(start, oldCount, newCount);
     if (!isWindowModified()) UpdateTitle();
+    if (puttingBack_) return;
     wrote_ = true; // only add-ins write through the object model
     ScheduleCommandEnd();
 }

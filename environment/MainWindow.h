@@ -23,6 +23,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QMdiArea;
@@ -33,6 +34,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QAction;
 class QDockWidget;
+class QTimer;
 
 namespace tnwk::host {
 class Workspace;
@@ -64,10 +66,21 @@ public:
     struct CommandReport {
         long Procedures = -1;
         std::vector<CommandWarning> Warnings;
+        bool Cancelled = false; // the user stopped it: its changes are put back
+        // Which command: a new Serial for every command started, and whether
+        // it was one that generates (inserts or removes).
+        unsigned long Serial = 0;
+        bool Generated = false;
+        // Why a generating command changed nothing and warned of nothing.
+        Text Outcome;
     };
     void SetCommandReport(std::function<CommandReport()> report) {
         commandReport_ = std::move(report);
     }
+    // Told (from the event loop, once for several changes) whenever the open
+    // project changed: another one was opened, it was saved or reverted, a
+    // command changed it. The program lets the Tarnwick Add-In count it again.
+    void SetProjectChanged(std::function<void()> changed) { projectChanged_ = std::move(changed); }
     // Shows what a save would write, with the last command's warnings.
     void ShowChanges();
     ChangesWindow* Changes() const { return changes_; }
@@ -120,6 +133,8 @@ public:
     std::vector<std::shared_ptr<IdeComponent>> Components() const;
 
     // Desktop.
+    void WillChange(IdeCodeModule& module) override;
+    void WillAddComponent(IdeProject& project) override;
     void LinesReplaced(IdeCodeModule& module, long start, long oldCount, long newCount) override;
     void ComponentAdded(IdeComponent& component) override;
     void ComponentRenamed(IdeComponent& component) override;
@@ -162,6 +177,11 @@ private:
     // Changes window and the status bar show what it did.
     void ScheduleCommandEnd();
     void CommandEnded();
+    // Puts back what the command that ran changed (it was cancelled); false
+    // when some of it could not be.
+    bool PutBackCommand();
+    // Closes the windows of components that are no longer in their project.
+    void DropGoneComponents();
 
     com::Registry& registry_;
     QMenu* viewMenu_ = nullptr;
@@ -179,10 +199,24 @@ private:
     ChangesWindow* changes_ = nullptr;
     FindDialog* find_ = nullptr;
     QDockWidget* changesDock_ = nullptr;
+    QTimer* changesRefresh_ = nullptr; // after the user's edits
+    bool changesStale_ = false;        // edits came while the window was hidden
     std::function<CommandReport()> commandReport_;
+    std::function<void()> projectChanged_;
+    bool projectChangedPending_ = false;
+    void ProjectChanged(int delay = 0);
     std::vector<CommandWarning> lastWarnings_;
     bool commandEndPending_ = false;
-    bool wrote_ = false; // an add-in wrote since the last command's end
+    unsigned long commandSerial_ = 0; // of the command reported last
+    bool wrote_ = false;              // an add-in wrote since the last command's end
+    // What the command under way changed, as it was before: each code module
+    // at its first write, each project's file and component list at its
+    // first added component, and which projects had unsaved changes. Made at
+    // the command's first write, dropped at its end (put back when it was
+    // cancelled).
+    struct CommandUndo;
+    std::unique_ptr<CommandUndo> undo_;
+    bool puttingBack_ = false;
     QString openedPath_;
     bool loading_ = false;        // a project is being read (LoadWorkspace)
     bool closeAfterLoad_ = false; // the window was closed meanwhile
@@ -193,6 +227,8 @@ private:
     std::map<const IdeComponent*, QTreeWidgetItem*> items_;
     std::map<const IdeComponent*, std::shared_ptr<MdiWindow>> codeWindows_, designerWindows_;
     std::map<const IdeCodeModule*, QPointer<CodeEditor>> editors_;
+    // The modules the user typed into since they were last saved or reverted.
+    std::set<const IdeCodeModule*> typed_;
 };
 
 } // namespace tnwk::ide

@@ -48,6 +48,7 @@ std::shared_ptr<vbide::VBComponent> IdeComponents::Item(long index) const {
 
 std::shared_ptr<vbide::VBComponent> IdeComponents::AddFile(const Text& path) {
     auto p = Project();
+    if (p->GetDesktop()) p->GetDesktop()->WillAddComponent(*p);
     auto added = p->Wrap(p->Host()->VBComponents()->AddFile(path));
     p->SetModified(true);
     if (p->GetDesktop()) p->GetDesktop()->ComponentAdded(*added);
@@ -114,6 +115,7 @@ void IdeCodeModule::MarkModified() const {
 }
 
 template <class F> void IdeCodeModule::Write(long start, long oldCount, F&& write) {
+    if (Desktop* d = GetDesktop()) d->WillChange(*this);
     const long before = host_->CountOfLines();
     write();
     const long after = host_->CountOfLines();
@@ -132,6 +134,11 @@ void IdeCodeModule::DeleteLines(long startLine, long count) {
 
 void IdeCodeModule::ReplaceLine(long line, const Text& text) {
     Write(line, 1, [&] { host_->ReplaceLine(line, text); });
+}
+
+void IdeCodeModule::Restore(const std::shared_ptr<const void>& point) {
+    const long before = host_->CountOfLines();
+    Write(1, before, [&] { host_->Restore(point); });
 }
 
 void IdeCodeModule::EditorReplaceLines(long start, long oldCount, const std::vector<Text>& lines) {

@@ -7,8 +7,9 @@
 //  - One wrapper per host object for the life of its project: Item(i) twice
 //    gives the same pointer, and CodeModule().Parent() is the component that
 //    Item gave.
-//  - Every write (InsertLines, DeleteLines, ReplaceLine, a rename, AddFile)
-//    reaches the host first; the desktop is told only after the host took it,
+//  - Every write (InsertLines, DeleteLines, ReplaceLine, Restore, a rename,
+//    AddFile) reaches the host first; the desktop hears WillChange (or
+//    WillAddComponent) before it and is told only after the host took it,
 //    with the lines [start, start + oldCount) now being [start, start + newCount).
 //  - Reads go straight to the host and copy nothing beyond what they return.
 #pragma once
@@ -31,6 +32,11 @@ class IdeCodePane;
 class Desktop {
 public:
     virtual ~Desktop() = default;
+    // An add-in is about to write a module, or to add a component to a
+    // project: what is there now can still be kept (a cancelled command puts
+    // it back).
+    virtual void WillChange(IdeCodeModule& module) = 0;
+    virtual void WillAddComponent(IdeProject& project) = 0;
     virtual void LinesReplaced(IdeCodeModule& module, long start, long oldCount, long newCount) = 0;
     virtual void ComponentAdded(IdeComponent& component) = 0;
     virtual void ComponentRenamed(IdeComponent& component) = 0;
@@ -141,12 +147,18 @@ public:
     Text ProcOfLine(long line, vbide::vbext_ProcKind& kind) const override {
         return host_->ProcOfLine(line, kind);
     }
+    bool HasProc(const Text& n, vbide::vbext_ProcKind k) const override {
+        return host_->HasProc(n, k);
+    }
     bool Find(const Text& target, long& startLine, long& startColumn, long& endLine,
               long& endColumn, bool wholeWord = false, bool matchCase = false,
               bool patternSearch = false) const override {
         return host_->Find(target, startLine, startColumn, endLine, endColumn, wholeWord, matchCase,
                            patternSearch);
     }
+    std::shared_ptr<const void> Checkpoint() override { return host_->Checkpoint(); }
+    // Puts the code back through the host and shows it, as any write.
+    void Restore(const std::shared_ptr<const void>& point) override;
     std::shared_ptr<vbide::CodePane> CodePane() override;
     std::shared_ptr<vbide::VBComponent> Parent() const override { return parent_.lock(); }
     std::shared_ptr<vbide::Members> Members() const override { return host_->Members(); }

@@ -3,18 +3,72 @@
 // the tests that link the add-in include this.
 #pragma once
 
+#include "analysis/clsCodeModule.h"
 #include "environment/MainWindow.h"
 #include "generator/clsErrorHandler.h"
+#include "project_info/window/docProjectInformation.h"
+#include "shell/AddInObjects.h"
+#include "shell/docMain.h"
+#include "shell/modMaIN.h"
 
 namespace tnwk::ide {
 
+// Why a generation command changed nothing and warned of nothing: what the
+// user asked for was already so, or there was nothing to ask it of.
+inline Text TarnwickNothingChanged(const Text& command) {
+    const bool add = command == "InsertAll" || command == "InsertOne";
+    const Text verb = add ? "Insert" : "Remove";
+    if (command == "InsertAll")
+        return "Insert: every procedure has an error handler already (the add-in's or one of its "
+               "own) or cannot take one; nothing changed";
+    if (command == "RemoveAll")
+        return "Remove: no procedure has the add-in's error handler; nothing changed";
+    try {
+        auto pane = gVBInstance ? gVBInstance->ActiveCodePane() : nullptr;
+        if (!pane) return verb + ": no code window is active; nothing changed";
+        clsCodeModule module;
+        module.SetThis(pane->CodeModule());
+        const std::shared_ptr<clsProc> proc = module.ActiveProc();
+        if (!proc)
+            return verb + ": the cursor is in the declarations section, not in a procedure; "
+                          "nothing changed";
+        const Text name = proc->FormatedName();
+        if (!add) return "Remove: " + name + " has no error handler of the add-in; nothing changed";
+        if (proc->HasGotoHell())
+            return "Insert: " + name + " has the add-in's error handler already; nothing changed";
+        if (proc->HasErrorHandler())
+            return "Insert: " + name +
+                   " has error handling of its own (an On Error statement); nothing changed";
+        return "Insert: " + name + " cannot take an error handler; nothing changed";
+    } catch (...) {
+        return verb + ": nothing changed";
+    }
+}
+
 inline MainWindow::CommandReport TarnwickCommandReport() {
     MainWindow::CommandReport report;
+    report.Serial = docMain::CommandsStarted();
     if (!gErrorHandler) return report;
     report.Procedures = gErrorHandler->ProceduresChanged();
+    report.Cancelled = gErrorHandler->Out && gErrorHandler->Out->Cancelled();
     for (const GenerationWarning& w : gErrorHandler->Warnings())
         report.Warnings.push_back({w.Component, w.Procedure, w.Line, w.Message});
+    const Text command = gdocMain ? gdocMain->LastCommand() : Text();
+    if (command == "InsertAll" || command == "RemoveAll" || command == "InsertOne" ||
+        command == "RemoveOne") {
+        report.Generated = true;
+        if (report.Procedures == 0 && report.Warnings.empty() && !report.Cancelled)
+            report.Outcome = TarnwickNothingChanged(command);
+    }
     return report;
+}
+
+// The Project Information window follows the open project: it counts again
+// whenever the project changed (opened, saved, reverted, a command), while it
+// shows (showing it counts anyway).
+inline void TarnwickProjectChanged() {
+    if (gdocProjectInformation && gwinProjectInformation && gwinProjectInformation->Visible())
+        gdocProjectInformation->Refresh();
 }
 
 } // namespace tnwk::ide

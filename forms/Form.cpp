@@ -5,6 +5,8 @@
 #include "forms/detail/Native.h"
 #include "forms/detail/Widgets.h"
 
+#include "forms/Platform.h"
+#include "shell/runtime/App.h"
 #include "shell/runtime/Err.h"
 
 #include <QCloseEvent>
@@ -112,6 +114,11 @@ void FormWidget::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
     if (key == Qt::Key_Escape) {
         PressButton("tnwkCancel");
+        return;
+    }
+    if (key == Qt::Key_F1 && e->modifiers() == Qt::NoModifier && form && form->HelpContextID()) {
+        GuardedCall(
+            [&] { api::WinHelp(0, App().HelpFile, api::HELP_CONTEXT, form->HelpContextID()); });
         return;
     }
     if (e->modifiers() & Qt::ControlModifier) {

@@ -141,6 +141,10 @@ public:
     void SetControlBox(bool on);
     void SetShowInTaskbar(bool on);
     void SetStartUpPosition(StartUp s) { startUp_ = s; }
+    // The topic of App.HelpFile that F1 opens while the form is active; 0
+    // (the default): F1 opens nothing.
+    long HelpContextID() const { return helpContextID_; }
+    void SetHelpContextID(long id) { helpContextID_ = id; }
 
     // Events.
     virtual void Form_Load() {}
@@ -165,6 +169,7 @@ private:
     int modalDepth_ = 0;
     StartUp startUp_ = StartUp::Manual;
     bool placed_ = false;
+    long helpContextID_ = 0;
 };
 
 // A control of the add-in's own, drawn on its surface and made of controls.

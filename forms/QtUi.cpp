@@ -156,9 +156,19 @@ bool QtUi::ShowHelp(const Text& helpFile, long command, long data) {
     if (!impl_->help) {
         impl_->help = new QTextBrowser;
         impl_->help->setAttribute(Qt::WA_DeleteOnClose, false);
+        // The help never keeps the program running once its windows closed.
+        impl_->help->setAttribute(Qt::WA_QuitOnClose, false);
         impl_->help->resize(560, 420);
     }
     QTextBrowser* v = impl_->help;
+    // A modal dialog blocks every window but its own: asked from one, the
+    // help becomes a window of that dialog, so that it can be read and
+    // scrolled beside it.
+    if (QWidget* modal = QApplication::activeModalWidget(); v->parentWidget() != modal) {
+        const QSize size = v->size();
+        v->setParent(modal, Qt::Window);
+        v->resize(size);
+    }
     v->setWindowTitle(QStringLiteral("Help - ") + ToQString(helpFile));
     QFile f(ToQString(helpFile));
     const bool ok = !helpFile.empty() && f.open(QIODevice::ReadOnly);

@@ -228,6 +228,29 @@ public:
     std::shared_ptr<Component> ComponentByName(std::string_view name) const;
     std::shared_ptr<Component> AddFile(const Text& path);
 
+    // The project file's lines and the component list as they are now, which
+    // RestoreList puts back (a command that added a component and was
+    // cancelled leaves the project as it was). The code of the components is
+    // checkpointed apart, module by module.
+    struct ListCheckpoint {
+        std::vector<RawLine> Lines;
+        std::vector<std::pair<std::shared_ptr<Component>, size_t>> Components; // with item lines
+    };
+    ListCheckpoint CheckpointList() const {
+        ListCheckpoint point{lines_, {}};
+        for (const auto& c : components_)
+            point.Components.emplace_back(c, c->vbpLine_);
+        return point;
+    }
+    void RestoreList(const ListCheckpoint& point) {
+        lines_ = point.Lines;
+        components_.clear();
+        for (const auto& [c, line] : point.Components) {
+            c->vbpLine_ = line;
+            components_.push_back(c);
+        }
+    }
+
     // The build command; defaults to the environment variable TNWK_BUILD_COMMAND.
     void SetBuildCommand(std::string command) { buildCommand_ = std::move(command); }
 

@@ -136,6 +136,12 @@ void Connect::UpdateUI() {
         const long word = Ref(gwinMain).Visible() ? 20001 : 20002;
         m_MenuItem->SetCaption(FormatString("%s %s", {LoadResString(word), App().Title}));
     });
+    // The toolbar button has no caption: its tip says what a click does.
+    quiet([&] {
+        if (!m_ToolbarButton) return;
+        const long word = Ref(gwinMain).Visible() ? 20001 : 20002;
+        m_ToolbarButton->SetTooltipText(FormatString("%s %s", {LoadResString(word), App().Title}));
+    });
 }
 
 } // namespace tnwk

@@ -103,8 +103,20 @@ void docMain::UserDocument_Initialize() {
 
 // ---------------------------------------------------------------- commands
 
+namespace {
+unsigned long gCommandsStarted = 0;
+}
+
+unsigned long docMain::CommandsStarted() {
+    return gCommandsStarted;
+}
+
 void docMain::tbrMain_ButtonClick(forms::ToolbarButton& Button) {
     ErrorTrap trap(kModule, "Sub tbrMain_ButtonClick");
+    trap([&] {
+        m_LastCommand = Button.Key();
+        ++gCommandsStarted;
+    });
     // Every click, About and Help included, starts with a fresh driver and
     // the options read again.
     trap([&] { ErrorHandlerInstance().Initialize(); });

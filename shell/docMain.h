@@ -35,6 +35,12 @@ public:
     // The "ShowProgress" option as the last Progressing read it.
     bool ShowProgress() const { return m_ShowProgress; }
 
+    // The key of the toolbar command clicked last, and how many toolbar
+    // commands any main window of the process has started: a front end tells
+    // from them which command the inserter's results are about.
+    const Text& LastCommand() const { return m_LastCommand; }
+    static unsigned long CommandsStarted();
+
     // Events of the window and its controls.
     void UserDocument_Initialize() override;
     void UserDocument_Hide() override;
@@ -52,6 +58,7 @@ public:
 
 private:
     bool m_ShowProgress = false;
+    Text m_LastCommand;
     // The Options dialog keeps the boxes as the user left them while the
     // add-in is loaded.
     std::unique_ptr<frmOptions> options_;

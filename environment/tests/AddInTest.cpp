@@ -22,6 +22,7 @@ void AddInTest::TearDown() {
 
 void AddInTest::StartUp() {
     Ide().SetCommandReport(ide::TarnwickCommandReport);
+    Ide().SetProjectChanged(ide::TarnwickProjectChanged);
     Ide().show();
     Ide().ConnectAddInsAtStartup();
 }

@@ -2,12 +2,16 @@
 // Procedure lists, Find over the module or the project, Go to Line.
 #include "environment/VbHighlighter.h"
 #include "environment/tests/IdeFixture.h"
+#include "forms/testing/Keys.h"
+#include "forms/testing/User.h"
 
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -139,19 +143,99 @@ TEST_F(CodeWindow, FindGoesOnThroughTheModuleOrTheProject) {
     find->close();
 }
 
-TEST_F(CodeWindow, GoToLineAsksForTheLine) {
+TEST_F(CodeWindow, GoToLineAsksForTheLineAndSaysWhenItIsPastTheEnd) {
     ide::CodeEditor& e = Editor("Form1");
-    QTimer::singleShot(0, [] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        auto* spin = dialog->findChild<QSpinBox*>();
-        ASSERT_NE(spin, nullptr);
-        spin->selectAll();
-        QTest::keyClicks(spin, "8");
-        QTest::keyClick(spin, Qt::Key_Return);
+    struct Case {
+        const char* typed;
+        int line;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"8", 8, ""},
+        {"999", 14, "Line 999 is past the end: the module has 14 lines"},
+    };
+    for (const Case& c : cases) {
+        Ide().statusBar()->clearMessage();
+        WhenModalShows([&] {
+            QWidget* spin = QApplication::focusWidget();
+            ASSERT_NE(spin, nullptr);
+            Press(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(spin, c.typed);
+            Press(Qt::Key_Return);
+        });
+        Ide().AskGoToLine();
+        EXPECT_EQ(Line(e), c.line) << c.typed;
+        EXPECT_EQ(Ide().statusBar()->currentMessage().toStdString(), c.status) << c.typed;
+    }
+}
+
+// A module longer than its window: 40 procedures of 8 lines.
+class LongModule : public IdeTest {
+protected:
+    void SetUp() override {
+        IdeTest::SetUp();
+        std::string code;
+        for (int p = 1; p <= 40; ++p) {
+            code += "Sub P" + std::to_string(p) + "()\n";
+            for (int i = 0; i < 6; ++i)
+                code += "    Debug.Print " + std::to_string(p * 10 + i) + "\n";
+            code += "End Sub\n";
+        }
+        Module("Module1", code);
+        Vbp({"Module=Module1; Module1.bas"});
+        Open();
+        Ide().resize(900, 600);
+        Ide().show();
+        QApplication::setActiveWindow(&Ide());
+    }
+    // The line shown first in the window.
+    static int Top(ide::CodeEditor& e) {
+        return e.cursorForPosition(QPoint(2, 2)).blockNumber() + 1;
+    }
+    static int Line(ide::CodeEditor& e) { return e.textCursor().blockNumber() + 1; }
+};
+
+TEST_F(LongModule, AJumpShowsItsLineAtTheTopOfTheWindow) {
+    ide::CodeEditor* e = Ide().OpenCodeWindow(*Component("Module1"));
+    ASSERT_NE(e, nullptr);
+    QApplication::processEvents();
+    // Go to Line.
+    WhenModalShows([&] {
+        Press(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "200");
+        Press(Qt::Key_Return);
     });
     Ide().AskGoToLine();
-    EXPECT_EQ(Line(e), 8);
+    QApplication::processEvents();
+    EXPECT_EQ(Line(*e), 200);
+    EXPECT_EQ(Top(*e), 200);
+    // The Procedure list: from P25 (where the cursor is) to P26.
+    QApplication::setActiveWindow(&Ide());
+    e->ProcedureBox()->setFocus();
+    Press(Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(Line(*e), 201);
+    EXPECT_EQ(Top(*e), 201);
+    // Find.
+    e->GoToLine(1);
+    Ide().ShowFind();
+    Ide().Find()->WhatEdit()->setText("Sub P10()");
+    ASSERT_TRUE(Ide().FindNext());
+    QApplication::processEvents();
+    EXPECT_EQ(Line(*e), 73);
+    EXPECT_EQ(Top(*e), 73);
+    Ide().Find()->close();
+}
+
+TEST_F(LongModule, TheScrollBarLeavesTheProcedureListsArrowUncovered) {
+    ide::CodeEditor* e = Ide().OpenCodeWindow(*Component("Module1"));
+    ASSERT_NE(e, nullptr);
+    QApplication::processEvents();
+    QScrollBar* bar = e->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    QComboBox* list = e->ProcedureBox();
+    const int listRight = list->mapTo(e, QPoint(list->width() - 1, 0)).x();
+    EXPECT_LT(listRight, bar->mapTo(e, QPoint(0, 0)).x());
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -51,6 +52,15 @@ protected:
                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                                    Qt::NoModifier));
     }
+    // Clicks the add-in's toolbar button with this tool tip, with the mouse.
+    void ClickCommand(const QString& tip) {
+        QToolBar* bar = WidgetOf(Main().tbrMain)->findChild<QToolBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction* a : bar->actions())
+            if (a->toolTip() == tip)
+                return QTest::mouseClick(bar->widgetForAction(a), Qt::LeftButton);
+        ADD_FAILURE() << "no button " << tip.toStdString();
+    }
     std::vector<std::string> InfoValues() {
         std::vector<std::string> v;
         for (long i = 1; i <= Info().lvwMain.ItemCount(); ++i)
@@ -58,6 +68,13 @@ protected:
         return v;
     }
 };
+
+QTextBrowser* HelpViewer() {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* b = qobject_cast<QTextBrowser*>(w); b && b->windowTitle().startsWith("Help - "))
+            return b;
+    return nullptr;
+}
 
 // Lets the command's return reach the environment (a queued step).
 bool WaitForChanges(ide::MainWindow& ide) {
@@ -136,6 +153,34 @@ TEST_F(EndToEnd, TheChangesWindowListsEveryChangeAndRevertsOneFileBeforeSaving) 
     EXPECT_TRUE(fs::exists(Path("Ledger/frmErrMn.frm")));
 }
 
+TEST_F(EndToEnd, TheChangesListShowsWholeNamesAndTheToolbarButtonItsTip) {
+    fs::create_directories(Path("Codigo"));
+    Write("Codigo/WorldActivitiesAndTheirLongNames.bas",
+          "Attribute VB_Name = \"World\"\nSub A()\n    Debug.Print 1\nEnd Sub\n");
+    Vbp({"Module=World; Codigo\\WorldActivitiesAndTheirLongNames.bas"});
+    Open();
+    StartUp();
+    QAction* button = Ide().StandardToolBar()->actions().last();
+    EXPECT_EQ(button->toolTip(), "Hide Tarnwick Add-In");
+    ClickToolbarEntry();
+    EXPECT_EQ(button->toolTip(), "Show Tarnwick Add-In");
+
+    Main().tbrMain.Button("InsertAll").PerformClick();
+    ASSERT_TRUE(WaitForChanges(Ide()));
+    Ide().resize(700, 500);
+    QApplication::processEvents();
+    QTreeWidget* files = Ide().Changes()->Files();
+    const QString name = "Codigo/WorldActivitiesAndTheirLongNames.bas";
+    ASSERT_NE(ListedFiles(Ide()), std::vector<std::string>{});
+    bool found = false;
+    for (int i = 0; i < files->topLevelItemCount(); ++i) {
+        if (files->topLevelItem(i)->text(0) != name) continue;
+        found = true;
+        EXPECT_GE(files->columnWidth(0), files->fontMetrics().horizontalAdvance(name));
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST_F(EndToEnd, AWarningOfTheCommandOpensItsLineInTheCodeWindow) {
     Module("Module1", "Public Sub Fine()\n    Debug.Print 1\nEnd Sub\n\n"
                       "Public Sub Broken()\n    Debug.Print 2\n");
@@ -200,12 +245,52 @@ TEST_F(EndToEnd, HelpFromTheOptionsDialogOpensAtTheOptions) {
             Press(Qt::Key_Tab);
         Press(Qt::Key_Return);
         shown = dialog->isVisible(); // Help leaves the dialog open
+        EXPECT_EQ(Ui_().HelpViewerLine(), "THE OPTIONS DIALOG (topic 1201)");
+        // The help can be used beside the dialog: a click in it moves its cursor.
+        QTextBrowser* help = HelpViewer();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(help->isVisible());
+        const int before = help->textCursor().position();
+        QWidget* top = help->window();
+        QTest::mouseClick(
+            top->windowHandle(), Qt::LeftButton, {},
+            help->viewport()->mapTo(top, QPoint(5, 3 * help->fontMetrics().height())));
+        EXPECT_NE(help->textCursor().position(), before);
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(dialog, &esc);
     });
     Main().tbrMain.Button("Options").PerformClick();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(Ui_().HelpViewerLine(), "THE OPTIONS DIALOG (topic 1201)");
+}
+
+TEST_F(EndToEnd, F1InTheOptionsDialogOpensItsTopic) {
+    StartUp();
+    App().HelpFile = ToPosixPath(App().HelpFile);
+    WhenModalShows([&] {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QWidget* dialog = QApplication::activeModalWidget();
+        Press(Qt::Key_F1);
+        EXPECT_EQ(Ui_().HelpViewerLine(), "THE OPTIONS DIALOG (topic 1201)");
+        EXPECT_TRUE(dialog->isVisible());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &esc);
+    });
+    Main().tbrMain.Button("Options").PerformClick();
+    EXPECT_FALSE(ModalShowing());
+}
+
+TEST_F(EndToEnd, ExitEndsTheProgramWithTheHelpOpen) {
+    StartUp();
+    App().HelpFile = ToPosixPath(App().HelpFile);
+    QTimer::singleShot(0, [&] {
+        Main().tbrMain.Button("Help").PerformClick();
+        ASSERT_NE(HelpViewer(), nullptr);
+        ASSERT_TRUE(HelpViewer()->isVisible());
+        ChooseMenuItem("&File", "E&xit");
+    });
+    // The program's own loop: it ends when the last window that counts closes.
+    QTimer::singleShot(10000, [] { QApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
 }
 
 TEST_F(EndToEnd, InsertAllThenSave) {
@@ -251,7 +336,7 @@ TEST_F(EndToEnd, InsertAllThenSave) {
     EXPECT_NE(Read("Project1.vbp").find("Form=frmErrMn.frm\r\n"), std::string::npos);
 }
 
-TEST_F(EndToEnd, CancelStopsAfterTheCurrentMember) {
+TEST_F(EndToEnd, CancelPutsEveryModuleTheProjectFileAndTheComponentListBack) {
     // Three modules of forty procedures each.
     std::vector<std::string> items;
     for (int m = 1; m <= 3; ++m) {
@@ -265,9 +350,22 @@ TEST_F(EndToEnd, CancelStopsAfterTheCurrentMember) {
     }
     Write("Project1.vbp",
           "Type=Exe\n" + items[0] + "\n" + items[1] + "\n" + items[2] + "\nName=\"Project1\"\n");
-    const std::string second = Read("Module2.bas"), third = Read("Module3.bas");
+    const std::string vbp = Read("Project1.vbp"), second = Read("Module2.bas"),
+                      third = Read("Module3.bas");
     Open();
     StartUp();
+    // The user's own edit, not saved, comes before the command.
+    ide::CodeEditor* editor = Ide().OpenCodeWindow(*Component("Module1"));
+    ASSERT_NE(editor, nullptr);
+    ActivateWindow(Main());
+    Ide().activateWindow();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClicks(QApplication::focusWidget(), "' mine");
+    const std::string typed = HostText(*Component("Module1")->Module());
+    ASSERT_NE(typed.find("' mine"), std::string::npos);
+    ASSERT_TRUE(Ide().isWindowModified());
 
     // Cancel is clicked while the run waits for events before the 10th
     // member (the bar stands at 9), and the question is answered Yes.
@@ -280,26 +378,156 @@ TEST_F(EndToEnd, CancelStopsAfterTheCurrentMember) {
     };
     Main().tbrMain.Button("InsertAll").PerformClick();
     Ui_().BeforeEvents = nullptr;
-
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0], "Do you want to stop this task now?");
-    // The member under way was finished; nothing after it was touched.
-    const std::string first = HostText(*Component("Module1")->Module());
-    EXPECT_EQ(Count(first, kHandlerMarker), 10u);
-    auto procedure = [&](const std::string& name) {
-        const size_t at = first.find("Sub " + name + "()\n");
-        return at == std::string::npos ? std::string()
-                                       : first.substr(at, first.find("End Sub", at) - at);
-    };
-    EXPECT_EQ(Count(procedure("P10"), kHandlerMarker), 1u);
-    EXPECT_EQ(procedure("P11"), "Sub P11()\n    Debug.Print 11\n");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Ide().statusBar()->currentMessage().startsWith("Cancelled"); }, 5000))
+        << Ide().statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(Ide().statusBar()->currentMessage(),
+              "Cancelled: every change of the command was undone; the project is as it was");
+
+    // The code as it was, in the host and in the code window; no support form.
+    EXPECT_EQ(HostText(*Component("Module1")->Module()), typed);
+    EXPECT_EQ(EditorText(*editor), typed);
+    EXPECT_EQ(Ide().Components().size(), 3u);
+    const auto explorer =
+        Ide().Explorer()->findItems("frmErrMn", Qt::MatchContains | Qt::MatchRecursive);
+    EXPECT_TRUE(explorer.isEmpty());
+    EXPECT_TRUE(Ide().isWindowModified()); // the user's edit is still unsaved
+    EXPECT_EQ(ListedFiles(Ide()), std::vector<std::string>{"Module1.bas"});
     EXPECT_FALSE(Main().picBase.Visible());
     EXPECT_TRUE(Main().tbrMain.Button("InsertAll").Enabled());
 
+    // Save writes the user's edit and nothing of the command.
     ASSERT_TRUE(Ide().SaveProject());
-    EXPECT_EQ(Count(Read("Module1.bas"), kHandlerMarker), 10u);
+    EXPECT_EQ(Count(Read("Module1.bas"), kHandlerMarker), 0u);
+    EXPECT_NE(Read("Module1.bas").find("' mine"), std::string::npos);
     EXPECT_EQ(Read("Module2.bas"), second);
     EXPECT_EQ(Read("Module3.bas"), third);
+    EXPECT_EQ(Read("Project1.vbp"), vbp);
+    EXPECT_FALSE(fs::exists(Path("frmErrMn.frm")));
+
+    // The next command adds the support form again, as on a project that never had it.
+    Main().tbrMain.Button("InsertAll").PerformClick();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Ide().statusBar()->currentMessage().endsWith("files changed"); }, 5000));
+    EXPECT_EQ(Ide().Components().size(), 4u);
+    EXPECT_EQ(Count(HostText(*Component("Module3")->Module()), kHandlerMarker), 40u);
+}
+
+TEST_F(EndToEnd, UndoInACodeWindowTakesTheWholeCommandBackAndTheChangesFollow) {
+    Module("Module1", "Sub A()\n    Debug.Print 1\n    Debug.Print 2\nEnd Sub\n\n"
+                      "Sub B()\n    Debug.Print 3\nEnd Sub\n");
+    Module("Module2", "Sub C()\n    Debug.Print 4\nEnd Sub\n");
+    Vbp({"Module=Module1; Module1.bas", "Module=Module2; Module2.bas"});
+    const std::string first = Read("Module1.bas");
+    Open();
+    StartUp();
+    ide::CodeEditor* editor = Ide().OpenCodeWindow(*Component("Module1"));
+    ASSERT_NE(editor, nullptr);
+    const std::string before = EditorText(*editor);
+    Main().tbrMain.Button("InsertAll").PerformClick();
+    ASSERT_TRUE(WaitForChanges(Ide()));
+    ASSERT_EQ(ListedFiles(Ide()).size(), 4u); // two modules, the support form, the project
+    ASSERT_EQ(Count(EditorText(*editor), kHandlerMarker), 2u);
+
+    // Ctrl+Z in the code window: the command's edits of the module, at once.
+    Ide().activateWindow();
+    editor->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(EditorText(*editor), before);
+    EXPECT_EQ(HostText(*Component("Module1")->Module()), before);
+    EXPECT_FALSE(editor->document()->isUndoAvailable());
+    // The Changes window follows the buffer: Module1 is no longer listed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ListedFiles(Ide()).size() == 3u; }, 5000));
+    const auto listed = ListedFiles(Ide());
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "Module1.bas"), listed.end());
+
+    // Save All writes what the list shows.
+    Ide().Changes()->SaveAllButton()->setFocus();
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Read("Module1.bas"), first);
+    EXPECT_EQ(Count(Read("Module2.bas"), kHandlerMarker), 1u);
+}
+
+TEST_F(EndToEnd, RevertFileAsksBeforeDroppingWhatTheUserTyped) {
+    fs::copy_file(dir_.Path() / "addin" / "Template" / "frmErrMn.frm", Path("frmErrMn.frm"));
+    Module("Module1", "Sub A()\n    Debug.Print 1\nEnd Sub\n");
+    Vbp({"Form=frmErrMn.frm", "Module=Module1; Module1.bas"});
+    Open();
+    StartUp();
+    const std::string original = HostText(*Component("Module1")->Module());
+    ide::CodeEditor* editor = Ide().OpenCodeWindow(*Component("Module1"));
+    ASSERT_NE(editor, nullptr);
+    Ide().activateWindow();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(QApplication::focusWidget(), "' mine");
+    // Typed edits are listed like any other change.
+    Ide().ChangesDock()->show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ListedFiles(Ide()) == std::vector<std::string>{"Module1.bas"}; }, 5000));
+
+    Main().tbrMain.Button("InsertAll").PerformClick();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Ide().statusBar()->currentMessage().endsWith("changed"); }, 5000));
+    const std::string both = HostText(*Component("Module1")->Module());
+    ASSERT_NE(both.find(kHandlerMarker), std::string::npos);
+    ASSERT_TRUE(Ide().Changes()->SelectFile(Path("Module1.bas")));
+
+    Answers = {vbNo};
+    Ide().Changes()->RevertFileButton()->click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("You edited Module1.bas yourself"), Text::npos) << Boxes[0];
+    EXPECT_EQ(HostText(*Component("Module1")->Module()), both);
+    EXPECT_EQ(EditorText(*editor), both);
+
+    Answers = {vbYes};
+    Ide().Changes()->RevertFileButton()->click();
+    EXPECT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(HostText(*Component("Module1")->Module()), original);
+    EXPECT_TRUE(ListedFiles(Ide()).empty());
+}
+
+TEST_F(EndToEnd, ACommandThatChangesNothingSaysWhy) {
+    fs::copy_file(dir_.Path() / "addin" / "Template" / "frmErrMn.frm", Path("frmErrMn.frm"));
+    Module("Module1", "Option Explicit\n\nSub Own()\n    On Error GoTo H\n    Debug.Print 1\nH:\n"
+                      "End Sub\n\nSub Plain()\n    Debug.Print 2\nEnd Sub\n");
+    Vbp({"Form=frmErrMn.frm", "Module=Module1; Module1.bas"});
+    Open();
+    StartUp();
+    ide::CodeEditor* editor = Ide().OpenCodeWindow(*Component("Module1"));
+    ASSERT_NE(editor, nullptr);
+    struct Case {
+        const char* command;
+        long line; // of the cursor
+        const char* status;
+    };
+    const Case cases[] = {
+        {"Insert ErrorHandler In Current Procedure", 5,
+         "Insert: Sub Own has error handling of its own (an On Error statement); nothing changed"},
+        {"Insert ErrorHandler In Current Procedure", 1,
+         "Insert: the cursor is in the declarations section, not in a procedure; nothing "
+         "changed"},
+        {"Remove ErrorHandler In Current Procedure", 10,
+         "Remove: Sub Plain has no error handler of the add-in; nothing changed"},
+        {"Remove ErrorHandler in Entire Project", 1,
+         "Remove: no procedure has the add-in's error handler; nothing changed"},
+        // Inserted and removed again: no file differs from its saved bytes.
+        {"Insert ErrorHandler In Current Procedure", 10, "1 procedure in 1 file changed"},
+        {"Remove ErrorHandler In Current Procedure", 9,
+         "1 procedure changed; every file is as saved now"},
+    };
+    for (const Case& c : cases) {
+        editor->MoveCursorTo(c.line, 1, c.line, 1);
+        Ide().statusBar()->clearMessage();
+        ClickCommand(c.command);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !Ide().statusBar()->currentMessage().isEmpty(); }, 5000));
+        EXPECT_EQ(Ide().statusBar()->currentMessage().toStdString(), c.status)
+            << c.command << " at line " << c.line;
+    }
 }
 
 // A project of about 50,000 lines: 25 modules of 80 procedures of 23 lines.
@@ -354,7 +582,8 @@ TEST_F(BigProject, TheEventLoopRunsButCommandsAreRefusedWhileTheProjectIsRead) {
     EXPECT_EQ(Ide().Components().size(), size_t(kModules));
 }
 
-TEST_F(BigProject, TheBarMovesWhileInsertAllRunsAndCancelStopsIt) {
+TEST_F(BigProject, TheBarMovesWhileInsertAllRunsAndCancelPutsEverythingBack) {
+    const std::string first = Read("Module1.bas");
     const std::string last = Read("Module" + std::to_string(kModules) + ".bas");
     Open();
     StartUp();
@@ -382,8 +611,14 @@ TEST_F(BigProject, TheBarMovesWhileInsertAllRunsAndCancelStopsIt) {
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0], "Do you want to stop this task now?");
     EXPECT_FALSE(Main().picBase.Visible());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Ide().statusBar()->currentMessage().startsWith("Cancelled"); }, 5000));
+    EXPECT_FALSE(Ide().isWindowModified());
+    EXPECT_EQ(Ide().Changes()->Files()->topLevelItemCount(), 0);
     ASSERT_TRUE(Ide().SaveProject());
+    EXPECT_EQ(Read("Module1.bas"), first);
     EXPECT_EQ(Read("Module" + std::to_string(kModules) + ".bas"), last);
+    EXPECT_FALSE(fs::exists(Path("frmErrMn.frm")));
 }
 
 TEST_F(EndToEnd, UnloadAndLoadKeepTheSettings) {

@@ -57,6 +57,14 @@ void IdeTest::Open(const std::string& vbp) {
     ASSERT_TRUE(Ide().OpenProject(QString::fromStdString(Path(vbp).string())));
 }
 
+bool IdeTest::SaveProject() {
+    return Ide().SaveProject();
+}
+
+bool IdeTest::RevertAll() {
+    return Ide().RevertAll();
+}
+
 std::shared_ptr<ide::IdeComponent> IdeTest::Component(const std::string& name) {
     for (const auto& c : Ide().Components())
         if (c->Name() == name) return c;

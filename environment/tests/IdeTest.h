@@ -63,6 +63,9 @@ protected:
     // Closes the main window (the next Ide() makes a new one).
     void CloseIde();
     void Open(const std::string& vbp = "Project1.vbp");
+    // File > Save Project, and the Changes window's Revert All once confirmed.
+    bool SaveProject();
+    bool RevertAll();
     std::shared_ptr<ide::IdeComponent> Component(const std::string& name);
     // All lines of a module joined by \n, as the host holds them.
     static std::string HostText(vbide::CodeModule& m) {

@@ -1,5 +1,8 @@
 // The main of test programs that run real widgets: one QApplication on the
-// offscreen platform for the whole run.
+// offscreen platform for the whole run, with its modal windows watched
+// (a loop nobody answers fails the test instead of hanging).
+#include "forms/testing/User.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -16,5 +19,6 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    tnwk::testing::WatchModalWindows();
     return RUN_ALL_TESTS();
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDialog>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -23,6 +24,9 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <utility>
 
 namespace tnwk::testing {
 
@@ -199,20 +203,120 @@ void DestroyWindow(long hWnd) {
     delete w;
 }
 
-void WhenModalShows(std::function<void()> act) {
-    auto* poll = new QTimer(qApp);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, clock, act = std::move(act)] {
-        if (!QApplication::activeModalWidget()) {
-            if (clock->elapsed() < 10000) return;
-            ADD_FAILURE() << "no modal window showed";
+namespace {
+
+// The modal windows of a test program. An act armed by WhenModalShows waits
+// for the next modal window to show (its Show event, not a look at whichever
+// modal window happens to be active, which may be the previous one, still
+// closing) and runs in that window's loop. Every modal window that is still
+// showing after the limit fails the running test and is closed, so that a
+// loop nobody answers ends instead of hanging the program.
+class ModalWatch : public QObject, public ::testing::EmptyTestEventListener {
+public:
+    static ModalWatch& Get() {
+        static ModalWatch* watch = [] {
+            auto* w = new ModalWatch;
+            qApp->installEventFilter(w);
+            // Owned by GoogleTest from now on; its OnTestEnd runs before the
+            // printer's (end events go to the listeners in reverse order).
+            ::testing::UnitTest::GetInstance()->listeners().Append(w);
+            return w;
+        }();
+        return *watch;
+    }
+
+    void Arm(std::function<void()> act) { armed_.push_back(std::move(act)); }
+    QWidget* Target() const { return acting_ ? acting_.data() : QApplication::activeModalWidget(); }
+    int limit = 60000; // ms
+
+private:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && w->isModal()) Shown(w);
         }
-        poll->stop();
-        poll->deleteLater();
-        if (QApplication::activeModalWidget()) act();
-    });
-    poll->start(10);
+        return false;
+    }
+
+    void Shown(QWidget* w) {
+        const QPointer<QWidget> window(w);
+        const int showing = w->property("tnwkShowing").toInt() + 1;
+        w->setProperty("tnwkShowing", showing);
+        QTimer::singleShot(limit, this, [window, showing] {
+            if (!window || !window->isVisible() || !window->isModal() ||
+                window->property("tnwkShowing").toInt() != showing)
+                return;
+            ADD_FAILURE() << "the modal window \"" << forms::FromQString(window->windowTitle())
+                          << "\" showed and nobody answered it; it was closed";
+            Close(*window);
+        });
+        if (armed_.empty()) return;
+        // The act runs in the window's own loop, which starts after the show.
+        QTimer::singleShot(0, this, [this, window, act = std::move(armed_.front())] {
+            if (!window || !window->isVisible()) {
+                ADD_FAILURE() << "the modal window closed before it could be answered";
+                return;
+            }
+            // As a user acts once the window is there to act on: active,
+            // with the focus in it when something in it takes the focus.
+            Activate(*window);
+            const QPointer<QWidget> outer = std::exchange(acting_, window);
+            act();
+            acting_ = outer;
+        });
+        armed_.pop_front();
+    }
+
+    static void Activate(QWidget& w) {
+        QApplication::setActiveWindow(&w);
+        bool focusable = false;
+        for (QWidget* c : w.findChildren<QWidget*>())
+            focusable |= (c->focusPolicy() & Qt::TabFocus) && c->isVisibleTo(&w) && c->isEnabled();
+        const QPointer<QWidget> window(&w);
+        ProcessEventsUntil(
+            [&] {
+                QWidget* f = QApplication::focusWidget();
+                return !window || (QApplication::activeWindow() == window &&
+                                   (!focusable || (f && f->window() == window)));
+            },
+            5000);
+    }
+
+    static void Close(QWidget& w) {
+        if (auto* form = dynamic_cast<forms::Form*>(Access::FromWidget(&w)))
+            form->Hide(); // ends its loop whatever its QueryUnload would say
+        else if (auto* dialog = qobject_cast<QDialog*>(&w))
+            dialog->done(QDialog::Rejected);
+        else
+            w.hide();
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        if (!armed_.empty())
+            ADD_FAILURE() << armed_.size() << " armed WhenModalShows saw no modal window show";
+        armed_.clear();
+    }
+
+    std::deque<std::function<void()>> armed_;
+    QPointer<QWidget> acting_;
+};
+
+} // namespace
+
+void WatchModalWindows() {
+    ModalWatch::Get();
+}
+
+void SetModalLimit(int milliseconds) {
+    ModalWatch::Get().limit = milliseconds;
+}
+
+int ModalLimit() {
+    return ModalWatch::Get().limit;
+}
+
+void WhenModalShows(std::function<void()> act) {
+    ModalWatch::Get().Arm(std::move(act));
 }
 
 bool ModalShowing() {
@@ -220,17 +324,17 @@ bool ModalShowing() {
 }
 
 forms::Control* ActiveModal() {
-    QWidget* w = QApplication::activeModalWidget();
+    QWidget* w = ModalWatch::Get().Target();
     return w ? Access::FromWidget(w) : nullptr;
 }
 
 Text ActiveModalCaption() {
-    QWidget* w = QApplication::activeModalWidget();
+    QWidget* w = ModalWatch::Get().Target();
     return w ? forms::FromQString(w->windowTitle()) : Text();
 }
 
 void CloseActiveModal() {
-    QWidget* w = QApplication::activeModalWidget();
+    QWidget* w = ModalWatch::Get().Target();
     ASSERT_NE(w, nullptr) << "no modal window";
     w->close();
 }

@@ -63,9 +63,17 @@ void DestroyWindow(long hWnd);
 
 // --- Modal windows ---------------------------------------------------------
 
-// Runs `act` once, as soon as a modal window shows (call it before the call
-// that shows one). A failure when none shows within ten seconds.
+// Runs `act` once, in the loop of the next modal window that shows (call it
+// before the call that shows one); acts armed one after another take the
+// modal windows in that order. While it runs, ActiveModal and the calls below
+// mean that window. An act still armed when the test ends fails the test.
 void WhenModalShows(std::function<void()> act);
+// The test programs' main watches modal windows from the start: one still
+// showing after the limit (default 60 s) fails the running test and is
+// closed, so that a loop nobody answers cannot hang the program.
+void WatchModalWindows();
+void SetModalLimit(int milliseconds);
+int ModalLimit();
 // Whether a modal window is showing.
 bool ModalShowing();
 // The form (or other control) shown by the modal window that is showing; null

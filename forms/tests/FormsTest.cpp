@@ -2,6 +2,8 @@
 #include "forms/CommonControls.h"
 #include "forms/Form.h"
 #include "forms/QtBridge.h"
+#include "forms/QtUi.h"
+#include "forms/testing/User.h"
 
 #include "shell/runtime/Err.h"
 #include "shell/runtime/tests/ErrorOf.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace tnwk;
@@ -208,6 +211,41 @@ TEST(Forms, ModalShowReturnsWhenTheFormIsHidden) {
     EXPECT_FALSE(d.Visible());
     EXPECT_FALSE(d.ShowingModal());
     EXPECT_EQ(d.loads, 1);
+}
+
+TEST(ModalWindows, AnArmedActAnswersTheWindowShownAfterItWasArmed) {
+    // Armed while another modal window is showing, the act waits for the next
+    // one to show, however long the events run meanwhile.
+    Dialog first, second;
+    first.SetCaption("First");
+    second.SetCaption("Second");
+    Text seenFirst, seenSecond;
+    tnwk::testing::WhenModalShows([&] {
+        seenFirst = tnwk::testing::ActiveModalCaption();
+        tnwk::testing::WhenModalShows([&] {
+            seenSecond = tnwk::testing::ActiveModalCaption();
+            second.Hide();
+        });
+        tnwk::testing::ProcessEventsUntil([] { return false; }, 100);
+        second.Show(vbModal);
+        first.Hide();
+    });
+    first.Show(vbModal);
+    EXPECT_EQ(seenFirst, "First");
+    EXPECT_EQ(seenSecond, "Second");
+    EXPECT_FALSE(tnwk::testing::ModalShowing());
+}
+
+TEST(ModalWindows, OneNobodyAnswersFailsTheTestAndIsClosed) {
+    const int limit = tnwk::testing::ModalLimit();
+    tnwk::testing::SetModalLimit(200);
+    Dialog d;
+    QtUi ui;
+    EXPECT_NONFATAL_FAILURE(d.Show(vbModal), "nobody answered");
+    EXPECT_FALSE(d.Visible());
+    EXPECT_NONFATAL_FAILURE(ui.MsgBox("Go on?", vbYesNo, "Question"), "nobody answered");
+    EXPECT_FALSE(tnwk::testing::ModalShowing());
+    tnwk::testing::SetModalLimit(limit);
 }
 
 TEST(Forms, UnloadStopsTimersAndTheNextShowLoadsAgain) {

@@ -56,9 +56,16 @@ frmOptions::frmOptions()
     SetControlBox(false);
     SetShowInTaskbar(false);
     SetStartUpPosition(StartUp::CenterScreen);
+    SetHelpContextID(kHelpTopic); // F1, as the Help button
     prpMain.OnButtonClick = [this](long& button, bool& cancel) {
         prpMain_OnButtonClick(button, cancel);
     };
+    // The style of the numbers means something only while lines are numbered.
+    chkUseLineNo.Click = [this] { FollowUseLineNo(); };
+}
+
+void frmOptions::FollowUseLineNo() {
+    chkLineNoStyle.SetEnabled(chkUseLineNo.Value() == vbChecked);
 }
 
 std::vector<CheckBox*> frmOptions::OptionBoxes() {
@@ -97,6 +104,7 @@ void frmOptions::ReadBoxes(ErrorTrap& trap) {
             boxes[i]->SetValue(static_cast<int>(value));
         });
     }
+    trap([&] { FollowUseLineNo(); });
 }
 
 void frmOptions::prpMain_OnButtonClick(long& button, bool&) {

@@ -25,6 +25,8 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void prpMain_OnButtonClick(long& button, bool& cancel);
+    // "Number Lines as in the Source File" is enabled while lines are numbered.
+    void FollowUseLineNo();
 
     ctlPropertyPage& prpMain;
     forms::PictureBox& picGeneral;

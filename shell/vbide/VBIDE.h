@@ -249,6 +249,9 @@ public:
     virtual void SetCaption(const Text& caption) = 0;
     // Takes the picture on the environment's clipboard as the control's face.
     virtual void PasteFace() = 0;
+    // The tip shown when the pointer rests on the control (a button without
+    // a caption is known by it). Hosts without tips ignore it.
+    virtual void SetTooltipText(const Text& tip) { (void)tip; }
     virtual void Delete() = 0;
 };
 

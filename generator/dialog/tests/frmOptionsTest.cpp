@@ -222,6 +222,50 @@ TEST_F(OptionsDialog, HelpOpensTheHelpFileAndLeavesTheDialogOpen) {
     d.Hide();
 }
 
+TEST_F(OptionsDialog, F1OpensTheDialogsTopicWhereverTheFocusIs) {
+    frmOptions d;
+    ShowActive(d);
+    PressKey(vbKeyTab);
+    ASSERT_EQ(Focused(d), "chkShowProgress");
+    PressKey(112); // F1
+    EXPECT_TRUE(d.Visible());
+    EXPECT_EQ(ui_->HelpShown, std::vector<Text>{App().HelpFile + "#1"});
+    d.Hide();
+}
+
+TEST_F(OptionsDialog, TheSourceStyleOfNumbersIsOfferedOnlyWhileLinesAreNumbered) {
+    SaveSetting("Tarnwick Add-In", "Options", "UseLineNo", "0");
+    frmOptions d;
+    ShowActive(d);
+    EXPECT_FALSE(d.chkLineNoStyle.Enabled());
+    PressKey(vbKeyTab, vbCtrlMask); // the Code tab
+    for (int i = 0; i < 4; ++i)
+        PressKey(vbKeyTab);
+    ASSERT_EQ(Focused(d), "chkUseLineNo");
+    PressKey(32);
+    EXPECT_EQ(d.chkUseLineNo.Value(), vbChecked);
+    EXPECT_TRUE(d.chkLineNoStyle.Enabled());
+    PressKey(32);
+    EXPECT_FALSE(d.chkLineNoStyle.Enabled());
+    d.Hide();
+}
+
+TEST_F(OptionsDialog, TheHelpCountsTheBoxesTheDialogHas) {
+    std::ifstream in(std::filesystem::path(std::getenv("TNWK_HOME")) / "tnwk.HLP");
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string help = all.str();
+    const size_t at = help.find("OK stores all ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string number = help.substr(at + 14, help.find(' ', at + 14) - at - 14);
+    const char* const words[] = {"one", "two",   "three", "four", "five",
+                                 "six", "seven", "eight", "nine", "ten"};
+    size_t said = 0;
+    for (size_t i = 0; i < std::size(words); ++i)
+        if (number == words[i]) said = i + 1;
+    EXPECT_EQ(said, std::size(kKeys)) << number;
+}
+
 TEST_F(OptionsDialog, AStoredValueThatIsNoNumberIsReportedAndIgnoreGoesOn) {
     SaveSetting("Tarnwick Add-In", "Options", "UseLineNo", "lots");
     SaveSetting("Tarnwick Add-In", "Options", "CommentOut", "1");

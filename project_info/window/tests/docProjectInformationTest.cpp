@@ -82,6 +82,30 @@ TEST_F(ProjectInformationTest, CountsTheActiveProject) {
     EXPECT_TRUE(Reports->Shown.empty());
 }
 
+TEST_F(ProjectInformationTest, FollowsTheOpenProjectAndEveryChangeOfIt) {
+    Open();
+    StartUp();
+    if (!gwinProjectInformation->Visible())
+        Main().tbrMain.Button("ProjectInformation").PerformClick();
+    ASSERT_TRUE(gwinProjectInformation->Visible());
+    const auto value = [&](size_t row) { return List()[row].second; };
+    ASSERT_EQ(value(6), "0");
+    // Counted again once a command, a revert or an opening is over.
+    Main().tbrMain.Button("InsertAll").PerformClick();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return value(6) == "1"; }, 5000)) << value(6);
+    ASSERT_TRUE(SaveProject());
+    Main().tbrMain.Button("RemoveAll").PerformClick();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return value(6) == "0"; }, 5000)) << value(6);
+    ASSERT_TRUE(RevertAll());
+    EXPECT_TRUE(ProcessEventsUntil([&] { return value(6) == "1"; }, 5000)) << value(6);
+
+    Module("Other", "Sub X()\nEnd Sub\nSub Y()\nEnd Sub\nSub Z()\nEnd Sub\n");
+    Vbp({"Module=Other; Other.bas"}, "Other");
+    Open("Other.vbp");
+    EXPECT_TRUE(ProcessEventsUntil([&] { return value(0) == "3"; }, 5000)) << value(0);
+    EXPECT_EQ(value(6), "0");
+}
+
 TEST_F(ProjectInformationTest, RefreshIsDisabledWhileARunIsBusy) {
     Open();
     StartUp();
