@@ -322,25 +322,17 @@ bool clsErrorHandler::HasVariants(clsProc& proc, vbide::VBComponent* component) 
 bool clsErrorHandler::PlanCommentOut(clsProc& proc, vbide::VBComponent* component,
                                      std::vector<long>& lines) {
     lines.clear();
-    const long first = proc.BeginLine() + 1;
-    const long last = proc.EndProcLine() - 1;
-    bool continued = false;
-    for (long i = first; i <= last; ++i) {
-        const Text text = proc.Code->Lines(i, 1);
-        for (const ErrorStatement& st : ErrorStatementsOfLine(text, continued)) {
-            if (st.Kind == ErrorStatementKind::Other) continue;
-            if (!st.Alone) {
-                Warn(proc, component, i,
-                     "its \"On Error Resume Next\" or \"On Error Goto 0\" shares its line "
-                     "with other code and cannot be commented out; the procedure was left "
-                     "unchanged.");
-                lines.clear();
-                return false;
-            }
-            lines.push_back(i);
-            break; // alone: the only statement of its line
+    for (const ErrorStatement& st : proc.ErrorStatements()) {
+        if (st.Kind == ErrorStatementKind::Other) continue;
+        if (!st.Alone) {
+            Warn(proc, component, st.Line,
+                 "its \"On Error Resume Next\" or \"On Error Goto 0\" shares its line "
+                 "with other code and cannot be commented out; the procedure was left "
+                 "unchanged.");
+            lines.clear();
+            return false;
         }
-        continued = IsContinuedLine(text);
+        lines.push_back(st.Line);
     }
     return true;
 }

@@ -167,8 +167,12 @@ TEST_F(GeneratorTest, QualificationRules) {
         {"10  On Error Resume Next\n    GoTo 10\n", false, false, true},
         {"    Select Case x\n    Case 1: On Error Resume Next\n    End Select\n", false, false,
          true},
-        // Inside a string it is no statement: nothing to comment out.
-        {"    s = \"On Error Resume Next\"\n", false, true},
+        // Inside a string or a Rem comment it is no statement: such a
+        // procedure has no error handling and receives the blocks.
+        {"    s = \"On Error Resume Next\"\n", true, true},
+        {"    Rem On Error GoTo 0\n    x = 1\n", true, true},
+        // A statement continued over two lines cannot be commented out whole.
+        {"    On Error _\n        Resume Next\n", false, false, true},
     };
     for (bool commentOut : {false, true}) {
         for (const Case& c : cases) {
