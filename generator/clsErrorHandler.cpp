@@ -75,6 +75,7 @@ void clsErrorHandler::Initialize() {
         Out = std::make_shared<clsCodeGenerator>();
         Out->AddListener(*this);
         proceduresChanged_ = 0;
+        supportFormMissing_ = false;
         warnings_.clear();
         supportFormUnusable_ = false;
         buildFailed_ = false;
@@ -177,9 +178,18 @@ void clsErrorHandler::CheckSupportClassIsForm() {
 
 void clsErrorHandler::Start(bool& Add, bool& /*EntireProject*/) {
     ErrorTrap trap(kModule, "Sub Out_Start");
-    // The inserted code calls the support form, so every insertion makes sure
-    // the project has it, whether it targets one procedure or all of them.
-    if (Add) trap([&] { AddSupportClass(); });
+    // The inserted code calls the support form. A component of that name
+    // that cannot serve stops the insertion here; a missing form is added
+    // when the run is done, and only when it changed a procedure (OnDone).
+    supportFormMissing_ = false;
+    if (!Add) return;
+    bool present = false;
+    trap([&] { present = ThereIsSupportClass(false); });
+    if (trap.Left()) return;
+    if (present)
+        trap([&] { CheckSupportClassIsForm(); });
+    else
+        supportFormMissing_ = true;
 }
 
 void clsErrorHandler::OnProcessComponent(std::shared_ptr<vbide::VBComponent>& Component,
@@ -699,6 +709,14 @@ void clsErrorHandler::Join(CodeGeneratorEvents& part) {
 }
 
 void clsErrorHandler::OnDone(bool& EntireProject, bool& Add) {
+    // Whatever the walk was (one procedure or all, on one thread or many,
+    // cancelled or not), changed code calls the support form: the project
+    // gets it, before any build; a run that changed nothing adds nothing.
+    if (Add && supportFormMissing_ && proceduresChanged_ > 0) {
+        supportFormMissing_ = false;
+        ErrorTrap trap(kModule, "Sub Out_OnDone");
+        trap([&] { AddSupportClass(); });
+    }
     if (!(EntireProject && options_.MakeExe && Add)) return;
     // A failed build is reported in a message of its own, and the command
     // still ends normally.

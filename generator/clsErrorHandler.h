@@ -141,6 +141,8 @@ private:
     std::vector<long> fileLines_;
     std::vector<std::pair<long, long>> insertions_;
     bool supportFormUnusable_ = false;
+    // Start found no support form; OnDone adds it when a procedure changed.
+    bool supportFormMissing_ = false;
     // The numbered lines removal strips, and the length of each number.
     std::vector<std::pair<long, std::size_t>> removalNumbers_;
     // FileLinesOfCode of the module a warning was last made in, and its version.

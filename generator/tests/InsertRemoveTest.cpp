@@ -471,8 +471,8 @@ TEST_F(GeneratorTest, CurrentProcedure) {
         const std::string code = Code("Module1");
         EXPECT_EQ(code.find("DysplayMessage (\"Module1\", \"Sub A\")") != std::string::npos, c.A);
         EXPECT_EQ(code.find("DysplayMessage (\"Module1\", \"Sub B\")") != std::string::npos, c.B);
-        // The support form comes in even when no procedure is under the cursor.
-        EXPECT_TRUE(Active()->ComponentByName("frmErrMn"));
+        // The support form comes in only with a procedure that needs it.
+        EXPECT_EQ(Active()->ComponentByName("frmErrMn") != nullptr, c.A || c.B);
     }
 }
 
@@ -649,6 +649,34 @@ TEST_F(GeneratorTest, RemovalRecognisesEitherLineNumberStyle) {
         EXPECT_NE(gErrorHandler->Warnings()[0].Message.find("Module1.B (Sub B): its line numbers"),
                   std::string::npos)
             << gErrorHandler->Warnings()[0].Message;
+    }
+}
+
+// The support form comes in with the first procedure that needs it, on one
+// thread or many; a run that changes nothing adds nothing.
+TEST_F(GeneratorTest, SupportFormOnlyWhenAProcedureChanges) {
+    const char* const handled = "Public Sub H()\n    On Error GoTo Failed\n    Beep\n"
+                                "    Exit Sub\nFailed:\n    Beep\nEnd Sub\n";
+    for (bool parallel : {false, true}) {
+        for (bool needed : {false, true}) {
+            SCOPED_TRACE(std::string(parallel ? "parallel" : "one thread") +
+                         (needed ? ", needed" : ", not needed"));
+            fs::remove_all(Path(""));
+            Module("Module1", handled);
+            Module("Module2", needed ? "Public Sub N()\n    Beep\nEnd Sub\n" : handled);
+            Module("Module3", "Private x As Long\n");
+            Vbp({"Module=Module1; Module1.bas", "Module=Module2; Module2.bas",
+                 "Module=Module3; Module3.bas"});
+            const std::string vbp = Read("Project1.vbp");
+            Open();
+            Run(true, true, parallel);
+            EXPECT_EQ(gErrorHandler->ProceduresChanged(), needed ? 1 : 0);
+            EXPECT_EQ(Active()->ComponentByName("frmErrMn") != nullptr, needed);
+            Save();
+            EXPECT_EQ(fs::exists(Path("frmErrMn.frm")), needed);
+            EXPECT_EQ(Read("Project1.vbp") == vbp, !needed);
+            EXPECT_TRUE(reports_->Shown.empty());
+        }
     }
 }
 
