@@ -1,20 +1,22 @@
 // The error-handler inserter and remover.
 //
-// It holds a generation driver (Out) and answers its events: at Start it adds
-// the support form when an insertion begins; for each procedure kind it
+// It holds a generation driver (Out) and answers its events: at Start it
+// checks the support form an insertion needs; for each procedure kind it
 // decides whether the kind qualifies and then comments out or restores the
 // existing error statements, inserts or removes the entry block and the
-// handler block, and adds or strips line numbers; at OnDone it may build the
-// project. The add-in has one such object, gErrorHandler; every command calls
-// Initialize first, which gives it a fresh driver and re-reads the options.
+// handler block, and adds or strips line numbers; at OnDone it adds the
+// support form when a procedure changed, and may build the project. The add-in has one such object,
+// gErrorHandler; every command calls Initialize first, which gives it a fresh driver and re-reads
+// the options.
 //
 // Within one procedure kind the edits go top down, so that every recorded
 // position stays valid: comment-out rewrites lines in place; the entry block
 // goes in after the header (the End line moves down, and is read afterwards);
 // the handler block goes in before the End line; numbering rewrites lines in
-// place between the two blocks. Removal deletes the entry block first, then
-// finds the handler block by its markers, then strips numbers over a range
-// computed afresh.
+// place between the two blocks. Removal first plans: the four markers must
+// frame two whole blocks and the numbers between them must be the add-in's;
+// then it strips the numbers and restores commented-out lines in place, and
+// deletes the entry block, then the handler block found by its markers.
 #pragma once
 
 #include "generator/CodeBlocks.h"

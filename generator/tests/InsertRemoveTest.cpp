@@ -4,6 +4,7 @@
 
 #include "generator/CodeBlocks.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 
@@ -806,6 +807,28 @@ TEST_F(GeneratorTest, LongContinuedTailWithoutAnEnd) {
     EXPECT_EQ(gErrorHandler->Warnings()[0].Procedure, "Sub L");
 }
 
+// Removal reads every jump target of a procedure once: many targets cost
+// about what insertion costs, not their square.
+TEST_F(GeneratorTest, RemovalTimeGrowsWithTheLinesNotTheirSquare) {
+    std::string code = "Public Sub Jumps()\n    Dim x As Long\n";
+    for (int i = 0; i < 60000; ++i)
+        code += "L" + std::to_string(i) + ":\n    If x Then GoTo L" + std::to_string(i) + "\n";
+    Module("Module1", code + "End Sub\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    const std::string original = Read("Module1.bas");
+    Open();
+    const auto timed = [&](bool add) {
+        const auto start = std::chrono::steady_clock::now();
+        Run(add, true);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double insertion = timed(true);
+    ASSERT_NE(Code("Module1").find("\r\n60001:    If x Then GoTo L59999\r\n"), std::string::npos);
+    const double removal = timed(false);
+    EXPECT_EQ(Code("Module1") + "\r\n", original.substr(original.find("Public Sub")));
+    EXPECT_LT(removal, 5 * insertion + 0.5) << insertion;
+}
+
 // A component that takes the support form's name but is not a form: the
 // inserted calls could not compile, so the run changes nothing and its error
 // report names the component.
@@ -837,6 +860,11 @@ TEST_F(GeneratorTest, RoundTripOfTheExampleProject) {
         Open("Ledger.vbp");
         InsertAll();
         EXPECT_GT(gErrorHandler->ProceduresChanged(), 10);
+        // "On Error" in a Rem comment or a string is no error handling.
+        for (const char* name : {"Function IsBlank", "Function ImportHint"})
+            EXPECT_NE(Code("modText").find(std::string("\"modText\", \"") + name + "\")"),
+                      std::string::npos)
+                << name;
         Save();
         Open("Ledger.vbp");
         RemoveAll();
