@@ -158,8 +158,8 @@ void clsCodeGenerator::Generate() {
             bool on = true;
             Display().Progressing(on);
         });
-        // Counted after Start, so that a support form added then is counted
-        // (and walked) too.
+        // Counted after Start, so that a component a Start listener adds is
+        // counted (and walked) too.
         std::shared_ptr<vbide::VBComponents> components;
         long count = 0;
         trap([&] {
