@@ -1,5 +1,12 @@
-// The On Error statements of a source line, found as statements: words
-// outside string literals and comments, in any letter case.
+// The On Error statements of source lines, found as statements: read from
+// tokens outside string literals and comments (apostrophe and Rem comments,
+// and the lines a comment continues onto), in any letter case, at the start
+// of a statement (a line's first, after a line number, a label, a ":", or the
+// Then or Else of a one-line If), across " _" continuations.
+//
+// Whether a procedure "has an On Error statement" is decided here and
+// nowhere else: insertion, the statistics and the coverage gate all ask
+// clsProc, which reads its lines through this reader.
 //
 // The inserter comments out "On Error Resume Next" and "On Error Goto 0" by
 // putting a comment prefix before the whole line. That is only sound when the
@@ -22,13 +29,41 @@ enum class ErrorStatementKind {
 
 struct ErrorStatement {
     ErrorStatementKind Kind = ErrorStatementKind::Other;
-    bool Alone = false; // the line holds nothing else but blanks and a comment
+    long Line = 0;      // the line the statement starts on, as numbered by the caller
+    bool Alone = false; // the statement is its line's only code, on one line
 };
 
-// `line` is one physical line; a line that continues (" _") or is continued
-// from the line above is never Alone (pass continuedFromAbove for the latter).
-std::vector<ErrorStatement> ErrorStatementsOfLine(std::string_view line,
-                                                  bool continuedFromAbove = false);
+// Reads lines one at a time, in order; the state between lines is what a
+// continuation carries. Memory does not grow with the length of a line or a
+// statement, only with the statements found.
+class ErrorStatementReader {
+public:
+    void AddLine(long number, std::string_view line);
+    const std::vector<ErrorStatement>& Found() const { return found_; }
+
+private:
+    enum class Carry { None, Code, Comment };
+    // How far the tokens of the statement at hand match "On [Local] Error ...".
+    enum class Match { None, On, OnLocal, Error, Resume, GoTo, Complete, Rest };
+
+    void Token(std::string_view token, bool continuedFromAbove);
+    // `lineEnds`: the statement ends with its logical line (not at a ":").
+    void EndStatement(bool lineEnds);
+
+    std::vector<ErrorStatement> found_;
+    long line_ = 0;          // the line being read
+    long statementLine_ = 0; // where the statement at hand began
+    Carry carry_ = Carry::None;
+    Match match_ = Match::None;
+    bool atStart_ = true;         // the next token begins a statement
+    bool firstOfLogical_ = true;  // no token yet on this logical line
+    bool firstOfPhysical_ = true; // no token yet on this physical line
+    bool mayBeAlone_ = false;     // the statement at hand began its line
+};
+
+// The On Error statements of `text`, its lines split at CR LF, LF or CR and
+// numbered from 1.
+std::vector<ErrorStatement> ErrorStatementsOf(std::string_view text);
 
 // Adds the labels and line numbers that the line's GoTo, GoSub and Resume
 // statements jump to (the lists of On ... GoTo and On ... GoSub included), as

@@ -233,47 +233,71 @@ void ScanVariables(std::string_view text, bool bUnknowTypes, Collection& out) {
 namespace {
 
 // The names a run of lines declares whichever branches are compiled. Stops
-// before the #ElseIf, #Else or #End If that closes the branch it scans.
+// before the #ElseIf, #Else or #End If that closes no #If of the run.
+//
+// Nested blocks are followed with a stack of their own, not by recursion: a
+// procedure may nest #If blocks as deep as its lines allow.
 std::set<Text> AlwaysDeclared(const std::vector<std::string_view>& lines, std::size_t& i,
                               bool bUnknowTypes) {
-    std::set<Text> names;
-    std::string code;
-    while (i < lines.size()) {
-        const Directive d = DirectiveOfLine(lines[i]);
-        if (d == Directive::ElseIf || d == Directive::Else || d == Directive::EndIf) break;
-        if (d != Directive::If) {
-            if (d == Directive::None) {
-                code.append(lines[i]);
-                code += "\r\n";
+    // A run of lines outside nested blocks (the whole text, or one branch):
+    // its own code, and the names its finished nested blocks always declare.
+    struct Run {
+        std::string Code;
+        std::set<Text> Names;
+    };
+    // An #If block under way: the names each finished branch always declares.
+    struct Block {
+        std::vector<std::set<Text>> Branches;
+        bool HasElse = false;
+    };
+    const auto finish = [&](Run& run) {
+        Collection found;
+        ScanVariables(run.Code, bUnknowTypes, found);
+        for (const Variant& v : found)
+            run.Names.insert(v.ToText());
+        return std::move(run.Names);
+    };
+    std::vector<Run> runs(1);
+    std::vector<Block> blocks; // blocks[k] opened inside runs[k]
+    for (;;) {
+        const Directive d = i < lines.size() ? DirectiveOfLine(lines[i]) : Directive::None;
+        const bool runEnds = i >= lines.size() || d == Directive::ElseIf || d == Directive::Else ||
+                             d == Directive::EndIf;
+        if (!runEnds) {
+            if (d == Directive::If) {
+                blocks.emplace_back();
+                runs.emplace_back();
+            } else if (d == Directive::None) {
+                runs.back().Code.append(lines[i]);
+                runs.back().Code += "\r\n";
             }
             ++i;
             continue;
         }
-        ++i;
-        std::vector<std::set<Text>> branches{AlwaysDeclared(lines, i, bUnknowTypes)};
-        bool hasElse = false;
-        while (i < lines.size()) {
-            const Directive next = DirectiveOfLine(lines[i]);
-            if (next != Directive::ElseIf && next != Directive::Else) break;
-            hasElse = hasElse || next == Directive::Else;
+        // The run closes a branch of the innermost block, or is the text's own.
+        std::set<Text> names = finish(runs.back());
+        if (blocks.empty()) return names;
+        runs.pop_back();
+        Block& block = blocks.back();
+        block.Branches.push_back(std::move(names));
+        if (d == Directive::ElseIf || d == Directive::Else) {
+            block.HasElse = block.HasElse || d == Directive::Else;
             ++i;
-            branches.push_back(AlwaysDeclared(lines, i, bUnknowTypes));
+            runs.emplace_back();
+            continue;
         }
-        if (i < lines.size() && DirectiveOfLine(lines[i]) == Directive::EndIf) ++i;
+        if (d == Directive::EndIf) ++i;
         // Without an #Else, every branch may be off.
-        if (!hasElse) continue;
-        for (const Text& name : branches[0]) {
-            const bool everywhere =
-                std::all_of(branches.begin() + 1, branches.end(),
-                            [&](const std::set<Text>& b) { return b.count(name) != 0; });
-            if (everywhere) names.insert(name);
+        if (block.HasElse) {
+            for (const Text& name : block.Branches[0]) {
+                const bool everywhere = std::all_of(
+                    block.Branches.begin() + 1, block.Branches.end(),
+                    [&](const std::set<Text>& other) { return other.count(name) != 0; });
+                if (everywhere) runs.back().Names.insert(name);
+            }
         }
+        blocks.pop_back();
     }
-    Collection found;
-    ScanVariables(code, bUnknowTypes, found);
-    for (const Variant& v : found)
-        names.insert(v.ToText());
-    return names;
 }
 
 } // namespace

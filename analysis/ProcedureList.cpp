@@ -1,6 +1,7 @@
 #include "analysis/ProcedureList.h"
 
 #include "analysis/clsProc.h"
+#include "shell/runtime/Err.h"
 
 namespace tnwk {
 
@@ -53,23 +54,26 @@ std::vector<ProcedureRow> ListProcedures(vbide::VBProject& project) {
         const auto component = components->Item(i);
         const auto code = component->CodeModule();
         if (!code) continue;
-        const auto members = code->Members();
-        const long memberCount = members->Count();
-        clsProc proc;
-        for (long j = 1; j <= memberCount; ++j) {
-            const auto member = members->Item(j);
-            const auto type = member->Type();
-            if (type != vbide::vbext_mt_Method && type != vbide::vbext_mt_Property) continue;
-            bool anyKind = false;
-            for (long k = 0; k <= 3 && !anyKind; ++k)
-                anyKind = ThereIsProcOfKind(*member, *code, k);
-            if (!anyKind) continue;
-            proc.Code = code;
-            proc.SetThis(member);
-            do {
-                rows.push_back(RowOf(*component, proc));
-            } while (proc.NextType());
-        }
+        const Text file = component->FileNames(1);
+        NamingOutOfMemory(file.empty() ? component->Name() : file, [&] {
+            const auto members = code->Members();
+            const long memberCount = members->Count();
+            clsProc proc;
+            for (long j = 1; j <= memberCount; ++j) {
+                const auto member = members->Item(j);
+                const auto type = member->Type();
+                if (type != vbide::vbext_mt_Method && type != vbide::vbext_mt_Property) continue;
+                bool anyKind = false;
+                for (long k = 0; k <= 3 && !anyKind; ++k)
+                    anyKind = ThereIsProcOfKind(*member, *code, k);
+                if (!anyKind) continue;
+                proc.Code = code;
+                proc.SetThis(member);
+                do {
+                    rows.push_back(RowOf(*component, proc));
+                } while (proc.NextType());
+            }
+        });
     }
     return rows;
 }

@@ -30,6 +30,7 @@ bool ThereIsProcOfKind(const vbide::Member& member, const vbide::CodeModule& cod
 void clsProc::SetThis(std::shared_ptr<vbide::Member> member) {
     ErrorTrap trap(kModule, "Property Set This");
     endLineAsked_ = {};
+    errorsAsked_ = {};
     trap([&] {
         this_ = std::move(member);
         // A re-targeted object must not keep describing the member before:
@@ -47,6 +48,7 @@ bool clsProc::NextType() {
     for (long k = nextKind_ + 1; k <= 3; ++k) {
         if (ThereIsProcOfKind(*this_, *Code, k)) {
             endLineAsked_ = {};
+            errorsAsked_ = {};
             nextKind_ = k;
             UpdateStatic();
             return true;
@@ -232,17 +234,29 @@ bool clsProc::HasGotoHell() const {
     return Find("<<BEGIN_ERRORHANDLER_INS_LOC>>", start, line, false);
 }
 
+const std::vector<ErrorStatement>& clsProc::ErrorStatements() const {
+    const EndLineAsked asked{this_.get(), procKind_, Code ? Code->TextVersion() : 0};
+    if (asked.Version != 0 && asked == errorsAsked_) return errors_;
+    errorsAsked_ = {};
+    ErrorStatementReader reader;
+    const long first = PrototypeLine();
+    const long last = EndProcLine() - 1;
+    if (first >= 1 && last >= first)
+        Code->ForEachLine(first, last - first + 1,
+                          [&](long i, std::string_view line) { reader.AddLine(i, line); });
+    errors_ = reader.Found();
+    errorsAsked_ = asked;
+    return errors_;
+}
+
 bool clsProc::HasHiddenErrorHandler() const {
-    long start = 1, line = 0;
-    const bool resumeNext = Find("On Error Resume Next", start, line, true);
-    start = 1;
-    const bool gotoZero = Find("On Error Goto 0", start, line, true);
-    return resumeNext || gotoZero;
+    for (const ErrorStatement& s : ErrorStatements())
+        if (s.Kind != ErrorStatementKind::Other) return true;
+    return false;
 }
 
 bool clsProc::HasErrorHandler() const {
-    long start = 1, line = 0;
-    return Find("On Error", start, line, true);
+    return !ErrorStatements().empty();
 }
 
 bool clsProc::IsValidProcKindBasic(long kindBasic) const {

@@ -16,6 +16,7 @@
 // after BeginLine runs in every variant.
 #pragma once
 
+#include "analysis/ErrorStatements.h"
 #include "shell/runtime/Collection.h"
 #include "shell/vbide/VBIDE.h"
 
@@ -59,6 +60,12 @@ public:
     bool Find(const Text& s, long& start, long& lineFound, bool nonCommented) const;
 
     bool HasGotoHell() const;
+    // The On Error statements from the declaration's first line to the line
+    // before End, read as statements (analysis/ErrorStatements.h): none in a
+    // comment or a string counts. HasErrorHandler: there is one, the add-in's
+    // own included; HasHiddenErrorHandler: one is "On Error Resume Next" or
+    // "On Error Goto 0".
+    const std::vector<ErrorStatement>& ErrorStatements() const;
     bool HasHiddenErrorHandler() const;
     bool HasErrorHandler() const;
     bool IsExpandedProc() const;
@@ -106,6 +113,9 @@ private:
     };
     mutable EndLineAsked endLineAsked_;
     mutable long endLine_ = 0;
+    // ErrorStatements' last answer, kept the same way.
+    mutable EndLineAsked errorsAsked_;
+    mutable std::vector<ErrorStatement> errors_;
 };
 
 } // namespace tnwk

@@ -24,12 +24,23 @@ namespace {
 // While a listener handles a component or a procedure, the support form's
 // call stack names it, so that an error report of the add-in's own says what
 // it was working on ("Module1", "Module1![Main]").
+// Running out of memory meanwhile names the component's file.
 class WorkingOn {
 public:
-    explicit WorkingOn(const Text& entry) { SupportForm().AddCall(entry); }
+    WorkingOn(const Text& entry, const vbide::VBComponent& component)
+        : memory_(FileOrName(component)) {
+        SupportForm().AddCall(entry);
+    }
     ~WorkingOn() { SupportForm().RemoveLastCall(); }
     WorkingOn(const WorkingOn&) = delete;
     WorkingOn& operator=(const WorkingOn&) = delete;
+
+private:
+    static Text FileOrName(const vbide::VBComponent& component) {
+        const Text file = component.FileNames(1);
+        return file.empty() ? component.Name() : file;
+    }
+    OutOfMemoryContext memory_;
 };
 
 Text ProcedureEntry(const vbide::VBComponent& component, const vbide::Member& member) {
@@ -128,12 +139,12 @@ void clsCodeGenerator::Generate() {
             // for each event, not the one the code pane shows.
             trap([&] {
                 auto component = Environment->This()->SelectedVBComponent();
-                WorkingOn context(component->Name());
+                WorkingOn context(component->Name(), *component);
                 Raise([&](CodeGeneratorEvents& l) { l.OnProcessComponent(component, isAdd_); });
             });
             trap([&] {
                 auto component = Environment->This()->SelectedVBComponent();
-                WorkingOn context(ProcedureEntry(*component, *proc->This()));
+                WorkingOn context(ProcedureEntry(*component, *proc->This()), *component);
                 Raise([&](CodeGeneratorEvents& l) {
                     l.OnProcessProcedure(component, *proc, isAdd_);
                 });
@@ -147,8 +158,8 @@ void clsCodeGenerator::Generate() {
             bool on = true;
             Display().Progressing(on);
         });
-        // Counted after Start, so that a support form added then is counted
-        // (and walked) too.
+        // Counted after Start, so that a component a Start listener adds is
+        // counted (and walked) too.
         std::shared_ptr<vbide::VBComponents> components;
         long count = 0;
         trap([&] {
@@ -179,7 +190,7 @@ void clsCodeGenerator::Generate() {
             });
             if (!hasCode) continue;
             trap([&] {
-                WorkingOn context(component->Name());
+                WorkingOn context(component->Name(), *component);
                 Raise([&](CodeGeneratorEvents& l) { l.OnProcessComponent(component, isAdd_); });
             });
             trap([&] { ProcessCodeModule(component); });
@@ -224,7 +235,7 @@ void clsCodeGenerator::ProcessCodeModule(std::shared_ptr<vbide::VBComponent>& co
             const vbide::vbext_MemberType type = member->Type();
             if (type != vbide::vbext_mt_Method && type != vbide::vbext_mt_Property) return;
             if (!proc) proc = std::make_unique<clsProc>();
-            WorkingOn context(ProcedureEntry(*component, *member));
+            WorkingOn context(ProcedureEntry(*component, *member), *component);
             proc->Code = code;
             proc->SetThis(member);
             Raise([&](CodeGeneratorEvents& l) { l.OnProcessProcedure(component, *proc, isAdd_); });

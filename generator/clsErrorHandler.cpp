@@ -15,6 +15,7 @@
 #include "util/modUtil.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace tnwk {
 
@@ -28,6 +29,8 @@ clsErrorHandler& ErrorHandlerInstance() {
 namespace {
 
 constexpr const char* kModule = "clsErrorHandler";
+// How each of the four marker search keys ends.
+constexpr std::string_view kMarkerTail = "_INS_LOC>>";
 constexpr long kLargestLineNumber = 65529;
 
 template <class Lines> Text JoinCrLf(const Lines& lines) {
@@ -75,6 +78,7 @@ void clsErrorHandler::Initialize() {
         Out = std::make_shared<clsCodeGenerator>();
         Out->AddListener(*this);
         proceduresChanged_ = 0;
+        supportFormMissing_ = false;
         warnings_.clear();
         supportFormUnusable_ = false;
         buildFailed_ = false;
@@ -189,9 +193,18 @@ void clsErrorHandler::CheckSupportClassIsForm() {
 
 void clsErrorHandler::Start(bool& Add, bool& /*EntireProject*/) {
     ErrorTrap trap(kModule, "Sub Out_Start");
-    // The inserted code calls the support form, so every insertion makes sure
-    // the project has it, whether it targets one procedure or all of them.
-    if (Add) trap([&] { AddSupportClass(); });
+    // The inserted code calls the support form. A component of that name
+    // that cannot serve stops the insertion here; a missing form is added
+    // when the run is done, and only when it changed a procedure (OnDone).
+    supportFormMissing_ = false;
+    if (!Add) return;
+    bool present = false;
+    trap([&] { present = ThereIsSupportClass(false); });
+    if (trap.Left()) return;
+    if (present)
+        trap([&] { CheckSupportClassIsForm(); });
+    else
+        supportFormMissing_ = true;
 }
 
 void clsErrorHandler::OnProcessComponent(std::shared_ptr<vbide::VBComponent>& Component,
@@ -220,7 +233,12 @@ long clsErrorHandler::SourceLineOf(long line) const {
 }
 
 bool clsErrorHandler::Qualifies(clsProc& proc, bool add) const {
-    if (!add) return proc.HasGotoHell();
+    if (!add) {
+        // Any of the four markers: a procedure whose blocks are damaged is
+        // named (PlanRemoval), never silently left instrumented.
+        long start = 1, line = 0;
+        return proc.Find(Text(kMarkerTail), start, line, false);
+    }
     if (proc.HasGotoHell()) return false;
     if (!options_.CommentOut) return !proc.HasErrorHandler();
     // Ticking "comment out" adds the procedures whose only error statements
@@ -250,7 +268,20 @@ void clsErrorHandler::Warn(clsProc& proc, vbide::VBComponent* component, long li
     w.Component = component ? component->Name() : Text("?");
     w.Procedure = proc.FormatedName();
     w.Line = line;
-    w.Message = w.Component + ": " + w.Procedure + " (line " + std::to_string(line) + "): " + why;
+    if (component) w.File = component->FileNames(1);
+    // The line as an editor numbers the file (the hidden header and
+    // attributes counted), as the module would be saved now.
+    w.FileLine = line;
+    if (!w.File.empty()) {
+        if (fileLinesVersion_ == 0 || fileLinesVersion_ != proc.Code->TextVersion()) {
+            fileLinesNow_ = proc.Code->FileLinesOfCode();
+            fileLinesVersion_ = proc.Code->TextVersion();
+        }
+        if (line >= 1 && line < static_cast<long>(fileLinesNow_.size()))
+            w.FileLine = fileLinesNow_[static_cast<std::size_t>(line)];
+    }
+    w.Message = (w.File.empty() ? w.Component : w.File) + ":" + std::to_string(w.FileLine) + ": " +
+                w.Component + "." + proc.This()->Name() + " (" + w.Procedure + "): " + why;
     warnings_.push_back(std::move(w));
 }
 
@@ -287,6 +318,7 @@ void clsErrorHandler::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Co
             if (HasVariants(Proc, Component.get())) return;
             if (Add && options_.CommentOut && !PlanCommentOut(Proc, Component.get(), commentOut))
                 return;
+            if (!Add && !PlanRemoval(Proc, Component.get())) return;
             qualifies = true;
         });
         first = false;
@@ -299,6 +331,10 @@ void clsErrorHandler::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Co
                     bool known = false;
                     if (options_.DumpVariable) trap([&] { Proc.UpdateVariables(known); });
                     if (options_.DumpArgument) trap([&] { Proc.UpdateArguments(known); });
+                } else {
+                    // The planned numbers first, while the lines stand where
+                    // the plan found them; all of these rewrite in place.
+                    trap([&] { AddLineNo(Proc, Add); });
                 }
                 // Removal restores what was commented out whatever the option
                 // says now: the prefix would otherwise stay for good.
@@ -310,11 +346,7 @@ void clsErrorHandler::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Co
                 blocks = a && b;
                 ++proceduresChanged_;
             }
-            if (Add) {
-                if (options_.UseLineNo && blocks) trap([&] { AddLineNo(Proc, Add); });
-            } else {
-                trap([&] { AddLineNo(Proc, Add); });
-            }
+            if (Add && options_.UseLineNo && blocks) trap([&] { AddLineNo(Proc, Add); });
         }
         more = false; // a failing NextType ends the walk rather than repeating a kind
         trap([&] { more = Proc.NextType(); });
@@ -337,25 +369,17 @@ bool clsErrorHandler::HasVariants(clsProc& proc, vbide::VBComponent* component) 
 bool clsErrorHandler::PlanCommentOut(clsProc& proc, vbide::VBComponent* component,
                                      std::vector<long>& lines) {
     lines.clear();
-    const long first = proc.BeginLine() + 1;
-    const long last = proc.EndProcLine() - 1;
-    bool continued = false;
-    for (long i = first; i <= last; ++i) {
-        const Text text = proc.Code->Lines(i, 1);
-        for (const ErrorStatement& st : ErrorStatementsOfLine(text, continued)) {
-            if (st.Kind == ErrorStatementKind::Other) continue;
-            if (!st.Alone) {
-                Warn(proc, component, i,
-                     "its \"On Error Resume Next\" or \"On Error Goto 0\" shares its line "
-                     "with other code and cannot be commented out; the procedure was left "
-                     "unchanged.");
-                lines.clear();
-                return false;
-            }
-            lines.push_back(i);
-            break; // alone: the only statement of its line
+    for (const ErrorStatement& st : proc.ErrorStatements()) {
+        if (st.Kind == ErrorStatementKind::Other) continue;
+        if (!st.Alone) {
+            Warn(proc, component, st.Line,
+                 "its \"On Error Resume Next\" or \"On Error Goto 0\" shares its line "
+                 "with other code and cannot be commented out; the procedure was left "
+                 "unchanged.");
+            lines.clear();
+            return false;
         }
-        continued = IsContinuedLine(text);
+        lines.push_back(st.Line);
     }
     return true;
 }
@@ -421,6 +445,47 @@ void clsErrorHandler::RemoveBlock(clsProc& proc, Marker begin, Marker end, Error
     // A pair of which one marker is missing, or which stands in the wrong
     // order, is left alone.
     if (b >= 1 && e >= 1 && b < e) trap([&] { proc.Code->DeleteLines(b, e - b + 1); });
+}
+
+bool clsErrorHandler::PlanRemoval(clsProc& proc, vbide::VBComponent* component) {
+    removalNumbers_.clear();
+    static constexpr Marker kOrder[4] = {Marker::BeginOnError, Marker::EndOnError,
+                                         Marker::BeginErrorHandler, Marker::EndErrorHandler};
+    const long p = proc.PrototypeLine();
+    long at[4] = {0, 0, 0, 0};
+    Text missing, twice;
+    const auto list = [](Text& to, const Text& what) { to += (to.empty() ? "" : ", ") + what; };
+    for (int k = 0; k < 4; ++k) {
+        const Text key = MarkerSearchKey(kOrder[k]);
+        long start = 1;
+        if (!proc.Find(key, start, at[k], false)) {
+            list(missing, key);
+            continue;
+        }
+        long after = at[k] - p + 2, again = 0;
+        if (proc.Find(key, after, again, false)) list(twice, key);
+    }
+    // Only complete blocks are removed: taking away one block of the pair,
+    // or a block cut short, leaves code that does not compile (an On Error
+    // that jumps to a label no longer there).
+    const long shown = at[0] ? at[0] : at[1] ? at[1] : at[2] ? at[2] : at[3] ? at[3] : p;
+    const Text unchanged = "; the procedure was left unchanged.";
+    if (!missing.empty()) {
+        Warn(proc, component, shown,
+             "its error handling is damaged: the marker " + missing + " is missing" + unchanged);
+        return false;
+    }
+    if (!twice.empty()) {
+        Warn(proc, component, shown,
+             "its error handling is damaged: the marker " + twice + " appears twice" + unchanged);
+        return false;
+    }
+    if (!(at[0] < at[1] && at[1] < at[2] && at[2] < at[3])) {
+        Warn(proc, component, shown,
+             "its error handling is damaged: its markers are out of order" + unchanged);
+        return false;
+    }
+    return PlanNumberRemoval(proc, component, at[1] + 1, at[2] - 1);
 }
 
 bool clsErrorHandler::AddCommentOut(clsProc& proc, bool add, const std::vector<long>& lines) {
@@ -512,16 +577,18 @@ std::pair<long, std::size_t> LeadingNumber(std::string_view text) {
 
 bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
     ErrorTrap trap(kModule, "Function AddLineNo");
-    long first = 0, last = 0;
-    if (add) {
-        first = entryBlockEndLine_ + 1;
-        last = handlerBlockStartLine_;
-    } else {
-        trap([&] {
-            first = proc.BeginLine() + 1;
-            last = proc.EndProcLine() - 1;
-        });
+    if (!add) {
+        // Strips what PlanRemoval found; each line keeps its place.
+        for (const auto& [line, length] : removalNumbers_) {
+            if (trap.Left()) break;
+            trap([&, line = line, length = length] {
+                proc.Code->ReplaceLine(line, proc.Code->Lines(line, 1).substr(length));
+            });
+        }
+        return !trap.Left();
     }
+    const long first = entryBlockEndLine_ + 1;
+    const long last = handlerBlockStartLine_;
     clsParser head; // comments stay in the text; underscores stay inside words
     head.SetRemoveComments(false);
 
@@ -535,12 +602,10 @@ bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
     };
     std::vector<Candidate> lines;
     std::string texts;
-    std::vector<std::string> targets; // of the procedure's own jumps
     if (last >= first) {
         trap([&] {
             bool continued = false;
             proc.Code->ForEachLine(first, last - first + 1, [&](long i, std::string_view text) {
-                if (!add) AddJumpTargets(text, targets);
                 if (!continued) {
                     lines.push_back({i, texts.size(), text.size(), ShapeOf(head, text)});
                     texts.append(text);
@@ -554,70 +619,93 @@ bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
         return std::string_view(texts).substr(c.At, c.Size);
     };
 
-    if (add) {
-        // A procedure that numbers its own lines is not numbered again: its
-        // numbers already serve Erl, and a number of ours could repeat one.
-        for (const Candidate& c : lines)
-            if (c.Shape.OwnNumber) return true;
-        long next = 1;
-        bool selectHead = false; // between "Select Case" and its first Case
-        for (const Candidate& c : lines) {
-            if (trap.Left()) break;
-            // Nothing but comments may stand between Select Case and its
-            // first Case, not even an End Select when every Case is gone.
-            if (selectHead) {
-                if (c.Shape.CaseLine || c.Shape.EndSelect) selectHead = false;
-                continue;
-            }
-            if (c.Shape.Numberable) {
-                // In the source style the number is the line's own in the
-                // file as it was: rising and unique, as per procedure.
-                const long number = options_.SourceLineNumbers ? SourceLineOf(c.Line) : next++;
-                // Basic line numbers stay within 65529: a line further down
-                // a file that long keeps its text without a number.
-                if (number > 0 && number <= kLargestLineNumber)
-                    trap([&] { proc.Code->ReplaceLine(c.Line, NumberedLine(number, codeOf(c))); });
-            }
-            selectHead = IsSelectCaseLine(codeOf(c));
-        }
-        return !trap.Left();
-    }
-
-    // Removal strips only the numbers insertion wrote: the rising sequence
-    // 1:, 2:, 3: ... at the very start of the lines, each before a line that
-    // insertion would number. A number of the user's own anywhere in the
-    // procedure means insertion numbered nothing here (it never numbers a
-    // procedure that has its own), so nothing is stripped; so does a jump of
-    // the procedure's own to one of the numbers (generated code never jumps
-    // to a number). Left ambiguous: a user's own labels that are exactly
-    // 1:, 2:, ... on consecutive numberable lines and never jumped to. In
-    // the source style (LineNoStyle 1) the numbers need only rise.
-    struct Strip {
-        const Candidate* Line;
-        std::size_t Length; // of the number and its colon
-    };
-    std::vector<Strip> strip;
-    long previous = 0;
+    // A procedure that numbers its own lines is not numbered again: its
+    // numbers already serve Erl, and a number of ours could repeat one.
+    for (const Candidate& c : lines)
+        if (c.Shape.OwnNumber) return true;
+    long next = 1;
+    bool selectHead = false; // between "Select Case" and its first Case
     for (const Candidate& c : lines) {
-        if (!c.Shape.OwnNumber) continue;
-        const std::string_view code = codeOf(c);
-        const std::pair<long, std::size_t> number = LeadingNumber(code);
-        const std::size_t n = number.second;
-        bool ours = n > 0 && (options_.SourceLineNumbers ? number.first > previous
-                                                         : number.first == previous + 1);
-        if (ours) trap([&] { ours = ShapeOf(head, code.substr(n)).Numberable; });
-        if (!ours) return !trap.Left();
-        strip.push_back({&c, n});
-        if (std::find(targets.begin(), targets.end(), std::to_string(number.first)) !=
-            targets.end())
-            return !trap.Left();
-        previous = number.first;
-    }
-    for (const Strip& s : strip) {
         if (trap.Left()) break;
-        trap([&] { proc.Code->ReplaceLine(s.Line->Line, Text(codeOf(*s.Line).substr(s.Length))); });
+        // Nothing but comments may stand between Select Case and its
+        // first Case, not even an End Select when every Case is gone.
+        if (selectHead) {
+            if (c.Shape.CaseLine || c.Shape.EndSelect) selectHead = false;
+            continue;
+        }
+        if (c.Shape.Numberable) {
+            // In the source style the number is the line's own in the
+            // file as it was: rising and unique, as per procedure.
+            const long number = options_.SourceLineNumbers ? SourceLineOf(c.Line) : next++;
+            // Basic line numbers stay within 65529: a line further down
+            // a file that long keeps its text without a number.
+            if (number > 0 && number <= kLargestLineNumber)
+                trap([&] { proc.Code->ReplaceLine(c.Line, NumberedLine(number, codeOf(c))); });
+        }
+        selectHead = IsSelectCaseLine(codeOf(c));
     }
     return !trap.Left();
+}
+
+bool clsErrorHandler::PlanNumberRemoval(clsProc& proc, vbide::VBComponent* component, long first,
+                                        long last) {
+    removalNumbers_.clear();
+    clsParser head; // comments stay in the text; underscores stay inside words
+    head.SetRemoveComments(false);
+    struct Numbered {
+        long Line;
+        long Number;
+        std::size_t Length; // of the number and its colon; 0 when not as insertion writes it
+    };
+    std::vector<Numbered> numbered;
+    // The procedure's own jumps, anywhere in its body: generated code never
+    // jumps to a number, so a number jumped to is the user's. A set, so that
+    // many targets cost no more than many lines.
+    std::unordered_set<std::string> targets;
+    std::vector<std::string> found;
+    const long b = proc.BeginLine(), e = proc.EndProcLine();
+    bool continued = false;
+    if (e - 1 > b) {
+        proc.Code->ForEachLine(b + 1, e - 1 - b, [&](long i, std::string_view text) {
+            found.clear();
+            AddJumpTargets(text, found);
+            for (std::string& t : found)
+                targets.insert(std::move(t));
+            // Continuation lines are never numbered.
+            if (!continued && i >= first && i <= last && ShapeOf(head, text).OwnNumber) {
+                const std::pair<long, std::size_t> n = LeadingNumber(text);
+                const bool asWritten =
+                    n.second > 0 && ShapeOf(head, text.substr(n.second)).Numberable;
+                numbered.push_back({i, n.first, asWritten ? n.second : 0});
+            }
+            continued = IsContinuedLine(text);
+        });
+    }
+    if (numbered.empty()) return true;
+    // Insertion numbers no procedure that has numbers of its own: numbers
+    // that are not as it writes them, or that a jump reaches, are the user's
+    // and stay.
+    for (const Numbered& n : numbered)
+        if (n.Length == 0 || targets.count(std::to_string(n.Number))) return true;
+    // Either way of numbering, whatever LineNoStyle says now: 1, 2, 3 ...
+    // down the procedure, or each line's own line in the file, which keeps
+    // the distance between two numbered lines.
+    bool perProcedure = true, perSource = true;
+    for (std::size_t k = 0; k < numbered.size(); ++k) {
+        perProcedure = perProcedure && numbered[k].Number == static_cast<long>(k) + 1;
+        perSource = perSource &&
+                    numbered[k].Number - numbered[k].Line == numbered[0].Number - numbered[0].Line;
+    }
+    if (!perProcedure && !perSource) {
+        Warn(proc, component, numbered[0].Line,
+             "its line numbers follow neither way the add-in numbers lines (1, 2, 3 ... or "
+             "the lines of the file), so they cannot be told from numbers of the user's own; "
+             "the procedure was left unchanged.");
+        return false;
+    }
+    for (const Numbered& n : numbered)
+        removalNumbers_.emplace_back(n.Line, n.Length);
+    return true;
 }
 
 std::unique_ptr<CodeGeneratorEvents> clsErrorHandler::ForComponent() {
@@ -636,6 +724,14 @@ void clsErrorHandler::Join(CodeGeneratorEvents& part) {
 }
 
 void clsErrorHandler::OnDone(bool& EntireProject, bool& Add) {
+    // Whatever the walk was (one procedure or all, on one thread or many,
+    // cancelled or not), changed code calls the support form: the project
+    // gets it, before any build; a run that changed nothing adds nothing.
+    if (Add && supportFormMissing_ && proceduresChanged_ > 0) {
+        supportFormMissing_ = false;
+        ErrorTrap trap(kModule, "Sub Out_OnDone");
+        trap([&] { AddSupportClass(); });
+    }
     if (!(EntireProject && options_.MakeExe && Add)) return;
     // A failed build is reported in a message of its own, and the command
     // still ends normally.

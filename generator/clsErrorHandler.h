@@ -1,20 +1,22 @@
 // The error-handler inserter and remover.
 //
-// It holds a generation driver (Out) and answers its events: at Start it adds
-// the support form when an insertion begins; for each procedure kind it
+// It holds a generation driver (Out) and answers its events: at Start it
+// checks the support form an insertion needs; for each procedure kind it
 // decides whether the kind qualifies and then comments out or restores the
 // existing error statements, inserts or removes the entry block and the
-// handler block, and adds or strips line numbers; at OnDone it may build the
-// project. The add-in has one such object, gErrorHandler; every command calls
-// Initialize first, which gives it a fresh driver and re-reads the options.
+// handler block, and adds or strips line numbers; at OnDone it adds the
+// support form when a procedure changed, and may build the project. The add-in has one such object,
+// gErrorHandler; every command calls Initialize first, which gives it a fresh driver and re-reads
+// the options.
 //
 // Within one procedure kind the edits go top down, so that every recorded
 // position stays valid: comment-out rewrites lines in place; the entry block
 // goes in after the header (the End line moves down, and is read afterwards);
 // the handler block goes in before the End line; numbering rewrites lines in
-// place between the two blocks. Removal deletes the entry block first, then
-// finds the handler block by its markers, then strips numbers over a range
-// computed afresh.
+// place between the two blocks. Removal first plans: the four markers must
+// frame two whole blocks and the numbers between them must be the add-in's;
+// then it strips the numbers and restores commented-out lines in place, and
+// deletes the entry block, then the handler block found by its markers.
 #pragma once
 
 #include "generator/CodeBlocks.h"
@@ -31,10 +33,12 @@ class ErrorTrap;
 
 // A procedure the inserter left alone (or could only partly handle), and why.
 struct GenerationWarning {
-    Text Component; // the component's name
-    Text Procedure; // its display name, such as "Sub Main" or "Property Get Value"
-    long Line = 0;  // the line of the code module the warning points at (1-based)
-    Text Message;   // the whole text, naming component, procedure and line
+    Text Component;    // the component's name
+    Text Procedure;    // its display name, such as "Sub Main" or "Property Get Value"
+    long Line = 0;     // the line of the code module the warning points at (1-based)
+    Text File;         // the component's file; "" when it has none
+    long FileLine = 0; // Line as an editor numbers the file
+    Text Message;      // the whole text: file and line, Component.Member, the procedure, why
 };
 
 class clsErrorHandler : public CodeGeneratorEvents {
@@ -114,7 +118,15 @@ private:
     // Raises an error naming the component when the support form's name is
     // taken by a component that is not a form.
     void CheckSupportClassIsForm();
+    // Insertion numbers the body between the blocks just inserted; removal
+    // strips the numbers PlanRemoval found.
     bool AddLineNo(clsProc& proc, bool add);
+    // Removal of one procedure kind, worked out before anything changes:
+    // false (with a warning) when the four markers do not frame two whole
+    // blocks, or when numbers between them look like the add-in's but follow
+    // neither way it numbers; the procedure is then left unchanged.
+    bool PlanRemoval(clsProc& proc, vbide::VBComponent* component);
+    bool PlanNumberRemoval(clsProc& proc, vbide::VBComponent* component, long first, long last);
     // Deletes the lines from the begin marker to the end marker, both found
     // by their search keys; nothing when either is missing or out of order.
     void RemoveBlock(clsProc& proc, Marker begin, Marker end, ErrorTrap& trap);
@@ -131,6 +143,13 @@ private:
     std::vector<long> fileLines_;
     std::vector<std::pair<long, long>> insertions_;
     bool supportFormUnusable_ = false;
+    // Start found no support form; OnDone adds it when a procedure changed.
+    bool supportFormMissing_ = false;
+    // The numbered lines removal strips, and the length of each number.
+    std::vector<std::pair<long, std::size_t>> removalNumbers_;
+    // FileLinesOfCode of the module a warning was last made in, and its version.
+    std::vector<long> fileLinesNow_;
+    unsigned long long fileLinesVersion_ = 0;
     bool buildFailed_ = false;
     Text buildError_;
     long proceduresChanged_ = 0;

@@ -794,6 +794,21 @@ void DeclaratorNames(const std::vector<Token>& s, size_t i, std::vector<std::str
 
 } // namespace
 
+namespace {
+
+// Whether the statement, by its head, declares something whose names the scan
+// needs all its tokens for.
+bool IsDeclarationHead(const std::vector<Token>& s) {
+    for (const Token& t : s)
+        if (IsWordToken(t, "public") || IsWordToken(t, "private") || IsWordToken(t, "global") ||
+            IsWordToken(t, "dim") || IsWordToken(t, "static") || IsWordToken(t, "friend") ||
+            IsWordToken(t, "const") || IsWordToken(t, "declare") || IsWordToken(t, "event"))
+            return true;
+    return false;
+}
+
+} // namespace
+
 const ModuleText::DeclScan& ModuleText::Declarations() const {
     if (decl_ && decl_->Version == declVersion_) return *decl_;
     auto scan = std::make_unique<DeclScan>();
@@ -808,8 +823,13 @@ const ModuleText::DeclScan& ModuleText::Declarations() const {
         }
         std::string code = StatementCode(lines, h, lines[h].In, next);
         const long line = static_cast<long>(h) + 1;
-        for (const std::vector<Token>& s : SplitStatements(code)) {
+        // A statement at a time, its head first: only a declaration keeps
+        // all its tokens, so a long line of anything else costs no memory.
+        std::vector<Token> s;
+        for (size_t at = 0, from = 0; at <= code.size(); from = at) {
+            at = NextStatementTokens(code, from, s, true);
             if (s.empty()) continue;
+            if (block.empty() && IsDeclarationHead(s)) NextStatementTokens(code, from, s, false);
             if (!block.empty()) {
                 if (s.size() >= 2 && IsWordToken(s[0], "end") && IsWordToken(s[1], block))
                     block.clear();

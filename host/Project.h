@@ -137,6 +137,7 @@ public:
     vbide::vbext_ComponentType Type() const override { return type_; }
     std::shared_ptr<vbide::CodeModule> CodeModule() override { return module_; }
     std::shared_ptr<vbide::Window> DesignerWindow() override;
+    Text FileNames(short index) const override { return index == 1 ? file_.string() : Text(); }
 
     // The file the component is read from and written to.
     const std::filesystem::path& File() const { return file_; }

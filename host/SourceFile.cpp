@@ -54,6 +54,12 @@ SourceFile SourceFile::Parse(std::string_view bytes, const std::string& displayN
 
 SourceFile SourceFile::Parse(std::shared_ptr<const std::string> bytes,
                              const std::string& displayName) {
+    return NamingOutOfMemory(displayName,
+                             [&] { return ParseNamed(std::move(bytes), displayName); });
+}
+
+SourceFile SourceFile::ParseNamed(std::shared_ptr<const std::string> bytes,
+                                  const std::string& displayName) {
     std::vector<LineView> lines = SplitLineViews(*bytes);
     const Eol dominant = DominantEol(lines);
     SourceFile f;

@@ -48,6 +48,9 @@ public:
     void RenameSidecarReferences(std::string_view oldName, std::string_view newName);
 
 private:
+    // Parse, whose running out of memory is reported naming the file.
+    static SourceFile ParseNamed(std::shared_ptr<const std::string> bytes,
+                                 const std::string& displayName);
     // The ending header line i is written with.
     Eol HeaderEnding(size_t i) const;
     size_t HeaderSize() const;

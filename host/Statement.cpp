@@ -147,12 +147,34 @@ StatementTokens SplitStatements(std::string_view code) {
 
 size_t SplitStatementsInto(std::string_view code, StatementTokens& out) {
     size_t used = 0;
-    const auto open = [&] {
+    size_t at = 0;
+    do {
         if (used == out.size()) out.emplace_back();
-        out[used++].clear();
-    };
-    open();
-    size_t i = 0;
+        at = NextStatementTokens(code, at, out[used++], false);
+    } while (at <= code.size());
+    return used;
+}
+
+namespace {
+
+// The words that may stand before the keyword that decides a statement.
+bool IsHeadModifier(const Token& t) {
+    return t.kind == Token::Word &&
+           (EqualsFolded(t.text, "public") || EqualsFolded(t.text, "private") ||
+            EqualsFolded(t.text, "friend") || EqualsFolded(t.text, "static") ||
+            EqualsFolded(t.text, "global") || EqualsFolded(t.text, "dim"));
+}
+
+} // namespace
+
+size_t NextStatementTokens(std::string_view code, size_t from, std::vector<Token>& out,
+                           bool headOnly) {
+    out.clear();
+    // With headOnly: a leading number, the modifiers after it, and three
+    // tokens more; the rest is scanned but not kept.
+    size_t keep = headOnly ? 3 : static_cast<size_t>(-1);
+    size_t seen = 0;
+    size_t i = from;
     const size_t n = code.size();
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(code[i]);
@@ -195,15 +217,19 @@ size_t SplitStatementsInto(std::string_view code, StatementTokens& out) {
             kind = Token::Word;
         } else {
             ++i;
-            if (c == ':') {
-                open();
-                continue;
-            }
+            if (c == ':') return i;
             kind = Token::Punct;
         }
-        out[used - 1].push_back(Token{kind, code.substr(start, i - start)});
+        const Token t{kind, code.substr(start, i - start)};
+        if (seen < keep) {
+            out.push_back(t);
+            if (headOnly &&
+                ((seen == 0 && kind == Token::Number) || (seen + 3 == keep && IsHeadModifier(t))))
+                ++keep;
+        }
+        ++seen;
     }
-    return used;
+    return n + 1;
 }
 
 std::string_view StripTypeSuffix(std::string_view word) {
@@ -371,15 +397,21 @@ StmtClass ClassifyCodeByTokens(std::string_view code, DirectiveKind* directive, 
         }
         return StmtClass::Directive;
     }
+    // A statement at a time, and of each only its head: memory stays the
+    // same however long the line or however many its statements.
     StatementTokens own;
-    StatementTokens& stmts = tokens ? *tokens : own;
-    const size_t count = SplitStatementsInto(code, stmts);
+    StatementTokens& scratch = tokens ? *tokens : own;
+    if (scratch.empty()) scratch.emplace_back();
+    std::vector<Token>& s = scratch.front();
+    size_t next = NextStatementTokens(code, 0, s, true);
     // A line number at the head of the line precedes the first statement.
-    size_t at = (!stmts.front().empty() && stmts.front().front().kind == Token::Number) ? 1 : 0;
-    bool isHeader = ParseHeader(stmts.front(), at, header);
-    bool hasEnd = false;
-    for (size_t k = isHeader ? 1 : 0; k < count && !hasEnd; ++k)
-        hasEnd = IsProcEnd(stmts[k], k == 0 ? at : 0);
+    const size_t at = (!s.empty() && s.front().kind == Token::Number) ? 1 : 0;
+    const bool isHeader = ParseHeader(s, at, header);
+    bool hasEnd = !isHeader && IsProcEnd(s, at);
+    while (!hasEnd && next <= code.size()) {
+        next = NextStatementTokens(code, next, s, true);
+        hasEnd = IsProcEnd(s, 0);
+    }
     if (isHeader) return hasEnd ? StmtClass::HeaderEnd : StmtClass::Header;
     if (hasEnd) return StmtClass::End;
     return StmtClass::Code;

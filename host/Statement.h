@@ -87,6 +87,13 @@ struct Token {
 
 // Splits code text into colon-separated statements of tokens.
 StatementTokens SplitStatements(std::string_view code);
+// The statement of `code` that begins at `from`, its tokens into `out`;
+// returns where the next one begins (past its ":"), or code.size() + 1 after
+// the last. With headOnly only the tokens that decide what the statement is
+// are kept (a leading number, the modifiers Public, Private, Friend, Static,
+// Global and Dim, and three more): memory does not grow with its length.
+size_t NextStatementTokens(std::string_view code, size_t from, std::vector<Token>& out,
+                           bool headOnly);
 // The same into `out`, whose vectors keep their storage from call to call;
 // returns how many statements (one at least) it put at its front.
 size_t SplitStatementsInto(std::string_view code, StatementTokens& out);

@@ -155,6 +155,9 @@ void ProjectStatistics::CountProcedure(const vbide::VBComponent& component, clsP
 
 ProjectStatistics::Counts
 ProjectStatistics::CountComponent(const std::shared_ptr<vbide::VBComponent>& component) {
+    // Running out of memory is reported naming the component's file.
+    const Text file = component->FileNames(1);
+    OutOfMemoryContext memory(file.empty() ? component->Name() : file);
     ErrorTrap trap(kModule, "Sub Out_OnProcessComponent");
     Counts counts;
     std::shared_ptr<vbide::CodeModule> code;

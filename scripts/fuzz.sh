@@ -20,8 +20,9 @@ targets=(fuzz_tokenizer fuzz_project_reader fuzz_insert_remove)
 )
 
 # Seeds: every file of the example, the template and the small fixtures under
-# fuzz/seeds/ (a class, a CR-only module, a form with nested blocks, a group),
-# behind the byte that picks a target's mode (see each target's first lines).
+# fuzz/seeds/ (a class, a CR-only module, a form with nested blocks, a module
+# nested deep, a group), behind the byte that picks a target's mode (see each
+# target's first lines). Mutations also splice in the words of fuzz/vb.dict.
 corpus="$build/corpus"
 rm -rf "$corpus"
 mkdir -p "$corpus"/{tokenizer,project_reader,insert_remove} "$build/findings"
@@ -47,7 +48,7 @@ export TNWK_SOURCE_DIR=$PWD TNWK_HOME=$PWD
 status=0
 for t in tokenizer project_reader insert_remove; do
     log="$build/fuzz_$t.log"
-    if ! "$build/fuzz/fuzz_$t" "$corpus/$t" -max_total_time="$seconds" -timeout=20 \
+    if ! "$build/fuzz/fuzz_$t" "$corpus/$t" -dict=fuzz/vb.dict -max_total_time="$seconds" -timeout=20 \
         -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
         >"$log" 2>&1; then
         echo "fuzz: $t found a fault; see $log and $build/findings/" >&2

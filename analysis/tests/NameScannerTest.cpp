@@ -171,6 +171,24 @@ TEST(Scanner, UnconditionalVariables) {
     }
 }
 
+// Blocks nested as deep as a procedure's lines allow cost no stack: the
+// scan keeps its own.
+TEST(Scanner, UnconditionalVariablesOfDeeplyNestedBlocks) {
+    constexpr int kDepth = 100000;
+    std::string body;
+    for (int i = 0; i < kDepth; ++i)
+        body += "#If X Then\r\n";
+    body += "Dim d As Long\r\n";
+    std::string closed = body;
+    for (int i = 0; i < kDepth; ++i)
+        closed += "#Else\r\nDim d As Long\r\n#End If\r\n";
+    for (const std::string* text : {&closed, &body}) {
+        Collection found;
+        ScanUnconditionalVariables(*text, false, found);
+        EXPECT_EQ(ToNames(found), text == &closed ? Names{"d"} : Names{});
+    }
+}
+
 TEST(Scanner, DumpableTypesAreExact) {
     for (const char* t : {"Byte", "Boolean", "Integer", "Long", "Single", "Double", "Date",
                           "Currency", "Decimal", "Variant", "String"})

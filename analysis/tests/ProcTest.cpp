@@ -216,9 +216,29 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"OwnHandler", "    On Error GoTo Handler", false, true, false},
         FlagCase{"OnlyInComment", "    ' On Error GoTo 0", false, false, false},
         FlagCase{"AfterCodeInComment", "    y = 2 ' On Error Resume Next", false, false, false},
-        // An apostrophe in a string before the statement hides it.
+        // Statements are read from tokens: an apostrophe in a string does
+        // not start a comment, Rem does, and a string holds no statement.
         FlagCase{"ApostropheInStringBefore", "    s = " + Q + "it's" + Q + ": On Error GoTo 0",
+                 false, true, true},
+        FlagCase{"RemComment", "    Rem On Error GoTo 0", false, false, false},
+        FlagCase{"RemAfterColon", "    y = 2: Rem On Error Resume Next", false, false, false},
+        FlagCase{"RemAfterLineNumber", "10 REM On Error Resume Next", false, false, false},
+        FlagCase{"InString", "    s = " + Q + "On Error Resume Next" + Q, false, false, false},
+        FlagCase{"InStringWithQuotes", "    s = " + Q + "a " + Q + Q + " On Error GoTo 0" + Q,
                  false, false, false},
+        FlagCase{"CommentContinued", "    ' note _\r\n    On Error Resume Next", false, false,
+                 false},
+        FlagCase{"RemContinued", "    Rem note _\r\n    On Error Resume Next", false, false, false},
+        FlagCase{"Continued", "    On Error _\r\n        Resume Next", false, true, true},
+        FlagCase{"AfterContinuedColon", "    y = 2: _\r\n    On Error GoTo Handler", false, true,
+                 false},
+        FlagCase{"AfterColon", "    y = 2: On Error Resume Next", false, true, true},
+        FlagCase{"AfterLineNumber", "10  On Error Resume Next", false, true, true},
+        FlagCase{"AfterLabel", "Retry: On Error GoTo 0", false, true, true},
+        FlagCase{"AfterThen", "    If y Then On Error Resume Next", false, true, true},
+        FlagCase{"OnLocalError", "    On Local Error Resume Next", false, true, true},
+        FlagCase{"RemarkIsAName", "    Remark = 1: On Error GoTo Handler", false, true, false},
+        FlagCase{"NotAtStatementStart", "    y = z.On Error", false, false, false},
         FlagCase{"Marker", "'<<BEGIN_ERRORHANDLER_INS_LOC>>", true, false, false}),
     [](const ::testing::TestParamInfo<FlagCase>& i) { return std::string(i.param.name); });
 

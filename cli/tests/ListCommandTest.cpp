@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <string>
 
 namespace tnwk {
@@ -130,6 +131,32 @@ TEST_F(ListCommandTest, Failures) {
         EXPECT_TRUE(o.Out.empty() || c.status == 2) << c.args << "\n" << o.Out;
         EXPECT_NE(o.Err.find(c.inError), std::string::npos) << c.args << "\n" << o.Err;
     }
+}
+
+// A module of 64 MB of NUL bytes: one line of 64 million one-character
+// tokens. Memory stays a small multiple of the file (it took 87 bytes a
+// token); when it does run out, the message names the file.
+TEST_F(ListCommandTest, MemoryFollowsTheFileNotItsTokens) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer reserves more address space than the limit";
+#endif
+    testing::WriteFile(dir_ / "Module1.bas", std::string(64u << 20, '\0'));
+    const auto run = [&](const char* limitKb) {
+        const std::string errFile = dir_ / "stderr.txt";
+        const std::string command = std::string("ulimit -v ") + limitKb + " && exec " +
+                                    TNWK_PROGRAM + " list " + Project() + " >/dev/null 2>'" +
+                                    errFile + "' </dev/null";
+        const int status = std::system(command.c_str());
+        return Outcome{
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, testing::ReadFile(errFile)};
+    };
+    Outcome o = run("1000000");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    o = run("150000");
+    EXPECT_EQ(o.Status, 1) << o.Err;
+    EXPECT_NE(o.Err.find("Out of memory while working on " + (dir_ / "Module1.bas")),
+              std::string::npos)
+        << o.Err;
 }
 
 } // namespace

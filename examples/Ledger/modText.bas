@@ -58,3 +58,17 @@ Public Function WordCount(ByVal Text As String) As Long
     sLast = Text
     WordCount = lLast
 End Function
+
+' Whether Text holds nothing but blanks. Its only "On Error" stands in a
+' Rem comment: it has no error handling of its own.
+Public Function IsBlank(ByVal Text As String) As Boolean
+    Rem On Error Resume Next was here once; Trim$ cannot fail
+    IsBlank = Len(Trim$(Text)) = 0
+End Function
+
+' The hint shown when an import fails. Its only "On Error" is inside a
+' string literal, which is no statement.
+Public Function ImportHint(ByVal FileName As String) As String
+    ImportHint = "Check " & FileName & ": the importer stops at the first error " & _
+                 "(it has no On Error Resume Next)"
+End Function

@@ -4,6 +4,8 @@
 
 #include "generator/CodeBlocks.h"
 
+#include <chrono>
+#include <functional>
 #include <map>
 
 namespace tnwk::testing {
@@ -167,8 +169,12 @@ TEST_F(GeneratorTest, QualificationRules) {
         {"10  On Error Resume Next\n    GoTo 10\n", false, false, true},
         {"    Select Case x\n    Case 1: On Error Resume Next\n    End Select\n", false, false,
          true},
-        // Inside a string it is no statement: nothing to comment out.
-        {"    s = \"On Error Resume Next\"\n", false, true},
+        // Inside a string or a Rem comment it is no statement: such a
+        // procedure has no error handling and receives the blocks.
+        {"    s = \"On Error Resume Next\"\n", true, true},
+        {"    Rem On Error GoTo 0\n    x = 1\n", true, true},
+        // A statement continued over two lines cannot be commented out whole.
+        {"    On Error _\n        Resume Next\n", false, false, true},
     };
     for (bool commentOut : {false, true}) {
         for (const Case& c : cases) {
@@ -466,8 +472,8 @@ TEST_F(GeneratorTest, CurrentProcedure) {
         const std::string code = Code("Module1");
         EXPECT_EQ(code.find("DysplayMessage (\"Module1\", \"Sub A\")") != std::string::npos, c.A);
         EXPECT_EQ(code.find("DysplayMessage (\"Module1\", \"Sub B\")") != std::string::npos, c.B);
-        // The support form comes in even when no procedure is under the cursor.
-        EXPECT_TRUE(Active()->ComponentByName("frmErrMn"));
+        // The support form comes in only with a procedure that needs it.
+        EXPECT_EQ(Active()->ComponentByName("frmErrMn") != nullptr, c.A || c.B);
     }
 }
 
@@ -496,6 +502,185 @@ TEST_F(GeneratorTest, RemovalRestoresOnlyWhatInsertionCommentedOut) {
     }
 }
 
+// Removal takes out whole blocks only: a procedure whose markers are damaged
+// is left exactly as it is, with a warning that names it and the marker.
+TEST_F(GeneratorTest, RemovalTakesOnlyWholeBlocks) {
+    struct Case {
+        const char* Damage;
+        std::function<void(std::vector<std::string>&)> Apply; // to P's lines
+        const char* Says;
+    };
+    const auto without = [](const char* key) {
+        return [key](std::vector<std::string>& lines) {
+            std::erase_if(lines, [&](const std::string& l) { return l.find(key) != l.npos; });
+        };
+    };
+    const auto at = [](std::vector<std::string>& lines, const char* key) {
+        return std::find_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(key) != l.npos; });
+    };
+    const std::vector<Case> cases = {
+        {"entry begin deleted", without("<<BEGIN_ONERROR_INS_LOC>>"),
+         "the marker <<BEGIN_ONERROR_INS_LOC>> is missing"},
+        {"entry end deleted", without("<<END_ONERROR_INS_LOC>>"),
+         "the marker <<END_ONERROR_INS_LOC>> is missing"},
+        {"handler begin deleted", without("<<BEGIN_ERRORHANDLER_INS_LOC>>"),
+         "the marker <<BEGIN_ERRORHANDLER_INS_LOC>> is missing"},
+        {"handler end deleted", without("<<END_ERRORHANDLER_INS_LOC>>"),
+         "the marker <<END_ERRORHANDLER_INS_LOC>> is missing"},
+        {"both handler markers deleted",
+         [&](std::vector<std::string>& l) {
+             without("<<BEGIN_ERRORHANDLER_INS_LOC>>")(l);
+             without("<<END_ERRORHANDLER_INS_LOC>>")(l);
+         },
+         "<<BEGIN_ERRORHANDLER_INS_LOC>>, <<END_ERRORHANDLER_INS_LOC>> is missing"},
+        {"entry markers swapped",
+         [&](std::vector<std::string>& l) {
+             std::iter_swap(at(l, "<<BEGIN_ONERROR_INS_LOC>>"), at(l, "<<END_ONERROR_INS_LOC>>"));
+         },
+         "its markers are out of order"},
+        {"handler begin twice",
+         [&](std::vector<std::string>& l) {
+             const auto m = at(l, "<<BEGIN_ERRORHANDLER_INS_LOC>>");
+             l.insert(m, *m);
+         },
+         "the marker <<BEGIN_ERRORHANDLER_INS_LOC>> appears twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Damage);
+        fs::remove_all(Path(""));
+        Module("Module1", "Public Sub P()\n    Beep\n    Beep\nEnd Sub\n\nPublic Sub Q()\n    "
+                          "Beep\nEnd Sub\n");
+        Vbp({"Module=Module1; Module1.bas"});
+        const std::string original = Read("Module1.bas");
+        Open();
+        InsertAll();
+        // P's lines damaged by hand; Q's left as inserted.
+        const std::string code = Code("Module1");
+        const std::size_t q = code.find("Public Sub Q()");
+        std::vector<std::string> p;
+        std::istringstream in(code.substr(0, q));
+        for (std::string line; std::getline(in, line);)
+            p.push_back(line.substr(0, line.size() - 1)); // without its CR
+        c.Apply(p);
+        std::string damaged;
+        for (const std::string& line : p)
+            damaged += line + "\n";
+        std::string rest = code.substr(q) + "\n";
+        std::erase(rest, '\r');
+        Module("Module1", damaged + rest);
+        const std::string before = Read("Module1.bas");
+        Open();
+        RemoveAll();
+        Save();
+        const std::string after = Read("Module1.bas");
+        // P stands as it was damaged, Q is clean again.
+        EXPECT_EQ(after.substr(0, after.find("Public Sub Q()")),
+                  before.substr(0, before.find("Public Sub Q()")));
+        EXPECT_EQ(after.substr(after.find("Public Sub Q()")),
+                  original.substr(original.find("Public Sub Q()")));
+        EXPECT_EQ(gErrorHandler->ProceduresChanged(), 1);
+        ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
+        const std::string& message = gErrorHandler->Warnings()[0].Message;
+        EXPECT_EQ(message.rfind(Path("Module1.bas").string() + ":", 0), 0u) << message;
+        EXPECT_NE(message.find(": Module1.P (Sub P): "), std::string::npos) << message;
+        EXPECT_NE(message.find(c.Says), std::string::npos) << message;
+        EXPECT_TRUE(reports_->Shown.empty());
+    }
+}
+
+// Line numbers written in either style are recognised by removal, whatever
+// LineNoStyle says at the time; numbers that look inserted but follow
+// neither style leave the procedure unchanged, with a warning.
+TEST_F(GeneratorTest, RemovalRecognisesEitherLineNumberStyle) {
+    const std::string module = "Option Explicit\nPrivate x As Long\n\nPublic Sub A()\n    x = 1\n"
+                               "    x = 2\nEnd Sub\n\nPublic Sub B()\n    x = 3\n\n    x = 4\n"
+                               "    If x Then _\n        x = 5\n    x = 6\nEnd Sub\n";
+    for (int inserted : {0, 1}) {
+        for (int removed : {0, 1}) {
+            SCOPED_TRACE(std::to_string(inserted) + " then " + std::to_string(removed));
+            fs::remove_all(Path(""));
+            Module("Module1", module);
+            Vbp({"Module=Module1; Module1.bas"});
+            const std::string original = Read("Module1.bas");
+            Option("LineNoStyle", inserted);
+            Open();
+            InsertAll();
+            Save();
+            EXPECT_NE(Read("Module1.bas").find(inserted ? "\r\n11:    x = 3" : "\r\n1:    x = 3"),
+                      std::string::npos);
+            Option("LineNoStyle", removed);
+            Open();
+            RemoveAll();
+            Save();
+            EXPECT_EQ(Read("Module1.bas"), original);
+            EXPECT_TRUE(gErrorHandler->Warnings().empty());
+        }
+    }
+    // A numbered line taken out by hand: 1, 3 is neither style.
+    for (int style : {0, 1}) {
+        SCOPED_TRACE(style);
+        fs::remove_all(Path(""));
+        Module("Module1", module);
+        Vbp({"Module=Module1; Module1.bas"});
+        const std::string original = Read("Module1.bas");
+        Option("LineNoStyle", style);
+        Open();
+        InsertAll();
+        auto m = Active()->ComponentByName("Module1")->CodeModule();
+        long start = 1, column = 1, end = m->CountOfLines(), endColumn = 1;
+        ASSERT_TRUE(m->Find("x = 4", start, column, end, endColumn));
+        m->DeleteLines(start);
+        Save();
+        const std::string damaged = Read("Module1.bas");
+        Open();
+        RemoveAll();
+        Save();
+        const std::string after = Read("Module1.bas");
+        EXPECT_EQ(after.substr(after.find("Public Sub B()")),
+                  damaged.substr(damaged.find("Public Sub B()")));
+        // A is clean, B keeps its numbers.
+        EXPECT_EQ(after.substr(0, after.find("Public Sub B()")),
+                  original.substr(0, original.find("Public Sub B()")));
+        EXPECT_NE(after.find(style ? "\r\n11:    x = 3" : "\r\n1:    x = 3"), std::string::npos)
+            << after;
+        EXPECT_EQ(after.find("<<BEGIN_ONERROR_INS_LOC>>"),
+                  after.rfind("<<BEGIN_ONERROR_INS_LOC>>"));
+        ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
+        EXPECT_NE(gErrorHandler->Warnings()[0].Message.find("Module1.B (Sub B): its line numbers"),
+                  std::string::npos)
+            << gErrorHandler->Warnings()[0].Message;
+    }
+}
+
+// The support form comes in with the first procedure that needs it, on one
+// thread or many; a run that changes nothing adds nothing.
+TEST_F(GeneratorTest, SupportFormOnlyWhenAProcedureChanges) {
+    const char* const handled = "Public Sub H()\n    On Error GoTo Failed\n    Beep\n"
+                                "    Exit Sub\nFailed:\n    Beep\nEnd Sub\n";
+    for (bool parallel : {false, true}) {
+        for (bool needed : {false, true}) {
+            SCOPED_TRACE(std::string(parallel ? "parallel" : "one thread") +
+                         (needed ? ", needed" : ", not needed"));
+            fs::remove_all(Path(""));
+            Module("Module1", handled);
+            Module("Module2", needed ? "Public Sub N()\n    Beep\nEnd Sub\n" : handled);
+            Module("Module3", "Private x As Long\n");
+            Vbp({"Module=Module1; Module1.bas", "Module=Module2; Module2.bas",
+                 "Module=Module3; Module3.bas"});
+            const std::string vbp = Read("Project1.vbp");
+            Open();
+            Run(true, true, parallel);
+            EXPECT_EQ(gErrorHandler->ProceduresChanged(), needed ? 1 : 0);
+            EXPECT_EQ(Active()->ComponentByName("frmErrMn") != nullptr, needed);
+            Save();
+            EXPECT_EQ(fs::exists(Path("frmErrMn.frm")), needed);
+            EXPECT_EQ(Read("Project1.vbp") == vbp, !needed);
+            EXPECT_TRUE(reports_->Shown.empty());
+        }
+    }
+}
+
 TEST_F(GeneratorTest, ProcedureWithoutEndIsLeftAloneWithAWarning) {
     Module("Module1", "Public Sub Good()\n    Beep\nEnd Sub\n\nPublic Sub Broken()\n    Beep\n");
     Vbp({"Module=Module1; Module1.bas"});
@@ -506,8 +691,20 @@ TEST_F(GeneratorTest, ProcedureWithoutEndIsLeftAloneWithAWarning) {
     EXPECT_NE(code.find("Public Sub Broken()\r\n    Beep"), std::string::npos);
     EXPECT_EQ(code.find("\"Sub Broken\""), std::string::npos);
     ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
-    EXPECT_NE(gErrorHandler->Warnings()[0].Message.find("Module1: Sub Broken"), std::string::npos);
+    // The file and its line as an editor numbers them once saved (the
+    // hidden header and Good's blocks counted), the component and member,
+    // the kind.
+    EXPECT_EQ(gErrorHandler->Warnings()[0].Message.rfind(
+                  Path("Module1.bas").string() + ":25: Module1.Broken (Sub Broken): ", 0),
+              0u)
+        << gErrorHandler->Warnings()[0].Message;
     EXPECT_TRUE(reports_->Shown.empty());
+    Save();
+    std::istringstream saved(Read("Module1.bas"));
+    std::string line;
+    for (int i = 0; i < 25; ++i)
+        std::getline(saved, line);
+    EXPECT_EQ(line, "Public Sub Broken()\r");
 }
 
 // Source shapes that real projects have and VB6 accepts: every procedure is
@@ -580,8 +777,8 @@ TEST_F(GeneratorTest, SourceShapesOfRealProjects) {
         for (std::size_t i = 0; i < std::min(warnings.size(), c.Warned.size()); ++i) {
             EXPECT_EQ(warnings[i].Component, "Class1");
             EXPECT_EQ(warnings[i].Procedure, c.Warned[i]);
-            EXPECT_NE(warnings[i].Message.find("Class1: " + c.Warned[i] + " (line "),
-                      std::string::npos);
+            EXPECT_EQ(warnings[i].File, Path("Class1.cls").string());
+            EXPECT_NE(warnings[i].Message.find(" (" + c.Warned[i] + "): "), std::string::npos);
         }
         if (!c.Contains.empty()) {
             EXPECT_NE(code.find(c.Contains), std::string::npos) << code;
@@ -608,6 +805,28 @@ TEST_F(GeneratorTest, LongContinuedTailWithoutAnEnd) {
     EXPECT_NE(Code("Module1").find("\"Sub W\""), std::string::npos);
     ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
     EXPECT_EQ(gErrorHandler->Warnings()[0].Procedure, "Sub L");
+}
+
+// Removal reads every jump target of a procedure once: many targets cost
+// about what insertion costs, not their square.
+TEST_F(GeneratorTest, RemovalTimeGrowsWithTheLinesNotTheirSquare) {
+    std::string code = "Public Sub Jumps()\n    Dim x As Long\n";
+    for (int i = 0; i < 60000; ++i)
+        code += "L" + std::to_string(i) + ":\n    If x Then GoTo L" + std::to_string(i) + "\n";
+    Module("Module1", code + "End Sub\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    const std::string original = Read("Module1.bas");
+    Open();
+    const auto timed = [&](bool add) {
+        const auto start = std::chrono::steady_clock::now();
+        Run(add, true);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double insertion = timed(true);
+    ASSERT_NE(Code("Module1").find("\r\n60001:    If x Then GoTo L59999\r\n"), std::string::npos);
+    const double removal = timed(false);
+    EXPECT_EQ(Code("Module1") + "\r\n", original.substr(original.find("Public Sub")));
+    EXPECT_LT(removal, 5 * insertion + 0.5) << insertion;
 }
 
 // A component that takes the support form's name but is not a form: the
@@ -640,6 +859,11 @@ TEST_F(GeneratorTest, RoundTripOfTheExampleProject) {
         Open(copied.Vbp);
         InsertAll();
         EXPECT_GT(gErrorHandler->ProceduresChanged(), 10);
+        // "On Error" in a Rem comment or a string is no error handling.
+        for (const char* name : {"Function IsBlank", "Function ImportHint"})
+            EXPECT_NE(Code("modText").find(std::string("\"modText\", \"") + name + "\")"),
+                      std::string::npos)
+                << name;
         Save();
         Open(copied.Vbp);
         RemoveAll();

@@ -3,6 +3,7 @@
 
 #include "GeneratorFixture.h"
 #include "analysis/Declaration.h"
+#include "analysis/ProcedureList.h"
 #include "analysis/clsParser.h"
 #include "host/SourceFile.h"
 
@@ -101,6 +102,28 @@ TEST_F(StatisticsTest, HandCountedProject) {
     EXPECT_EQ(steps->Busy, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(updates, updatesBefore);
     EXPECT_TRUE(reports_->Shown.empty());
+}
+
+// A user handler is an On Error statement: not the words in a Rem comment or
+// a string. The statistics and the rows check reads agree.
+TEST_F(StatisticsTest, OnlyStatementsCountAsHandlers) {
+    Module("Module1", "Public Sub A()\n    Rem On Error GoTo 0\n    Beep\nEnd Sub\n"
+                      "Public Sub B()\n    s = \"On Error Resume Next\"\nEnd Sub\n"
+                      "Public Sub C()\n    Beep: On Error Resume Next\nEnd Sub\n"
+                      "Public Sub D()\n    On Error _\n        GoTo Failed\nFailed:\nEnd Sub\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    Open();
+    ProjectStatistics stats;
+    stats.Count(progress_);
+    const Counts counts = CountsOf(stats);
+    EXPECT_EQ(counts.Procedures, 4);
+    EXPECT_EQ(counts.Own, 0);
+    EXPECT_EQ(counts.User, 2);
+    EXPECT_EQ(counts.Unprotected, 2);
+    std::string handled;
+    for (const ProcedureRow& r : ListProcedures(*Active()))
+        if (r.HasErrorHandler) handled += r.Member;
+    EXPECT_EQ(handled, "CD");
 }
 
 // Count and Refresh agree on every example project, as written and once

@@ -92,13 +92,29 @@ long Erl() {
     return Err().ErlValue;
 }
 
+namespace {
+
+thread_local const OutOfMemoryContext* innermostContext = nullptr;
+
+} // namespace
+
+OutOfMemoryContext::OutOfMemoryContext(Text what)
+    : what_(std::move(what)), outer_(innermostContext) {
+    innermostContext = this;
+}
+
+OutOfMemoryContext::~OutOfMemoryContext() {
+    innermostContext = outer_;
+}
+
 VBError CurrentError(std::exception_ptr p) {
     try {
         std::rethrow_exception(p);
     } catch (const VBError& e) {
         return e;
     } catch (const std::bad_alloc&) {
-        return VBError(7, {});
+        if (!innermostContext) return VBError(7, {});
+        return VBError(7, ErrorText(7) + " while working on " + innermostContext->what_);
     } catch (const std::exception& e) {
         return VBError(5, e.what());
     } catch (...) {

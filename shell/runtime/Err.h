@@ -8,6 +8,7 @@
 #include "shell/runtime/Variant.h"
 
 #include <exception>
+#include <new>
 
 namespace tnwk {
 
@@ -46,7 +47,34 @@ ErrObject& Err();
 long Erl();
 
 // Turns any exception in flight into a VBError: a VBError is kept, anything
-// else becomes error 5 or 7 (out of memory) with its message as description.
+// else becomes error 5 or 7 (out of memory) with its message as description;
+// error 7 names what the thread's innermost OutOfMemoryContext names.
 VBError CurrentError(std::exception_ptr p);
+
+// While one lives, an out-of-memory error of its thread names `what` (the
+// file being read or walked), so that the report says where memory ran out.
+// Nested contexts name the innermost.
+class OutOfMemoryContext {
+public:
+    explicit OutOfMemoryContext(Text what);
+    ~OutOfMemoryContext();
+    OutOfMemoryContext(const OutOfMemoryContext&) = delete;
+    OutOfMemoryContext& operator=(const OutOfMemoryContext&) = delete;
+
+private:
+    Text what_;
+    const OutOfMemoryContext* outer_;
+    friend VBError CurrentError(std::exception_ptr p);
+};
+
+// Runs f; a std::bad_alloc from it leaves as error 7 naming `what`.
+template <class F> decltype(auto) NamingOutOfMemory(const Text& what, F&& f) {
+    OutOfMemoryContext context(what);
+    try {
+        return f();
+    } catch (const std::bad_alloc&) {
+        throw CurrentError(std::current_exception());
+    }
+}
 
 } // namespace tnwk

@@ -222,6 +222,12 @@ public:
     virtual std::shared_ptr<vbide::CodeModule> CodeModule() = 0;
     // The designer window; raises 5 for components without a designer.
     virtual std::shared_ptr<vbide::Window> DesignerWindow() = 0;
+    // The path of the component's file (index 1; a binary sidecar is not
+    // asked for); "" for a component not saved yet, or a host without files.
+    virtual Text FileNames(short index) const {
+        (void)index;
+        return {};
+    }
 };
 
 class VBComponents {

@@ -135,5 +135,33 @@ TEST(VariantTest, IsNumericByKind) {
     EXPECT_FALSE(Variant::Date(1).IsNumeric());
 }
 
+// Running out of memory names what the thread was working on: the innermost
+// context alive where the error is caught, none outside every context.
+TEST(ErrTest, OutOfMemoryNamesTheFile) {
+    const auto caught = [] {
+        try {
+            throw std::bad_alloc();
+        } catch (...) {
+            const VBError e = CurrentError(std::current_exception());
+            EXPECT_EQ(e.Number, 7);
+            return e.Description;
+        }
+    };
+    EXPECT_EQ(caught(), "Out of memory");
+    {
+        OutOfMemoryContext outer("Module1.bas");
+        OutOfMemoryContext inner("Class1.cls");
+        EXPECT_EQ(caught(), "Out of memory while working on Class1.cls");
+    }
+    EXPECT_EQ(caught(), "Out of memory");
+    try {
+        NamingOutOfMemory("Module1.bas", [] { throw std::bad_alloc(); });
+        ADD_FAILURE() << "nothing raised";
+    } catch (const VBError& e) {
+        EXPECT_EQ(e.Number, 7);
+        EXPECT_EQ(e.Description, "Out of memory while working on Module1.bas");
+    }
+}
+
 } // namespace
 } // namespace tnwk
