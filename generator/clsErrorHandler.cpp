@@ -154,15 +154,7 @@ void clsErrorHandler::AddSupportClass() {
     trap([&] { path = GetAppPath() + "Template\\frmErrMn.frm"; });
     // What the template holds is checked before it joins the project: the
     // inserted code calls the form's members.
-    trap([&] {
-        supportFormUnusable_ = true;
-        const Text file = ToPosixPath(path);
-        auto bytes = platform::ReadFile(platform::PathFromUtf8(file));
-        if (!bytes)
-            RaiseError(53, {}, "File not found: " + file + " (" + bytes.error().Reason + ")");
-        CheckSupportFormTemplate(file, *bytes);
-        supportFormUnusable_ = false;
-    });
+    trap([&] { CheckTemplate(path); });
     if (supportFormUnusable_) return;
     std::shared_ptr<vbide::VBComponent> component;
     trap([&] {
@@ -174,6 +166,15 @@ void clsErrorHandler::AddSupportClass() {
     trap([] { DoEvents(); });
     trap([&] { component->DesignerWindow()->Close(); });
     trap([] { DoEvents(); });
+}
+
+void clsErrorHandler::CheckTemplate(const Text& path) {
+    supportFormUnusable_ = true;
+    const Text file = ToPosixPath(path);
+    auto bytes = platform::ReadFile(platform::PathFromUtf8(file));
+    if (!bytes) RaiseError(53, {}, "File not found: " + file + " (" + bytes.error().Reason + ")");
+    CheckSupportFormTemplate(file, *bytes);
+    supportFormUnusable_ = false;
 }
 
 void clsErrorHandler::CheckSupportClassIsForm() {
@@ -201,10 +202,14 @@ void clsErrorHandler::Start(bool& Add, bool& /*EntireProject*/) {
     bool present = false;
     trap([&] { present = ThereIsSupportClass(false); });
     if (trap.Left()) return;
-    if (present)
+    if (present) {
         trap([&] { CheckSupportClassIsForm(); });
-    else
+    } else {
         supportFormMissing_ = true;
+        // A template that cannot be added stops the insertion before any
+        // procedure calls the form it would have been.
+        trap([&] { CheckTemplate(GetAppPath() + "Template\\frmErrMn.frm"); });
+    }
 }
 
 void clsErrorHandler::OnProcessComponent(std::shared_ptr<vbide::VBComponent>& Component,

@@ -117,6 +117,9 @@ private:
     bool HasVariants(clsProc& proc, vbide::VBComponent* component);
     // Raises an error naming the component when the support form's name is
     // taken by a component that is not a form.
+    // Reads the support form's template and raises an error naming it unless
+    // it is that form; supportFormUnusable_ stays set after a failure.
+    void CheckTemplate(const Text& path);
     void CheckSupportClassIsForm();
     // Insertion numbers the body between the blocks just inserted; removal
     // strips the numbers PlanRemoval found.
