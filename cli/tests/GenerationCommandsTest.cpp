@@ -66,6 +66,17 @@ protected:
         return o;
     }
     std::string Vbp() const { return P("Project1.vbp").string(); }
+    // A group of Project1 (the start-up project) and two/Project2, whose one
+    // module two/Module3.bas has one procedure; returns the group's path.
+    std::string TwoProjectGroup() const {
+        WriteFile(P("two/Module3.bas"),
+                  Crlf("Attribute VB_Name = \"Module3\"\nPublic Sub D()\n    Beep\nEnd Sub\n"));
+        WriteFile(P("two/Project2.vbp"),
+                  Crlf("Type=Exe\nModule=Module3; Module3.bas\nName=\"Project2\"\n"));
+        WriteFile(P("Group.vbg"),
+                  Crlf("VBGROUP 5.0\nStartupProject=Project1.vbp\nProject=two\\Project2.vbp\n"));
+        return P("Group.vbg").string();
+    }
 
     static constexpr const char* kModule = testing::kTwoProcedureModule;
     fs::path dir_;
@@ -184,13 +195,7 @@ TEST_F(CommandsTest, ComponentAndAllProjectsScopes) {
                                      "End Sub\n"));
     WriteFile(P("Project1.vbp"), Crlf("Type=Exe\nModule=Module1; Module1.bas\n"
                                       "Module=Module2; Module2.bas\nName=\"Project1\"\n"));
-    WriteFile(P("two/Module3.bas"),
-              Crlf("Attribute VB_Name = \"Module3\"\nPublic Sub D()\n    Beep\nEnd Sub\n"));
-    WriteFile(P("two/Project2.vbp"),
-              Crlf("Type=Exe\nModule=Module3; Module3.bas\nName=\"Project2\"\n"));
-    WriteFile(P("Group.vbg"),
-              Crlf("VBGROUP 5.0\nStartupProject=Project1.vbp\nProject=two\\Project2.vbp\n"));
-    const std::string group = P("Group.vbg").string();
+    const std::string group = TwoProjectGroup();
     const auto handled = [&](const std::string& file) {
         return ReadFile(P(file)).find("ErrorHandlerEx:") != std::string::npos;
     };
@@ -223,18 +228,13 @@ TEST_F(CommandsTest, ComponentAndAllProjectsScopes) {
 // a failure in a later project must not leave an earlier one written and
 // built. Each build records which modules it found instrumented on disk.
 TEST_F(CommandsTest, AllProjectsAreBuiltOnceEveryProjectIsWritten) {
-    WriteFile(P("two/Module3.bas"),
-              Crlf("Attribute VB_Name = \"Module3\"\nPublic Sub D()\n    Beep\nEnd Sub\n"));
-    WriteFile(P("two/Project2.vbp"),
-              Crlf("Type=Exe\nModule=Module3; Module3.bas\nName=\"Project2\"\n"));
-    WriteFile(P("Group.vbg"),
-              Crlf("VBGROUP 5.0\nStartupProject=Project1.vbp\nProject=two\\Project2.vbp\n"));
+    const std::string group = TwoProjectGroup();
     ASSERT_EQ(Run("options MakeEXE 1").Status, 0);
     const std::string log = (dir_ / "built.txt").string();
     const std::string build = "grep -l ErrorHandlerEx: " + P("Module1.bas").string() + " " +
                               P("two/Module3.bas").string() + " >> " + log;
-    const Outcome o = Run("insert-all " + P("Group.vbg").string() +
-                          " --all-projects --build-command '" + build + "'");
+    const Outcome o =
+        Run("insert-all " + group + " --all-projects --build-command '" + build + "'");
     EXPECT_EQ(o.Status, 0) << o.Err;
     EXPECT_EQ(ReadFile(log), P("Module1.bas").string() + "\n" + P("two/Module3.bas").string() +
                                  "\n" + P("Module1.bas").string() + "\n" +
@@ -464,8 +464,8 @@ TEST_F(CommandsTest, CtrlCCancelsAndNothingIsWritten) {
     WriteFile(P("Module1.bas"), Crlf(code));
     const std::string before = ReadFile(P("Module1.bas"));
     const std::string vbp = ReadFile(P("Project1.vbp"));
-    // Adding the support form lets events through three times; the walk's
-    // first chance is the next (a walk on two threads may have no other).
+    // Ctrl+C arrives before the walk's fourth chance for events and every
+    // later one (a walk on two threads may give only a few).
     auto old = SetUi(std::make_unique<InterruptingUi>(4));
     GenerationRequest r;
     r.Name = "insert-all";
