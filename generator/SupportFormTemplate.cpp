@@ -40,10 +40,18 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 void CheckSupportFormTemplate(const Text& file, std::string_view bytes) {
     const auto fail = [&](long line, const std::string& what) {
-        RaiseError(5, {},
-                   file + (line > 0 ? "(" + std::to_string(line) + ")" : std::string()) +
-                       ": the support form's template is not the VB form frmErrMn (" + what +
-                       "); nothing was changed. Install Tarnwick again to restore it.");
+        // Built by appending: GCC 12's -Wrestrict takes "(" + std::string&&
+        // for an overlapping copy in optimised builds.
+        Text message = file;
+        if (line > 0) {
+            message += '(';
+            message += std::to_string(line);
+            message += ')';
+        }
+        message += ": the support form's template is not the VB form frmErrMn (";
+        message += what;
+        message += "); nothing was changed. Install Tarnwick again to restore it.";
+        RaiseError(5, {}, message);
     };
     if (bytes.find('\0') != std::string_view::npos) {
         long line = 1;

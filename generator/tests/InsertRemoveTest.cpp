@@ -4,7 +4,6 @@
 
 #include "generator/CodeBlocks.h"
 
-#include <chrono>
 #include <functional>
 #include <map>
 
@@ -807,26 +806,25 @@ TEST_F(GeneratorTest, LongContinuedTailWithoutAnEnd) {
     EXPECT_EQ(gErrorHandler->Warnings()[0].Procedure, "Sub L");
 }
 
-// Removal reads every jump target of a procedure once: many targets cost
-// about what insertion costs, not their square.
-TEST_F(GeneratorTest, RemovalTimeGrowsWithTheLinesNotTheirSquare) {
+// A procedure with tens of thousands of jump targets: every number comes
+// off and every label stays. (Removal reads each target once; its cost is
+// the benchmarks' to watch, not a timed test's.)
+TEST_F(GeneratorTest, RemovalWithManyJumpTargetsGivesTheModuleBack) {
     std::string code = "Public Sub Jumps()\n    Dim x As Long\n";
-    for (int i = 0; i < 60000; ++i)
-        code += "L" + std::to_string(i) + ":\n    If x Then GoTo L" + std::to_string(i) + "\n";
+    for (int i = 0; i < 60000; ++i) {
+        // Built by appending: GCC 12's -Wrestrict takes "L" + std::string&&
+        // for an overlapping copy in optimised builds.
+        const std::string n = std::to_string(i);
+        code.append("L").append(n).append(":\n    If x Then GoTo L").append(n).append("\n");
+    }
     Module("Module1", code + "End Sub\n");
     Vbp({"Module=Module1; Module1.bas"});
     const std::string original = Read("Module1.bas");
     Open();
-    const auto timed = [&](bool add) {
-        const auto start = std::chrono::steady_clock::now();
-        Run(add, true);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    const double insertion = timed(true);
+    Run(true, true);
     ASSERT_NE(Code("Module1").find("\r\n60001:    If x Then GoTo L59999\r\n"), std::string::npos);
-    const double removal = timed(false);
+    Run(false, true);
     EXPECT_EQ(Code("Module1") + "\r\n", original.substr(original.find("Public Sub")));
-    EXPECT_LT(removal, 5 * insertion + 0.5) << insertion;
 }
 
 // A component that takes the support form's name but is not a form: the

@@ -360,8 +360,10 @@ Result<FileLock> FileLock::Acquire(const fs::path& lockFile, std::chrono::millis
             if (err != EWOULDBLOCK) return ErrorOf("cannot lock", err);
             std::string reason = "another program holds the lock";
             if (n > 0 && holder[0] >= '1' && holder[0] <= '9')
-                reason += " (process " + std::string(holder, std::strlen(holder)) + ")";
-            return Error{ErrorKind::Other, "cannot lock " + lockFile.string(), reason};
+                reason.append(" (process ").append(holder, std::strlen(holder)).append(")");
+            std::string what = "cannot lock ";
+            what += lockFile.string();
+            return Error{ErrorKind::Other, std::move(what), reason};
         }
         ::usleep(20000);
     }

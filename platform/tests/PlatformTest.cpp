@@ -114,7 +114,8 @@ TEST_F(PlatformTest, LockHeldElsewhereIsNamedAfterThePatience) {
     auto waiting = FileLock::Acquire(file, std::chrono::milliseconds(200));
     ASSERT_FALSE(waiting);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
-    EXPECT_NE(waiting.error().Reason.find("(process " + std::to_string(::getpid()) + ")"),
+    EXPECT_NE(waiting.error().Reason.find(
+                  std::string("(process ").append(std::to_string(::getpid())).append(")")),
               std::string::npos)
         << waiting.error().Reason;
     { auto gone = std::move(*held); }

@@ -83,7 +83,8 @@ TEST_F(WindowsPlatformTest, LockHeldElsewhereIsNamedAfterThePatience) {
     ASSERT_FALSE(waiting);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
     EXPECT_NE(
-        waiting.error().Reason.find("(process " + std::to_string(::GetCurrentProcessId()) + ")"),
+        waiting.error().Reason.find(
+            std::string("(process ").append(std::to_string(::GetCurrentProcessId())).append(")")),
         std::string::npos)
         << waiting.error().Reason;
     { auto gone = std::move(*held); }

@@ -311,10 +311,10 @@ Result<FileLock> FileLock::Acquire(const fs::path& lockFile, std::chrono::millis
                 OVERLAPPED from{};
                 from.Offset = 1;
                 ::ReadFile(h, holder, sizeof holder - 1, &read, &from);
-                cause = Error{ErrorKind::Other, "cannot lock " + windows::Utf8(lockFile.wstring()),
-                              "another program holds the lock"};
+                cause = Error{ErrorKind::Other, "cannot lock ", "another program holds the lock"};
+                cause.What += windows::Utf8(lockFile.wstring());
                 if (read > 0 && holder[0] >= '1' && holder[0] <= '9')
-                    cause.Reason += " (process " + std::string(holder, read) + ")";
+                    cause.Reason.append(" (process ").append(holder, read).append(")");
             }
             ::CloseHandle(h);
             return cause;
