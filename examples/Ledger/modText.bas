@@ -72,3 +72,20 @@ Public Function ImportHint(ByVal FileName As String) As String
     ImportHint = "Check " & FileName & ": the importer stops at the first error " & _
                  "(it has no On Error Resume Next)"
 End Function
+
+' Removes the work file. Its only error statement stands after Then on a
+' one-line If; a comment continued onto a second line _
+  names On Error Resume Next, which is still the comment.
+Public Sub Tidy(ByVal Force As Boolean)
+    If Force Then On Error Resume Next
+    Kill "ledger.tmp"
+End Sub
+
+' Its handler is set after a label on the same line, the old way.
+Public Function SafeRatio(ByVal a As Double, ByVal b As Double) As Double
+Start: On Local Error GoTo Failed
+    SafeRatio = a / b
+    Exit Function
+Failed:
+    SafeRatio = 0
+End Function
