@@ -137,6 +137,15 @@ bool clsErrorHandler::ThereIsSupportClass(bool OpenIt) {
     return false;
 }
 
+namespace {
+
+// The support form's template, in the add-in's folder.
+Text TemplatePath() {
+    return GetAppPath() + "Template\\frmErrMn.frm";
+}
+
+} // namespace
+
 void clsErrorHandler::AddSupportClass() {
     ErrorTrap trap(kModule, "Function AddSupportClass");
     bool present = false;
@@ -151,7 +160,7 @@ void clsErrorHandler::AddSupportClass() {
     }
     trap([&] { ProgressOf(*Out).SetText(0, LoadResString(20005)); });
     Text path;
-    trap([&] { path = GetAppPath() + "Template\\frmErrMn.frm"; });
+    trap([&] { path = TemplatePath(); });
     // What the template holds is checked before it joins the project: the
     // inserted code calls the form's members.
     trap([&] { CheckTemplate(path); });
@@ -208,7 +217,7 @@ void clsErrorHandler::Start(bool& Add, bool& /*EntireProject*/) {
         supportFormMissing_ = true;
         // A template that cannot be added stops the insertion before any
         // procedure calls the form it would have been.
-        trap([&] { CheckTemplate(GetAppPath() + "Template\\frmErrMn.frm"); });
+        trap([&] { CheckTemplate(TemplatePath()); });
     }
 }
 
