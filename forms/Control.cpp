@@ -8,6 +8,7 @@
 #include "shell/runtime/Err.h"
 
 #include <QAbstractButton>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -44,6 +45,13 @@ public:
                 GuardedCall([&] { c->Click(); });
             break;
         }
+        case QEvent::FocusIn:
+            // The add-in's windows are worked from the keyboard, as VB's own
+            // dialogs are: the focus shows from the moment a window opens, not
+            // only after a Tab (the toolkit hides it after any other move).
+            if (static_cast<QFocusEvent*>(ev)->reason() != Qt::MouseFocusReason)
+                static_cast<QWidget*>(obj)->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            break;
         default:
             break;
         }

@@ -77,8 +77,26 @@ void Label::SetAlignment(int a) {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A push button that shows the keyboard focus as Windows does, with a dotted
+// frame inside its border: the toolkit's own styles mark the focus with the
+// same highlight as the default button, so on OK it could not be seen.
+class FocusFrameButton : public QPushButton {
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPushButton::paintEvent(e);
+        if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(4, 4, -5, -5));
+    }
+};
+
+} // namespace
+
 CommandButton::CommandButton() {
-    auto* b = new QPushButton;
+    auto* b = new FocusFrameButton;
     b->setAutoDefault(false);
     Access::Adopt(*this, b);
     QObject::connect(b, &QPushButton::clicked, [this] {

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
@@ -197,6 +198,25 @@ TEST(Forms, EscapeAndEnterPressTheCancelAndDefaultButtons) {
     d.cmdButtons(1).SetEnabled(false);
     Key(WidgetOf(d), Qt::Key_Escape); // a disabled cancel button is not pressed
     EXPECT_EQ(d.pressed, (std::vector<int>{1, 0}));
+    d.Hide();
+}
+
+// A dialog opened from the keyboard is answered from it: the button that has
+// the focus when it opens must look it, before any key is pressed.
+TEST(Forms, TheFocusedButtonShowsItHasTheFocusFromTheStart) {
+    Dialog d;
+    d.Show();
+    tnwk::testing::ActivateWindow(d);
+    d.cmdButtons(0).SetFocus();
+    tnwk::testing::ProcessEvents();
+    QWidget* ok = WidgetOf(d.cmdButtons(0));
+    ASSERT_TRUE(ok->hasFocus());
+    const QImage focused = ok->grab().toImage();
+    d.cmdButtons(1).SetFocus();
+    tnwk::testing::ProcessEvents();
+    ASSERT_FALSE(ok->hasFocus());
+    EXPECT_TRUE(focused != ok->grab().toImage())
+        << "the button with the focus looks like the others";
     d.Hide();
 }
 
