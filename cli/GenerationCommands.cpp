@@ -110,6 +110,7 @@ bool SplitAt(const Text& at, Text& file, long& line) {
 int RunGeneration(const GenerationRequest& r) {
     if (!r.BuildCommand.empty()) platform::SetEnv("TNWK_BUILD_COMMAND", r.BuildCommand);
     std::unique_ptr<ProjectSession> session = ProjectSession::Open(r.Project, r.CodePage);
+    session->WriteHardLinksInPlace(r.HardLinksInPlace);
     if (!r.OutDir.empty()) session->CheckCopyTarget(r.OutDir); // before any work is done
     if (!r.AllProject) {
         Text file;
@@ -209,8 +210,18 @@ int RunGeneration(const GenerationRequest& r) {
     // one as it was.
     const auto saving = [&](const std::function<long()>& save) -> std::optional<long> {
         try {
-            return save();
+            const long saved = save();
+            for (const Text& file : session->WrittenInPlace())
+                std::cerr << "tnwk: " << Printable(file)
+                          << " has other names (hard links): it was written in place, so every "
+                             "name holds the new text.\n";
+            return saved;
         } catch (const VBError& e) {
+            if (e.Number == 75 && !r.HardLinksInPlace &&
+                e.Description.find("(a hard link)") != Text::npos)
+                RaiseError(75, {},
+                           e.Description + " (--write-hard-links-in-place writes such a file "
+                                           "in place, so that every name sees the new text)");
             if (e.Number != 18) throw;
             std::cerr << "tnwk: " << r.Name << " cancelled; nothing was written.\n";
             return std::nullopt;
@@ -277,6 +288,10 @@ void AddGenerationCommand(CLI::App& app, const char* name, const char* descripti
     c->add_option("--build-command", request->BuildCommand,
                   "The command that builds the project ({project} is the .vbp's path)");
     c->add_flag("--dry-run", request->DryRun, "Write nothing; print a unified diff of the changes");
+    c->add_flag("--write-hard-links-in-place", request->HardLinksInPlace,
+                "Write a file that has other names (hard links) in place, so that every name "
+                "sees the new text, its old contents kept until the save is done; without "
+                "this such a file stops the save");
     c->add_option("--line-numbers", request->LineNumbers,
                   "procedure: 1, 2, 3 ... in each procedure; source: the line in the file "
                   "(default: the option LineNoStyle)")

@@ -108,6 +108,14 @@ public:
         return platform::Utf8FromPath(ws_->SaveTo(platform::PathFromUtf8(dir)));
     }
 
+    void WriteHardLinksInPlace(bool on) override { ws_->SetWriteLinkedInPlace(on); }
+    std::vector<Text> WrittenInPlace() const override {
+        std::vector<Text> out;
+        for (const fs::path& f : ws_->WrittenInPlace())
+            out.push_back(platform::Utf8FromPath(f));
+        return out;
+    }
+
     Text FileOf(const vbide::VBComponent& component) override {
         for (const auto& project : ws_->Projects())
             for (const auto& c : project->Components())

@@ -250,6 +250,30 @@ TEST_F(ProjectFilesTest, ALinkedComponentIsEditedThroughItsLink) {
     EXPECT_EQ(Tree(P("shared")).size(), 1u);
 }
 
+// A component with another name (a hard link): the save stops and names it
+// and the option that writes it in place; with the option, every name sees
+// the new text and the run names the file it wrote so.
+TEST_F(ProjectFilesTest, AHardLinkedComponentIsWrittenInPlaceOnlyWhenAsked) {
+    Write("p/Module1.bas", Crlf(kModule));
+    fs::create_hard_link(P("p/Module1.bas"), P("elsewhere.bas"));
+    Write("p/Project1.vbp", Crlf("Type=Exe\nModule=Module1; Module1.bas\n"));
+    const auto before = Tree(dir_.Path());
+    Outcome o = Tnwk("insert-all " + P("p/Project1.vbp").string());
+    EXPECT_EQ(o.Status, 1) << o.Out;
+    EXPECT_NE(o.Out.find("Module1.bas"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("--write-hard-links-in-place"), std::string::npos) << o.Out;
+    EXPECT_EQ(Tree(dir_.Path()), before);
+
+    o = Tnwk("insert-all " + P("p/Project1.vbp").string() + " --write-hard-links-in-place");
+    ASSERT_EQ(o.Status, 0) << o.Out;
+    EXPECT_NE(o.Out.find("Module1.bas has other names (hard links): it was written in place"),
+              std::string::npos)
+        << o.Out;
+    EXPECT_EQ(Count(ReadFile(P("elsewhere.bas").string()), kHandler), 2u);
+    EXPECT_EQ(ReadFile(P("elsewhere.bas").string()), ReadFile(P("p/Module1.bas").string()));
+    EXPECT_EQ(Tree(P("p")).size(), 3u); // the module, the project and the support form
+}
+
 // A group of two projects that share "..\Shared\modText.bas" and a project
 // that names a file by an absolute path: --out writes a copy in which every
 // project file names the edited copies, and the sources stay as they were.

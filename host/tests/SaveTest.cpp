@@ -2,6 +2,7 @@
 // none, and never over what another program wrote meanwhile.
 #include "host/Project.h"
 #include "host/tests/TestUtil.h"
+#include "platform/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,13 @@ struct Group {
             ws->Projects().at(static_cast<size_t>(project))->ComponentByName(name)->CodeModule();
         code->InsertLines(code->CountOfLines() + 1, "' edited");
     }
-    std::map<std::string, std::string> Tree() const {
+    std::map<std::string, std::string> Tree(const std::string& below = "") const {
         std::map<std::string, std::string> out;
-        for (const auto& e : fs::recursive_directory_iterator(dir.Path()))
+        const fs::path root = below.empty() ? dir.Path() : dir / below;
+        if (!fs::exists(root)) return out;
+        for (const auto& e : fs::recursive_directory_iterator(root))
             if (e.is_regular_file())
-                out[e.path().lexically_relative(dir.Path()).generic_string()] =
+                out[e.path().lexically_relative(root).generic_string()] =
                     TempDir::ReadFile(e.path());
         return out;
     }
@@ -100,6 +103,32 @@ TEST(SaveTest, AGroupIsSavedAllOrNothing) {
     EXPECT_EQ(g.ws->Save().size(), 2u);
     EXPECT_NE(g.dir.Read("A/m.bas").find("' edited"), std::string::npos);
     EXPECT_NE(g.dir.Read("B/b.bas").find("' edited"), std::string::npos);
+}
+
+// A file with another name (a hard link) stops the save, which names it,
+// unless the user asks for it to be written in place: then every name sees
+// the new text, and the save says which files it wrote so.
+TEST(SaveTest, AFileWithOtherNamesIsWrittenInPlaceOnlyWhenAsked) {
+    Group g;
+    g.Edit(0, "m");
+    g.Edit(1, "b");
+    fs::create_hard_link(g.dir / "B/b.bas", g.dir / "b-alias.bas");
+    const auto before = g.Tree();
+    std::string description;
+    EXPECT_EQ(ErrorOf([&] { g.ws->Save(); }, &description), 75);
+    EXPECT_NE(description.find("b.bas"), std::string::npos) << description;
+    EXPECT_NE(description.find("(a hard link)"), std::string::npos) << description;
+    EXPECT_EQ(g.Tree(), before);
+
+    g.ws->SetWriteLinkedInPlace(true);
+    EXPECT_EQ(g.ws->Save().size(), 2u);
+    EXPECT_NE(g.dir.Read("B/b.bas").find("' edited"), std::string::npos);
+    EXPECT_EQ(g.dir.Read("b-alias.bas"), g.dir.Read("B/b.bas"));
+    EXPECT_EQ(platform::IdOf(g.dir / "b-alias.bas"), platform::IdOf(g.dir / "B/b.bas"));
+    ASSERT_EQ(g.ws->WrittenInPlace().size(), 1u);
+    EXPECT_EQ(platform::IdOf(g.ws->WrittenInPlace()[0]), platform::IdOf(g.dir / "B/b.bas"));
+    const auto after = g.Tree();
+    EXPECT_EQ(after.size(), before.size()); // nothing of the save's own left
 }
 
 } // namespace

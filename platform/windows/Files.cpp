@@ -114,6 +114,17 @@ std::optional<FileId> IdOf(const fs::path& file) {
                   (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
+std::uint64_t LinkCount(const fs::path& file) {
+    const HANDLE h =
+        ::CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL ok = ::GetFileInformationByHandle(h, &info);
+    ::CloseHandle(h);
+    return ok ? info.nNumberOfLinks : 0;
+}
+
 // ------------------------------------------------------- atomic write steps
 
 namespace steps {
@@ -125,7 +136,7 @@ fs::path WriteTarget(const fs::path& file, bool mustBeNew) {
     return ec ? file : target;
 }
 
-Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes) {
+Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes, bool linkedToo) {
     // A read-only file (as version control marks one not checked out) or one
     // with other names (hard links, which would keep the old text) is not
     // replaced at all.
@@ -139,7 +150,7 @@ Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes) 
         if (ok && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
             return Error{ErrorKind::AccessDenied, "cannot replace",
                          "the file is read-only (is it checked out?)"};
-        if (ok && info.nNumberOfLinks > 1)
+        if (ok && info.nNumberOfLinks > 1 && !linkedToo)
             return Error{ErrorKind::Other, "cannot replace",
                          "the file has " + std::to_string(info.nNumberOfLinks - 1) +
                              (info.nNumberOfLinks == 2 ? " other name" : " other names") +
@@ -187,6 +198,23 @@ std::optional<Error> MoveIntoPlace(const fs::path& temp, const fs::path& target,
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (mustBeNew ? 0 : MOVEFILE_REPLACE_EXISTING);
     if (!::MoveFileExW(temp.c_str(), target.c_str(), flags))
         return LastError(mustBeNew ? "cannot create" : "cannot replace");
+    return std::nullopt;
+}
+
+std::optional<Error> OverwriteInPlace(const fs::path& from, const fs::path& target) {
+    Result<std::string> bytes = ReadFile(from);
+    if (!bytes) return Error{bytes.error().Kind, "cannot write in place", bytes.error().Reason};
+    const HANDLE h = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return LastError("cannot write in place");
+    // Written over from the start, then cut to the new length: the file stays
+    // the one every name of it leads to.
+    if (!WriteAll(h, *bytes) || !::SetEndOfFile(h) || !::FlushFileBuffers(h)) {
+        Error cause = LastError("cannot write in place");
+        ::CloseHandle(h);
+        return cause;
+    }
+    if (!::CloseHandle(h)) return LastError("cannot write in place");
     return std::nullopt;
 }
 
