@@ -140,6 +140,31 @@ TEST_F(WindowsPlatformTest, AtomicWritesReplaceCreateAndRefuse) {
     EXPECT_EQ(files, 2u);
 }
 
+// A file replaced keeps what the user set on it: hidden and system stay, and
+// archive is set (its contents changed), whether its old contents were kept
+// by a second name (a batch under a journal) or not (one file alone).
+TEST_F(WindowsPlatformTest, AReplacedFileKeepsItsAttributes) {
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    const fs::path a = dir_ / "a.bas", b = dir_ / "b.bas";
+    for (const fs::path& f : {a, b}) {
+        std::ofstream(f) << "before";
+        ASSERT_TRUE(::SetFileAttributesW(f.c_str(), kept));
+    }
+    ASSERT_FALSE(WriteFilesAtomically({{a, "after a", false}, {b, "after b", false}}, {}, dir_));
+    ASSERT_FALSE(WriteFilesAtomically({{a, "again", false}}));
+    EXPECT_EQ(*ReadFile(a), "again");
+    EXPECT_EQ(*ReadFile(b), "after b");
+    for (const fs::path& f : {a, b}) {
+        const DWORD now = ::GetFileAttributesW(f.c_str());
+        EXPECT_EQ(now & (kept | FILE_ATTRIBUTE_ARCHIVE), kept | FILE_ATTRIBUTE_ARCHIVE)
+            << f.string() << ": " << std::hex << now;
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_))
+        ++files;
+    EXPECT_EQ(files, 2u);
+}
+
 TEST_F(WindowsPlatformTest, ReadingRefusesWhatIsNotAFile) {
     EXPECT_EQ(ReadFile(dir_).error().Kind, ErrorKind::NotRegularFile);
     EXPECT_EQ(ReadFile(dir_ / "missing").error().Kind, ErrorKind::NotFound);

@@ -140,6 +140,7 @@ Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes, 
     // A read-only file (as version control marks one not checked out) or one
     // with other names (hard links, which would keep the old text) is not
     // replaced at all.
+    DWORD keep = 0; // the attributes the new file takes from the old
     const HANDLE existing =
         ::CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                       nullptr, OPEN_EXISTING, 0, nullptr);
@@ -155,13 +156,18 @@ Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes, 
                          "the file has " + std::to_string(info.nNumberOfLinks - 1) +
                              (info.nNumberOfLinks == 2 ? " other name" : " other names") +
                              " (a hard link), which would keep the old text"};
+        if (ok)
+            keep = info.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     }
-    // A new file takes the access rules of its folder, as the one it replaces
-    // had them unless someone changed them by hand.
+    // The file the user had stays hidden (or a system file, or left out of
+    // the index) whichever way it is put in place; it is marked for backup
+    // (archive), as any file whose contents change. Its access rules and
+    // creation time come over when it is replaced (MoveIntoPlace).
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path temp = TemporaryName(target, windows::Utf8(RandomLetters(6)));
         const HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+                                       keep | FILE_ATTRIBUTE_ARCHIVE, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             if (::GetLastError() == ERROR_FILE_EXISTS) continue;
             return LastError("cannot create a temporary file");
@@ -192,6 +198,22 @@ std::optional<Error> FlushFile(const fs::path& file) {
 }
 
 std::optional<Error> MoveIntoPlace(const fs::path& temp, const fs::path& target, bool mustBeNew) {
+    // A file replaced keeps what the user set on it: ReplaceFile gives the
+    // new contents the old file's access rules (ACLs), attributes and
+    // creation time. A failure to carry them over fails the step (and so the
+    // batch, which puts every file back) rather than dropping them. Where
+    // the step fails after the old name is gone, the journal's second name
+    // for the old file brings it back.
+    if (!mustBeNew && ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (::ReplaceFileW(target.c_str(), temp.c_str(), nullptr, 0, nullptr, nullptr))
+            return std::nullopt;
+        const DWORD code = ::GetLastError();
+        // The old file is gone and the new one still has its own name, or
+        // the file system cannot replace a file so: the plain move follows.
+        if (code != ERROR_UNABLE_TO_MOVE_REPLACEMENT && code != ERROR_NOT_SUPPORTED &&
+            code != ERROR_INVALID_FUNCTION)
+            return Error{windows::KindOfCode(code), "cannot replace", windows::SystemMessage(code)};
+    }
     // Without MOVEFILE_REPLACE_EXISTING the move fails when the name exists:
     // a file that appeared meanwhile is never replaced. MOVEFILE_WRITE_THROUGH
     // returns once the folder's change is on the disk.
