@@ -8,6 +8,7 @@
 #include "cli/TerminalProgress.h"
 
 #include "generator/clsErrorHandler.h"
+#include "platform/Console.h"
 #include "platform/Process.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
@@ -210,7 +211,14 @@ int RunGeneration(const GenerationRequest& r) {
     // one as it was.
     const auto saving = [&](const std::function<long()>& save) -> std::optional<long> {
         try {
+            // A Ctrl+C noted after the walk's last look for one cancels too.
+            if (platform::TakeInterrupt()) RaiseError(18);
             const long saved = save();
+            // One held while the files were put in place was only noted:
+            // the save ended first.
+            if (platform::TakeInterrupt())
+                std::cerr << "tnwk: Ctrl+C came while the files were being put in place: the "
+                             "save was finished first, and every file holds its new contents.\n";
             for (const Text& file : session->WrittenInPlace())
                 std::cerr << "tnwk: " << Printable(file)
                           << " has other names (hard links): it was written in place, so every "

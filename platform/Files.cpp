@@ -7,10 +7,12 @@
 #include "platform/Faults.h"
 #include "platform/Parallel.h"
 #include "platform/Paths.h"
+#include "platform/Process.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <map>
@@ -54,7 +56,39 @@ bool Hit(Step step) {
     if (gSkip-- > 0) return false;
     gArmed = false;
     if (gEffect == Effect::Kill) std::_Exit(137); // as abrupt as SIGKILL for the files
+#ifdef SIGSTOP
+    if (gEffect == Effect::Stop) {
+        std::raise(SIGSTOP); // goes on where it stopped once continued
+        return false;
+    }
+#endif
     return true;
+}
+
+void ArmFromEnvironment() {
+    const std::optional<std::string> value = GetEnv("TNWK_FAULT");
+    if (!value) return;
+    static const std::pair<std::string_view, Step> kSteps[] = {
+        {"write", Step::WriteTemporary}, {"flush", Step::FlushFile},
+        {"check", Step::CheckUnchanged}, {"backup", Step::Backup},
+        {"journal", Step::Journal},      {"move", Step::Move},
+        {"folder", Step::FlushFolder},   {"remove", Step::Remove},
+        {"thread", Step::StartThread},
+    };
+    static const std::pair<std::string_view, Effect> kEffects[] = {
+        {"fail", Effect::Fail}, {"kill", Effect::Kill}, {"stop", Effect::Stop}};
+    const std::string& v = *value;
+    const std::size_t first = v.find(':'), second = v.find(':', first + 1);
+    if (first == std::string::npos || second == std::string::npos) return;
+    const std::string_view step = std::string_view(v).substr(0, first);
+    const std::string skip = v.substr(first + 1, second - first - 1);
+    const std::string_view effect = std::string_view(v).substr(second + 1);
+    if (skip.empty() || skip.size() > 6 ||
+        !std::all_of(skip.begin(), skip.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return;
+    for (const auto& [stepName, s] : kSteps)
+        for (const auto& [effectName, e] : kEffects)
+            if (stepName == step && effectName == effect) Arm(s, std::stoi(skip), e);
 }
 
 } // namespace faults

@@ -558,6 +558,73 @@ TEST_F(ProjectFilesTest, AKilledSaveLeavesEveryFileOldOrNew) {
     RecordProperty("SaveMicroseconds", static_cast<int>(window.count()));
 }
 
+// A signal to stop that comes during the save, at a step the save stops
+// itself at (TNWK_FAULT) so that the signal lands there every time: before
+// any file is replaced the save writes nothing; once the files are being put
+// in place it ends first. Either way every file is old or new, nothing of
+// the save's own is left, and the run says which.
+TEST_F(ProjectFilesTest, ASignalDuringTheSaveLeavesEveryFileOldOrNewAndSaysWhich) {
+    std::string vbp = "Type=Exe\n";
+    for (int i = 0; i < 4; ++i) {
+        std::string text = kModule;
+        const std::string name = "Module" + std::to_string(i + 100);
+        text.replace(text.find("Module1"), 7, name);
+        Write("orig/" + name + ".bas", Crlf(text));
+        vbp += "Module=" + name + "; " + name + ".bas\n";
+    }
+    Write("orig/P.vbp", Crlf(vbp));
+    fs::copy(P("orig"), P("new"));
+    ASSERT_EQ(Tnwk("insert-all " + P("new/P.vbp").string()).Status, 0);
+    const auto oldFiles = Tree(P("orig")), newFiles = Tree(P("new"));
+
+    struct Case {
+        const char* Fault; // where the save stops until the signal is sent
+        int Signal;
+        bool Written;     // every file new, else every file old
+        int Status;       // the exit status; -1: ended by the signal
+        const char* Says; // on standard error
+    };
+    const Case cases[] = {
+        {"write:2:stop", SIGINT, false, 130, "insert-all cancelled; nothing was written."},
+        {"check:1:stop", SIGINT, false, 130, "insert-all cancelled; nothing was written."},
+        {"move:1:stop", SIGINT, true, 0,
+         "Ctrl+C came while the files were being put in place: the save was finished first"},
+        {"move:2:stop", SIGTERM, true, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Fault);
+        fs::remove_all(P("run"));
+        fs::copy(P("orig"), P("run"));
+        const std::string project = P("run/P.vbp").string();
+        const std::string output = P("output.txt").string();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("TNWK_FAULT", c.Fault, 1);
+            std::FILE* out = std::freopen(output.c_str(), "w", stdout);
+            if (out && ::dup2(::fileno(stdout), 2) == 2)
+                ::execl(TNWK_PROGRAM, TNWK_PROGRAM, "insert-all", project.c_str(), nullptr);
+            ::_exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+        ASSERT_TRUE(WIFSTOPPED(status)) << "the save never reached the step: " << status;
+        ::kill(pid, c.Signal); // pending until the process goes on
+        ::kill(pid, SIGCONT);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (c.Status < 0)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.Signal) << status;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.Status) << status;
+        EXPECT_EQ(Tree(P("run")), c.Written ? newFiles : oldFiles);
+        const std::string said = ReadFile(output);
+        EXPECT_NE(said.find(c.Says), std::string::npos) << said;
+        if (!c.Written) {
+            EXPECT_EQ(said.find(" changed"), std::string::npos) << said;
+        }
+    }
+}
+
 // An installed copy, from a prefix of its own, finds its template and its
 // manual there, and nowhere else.
 TEST_F(ProjectFilesTest, AnInstalledCopyRunsFromItsPrefix) {
