@@ -102,6 +102,10 @@ public:
     Text UnifiedDiff() override { return ws_->Diff(); }
     long SaveChanged() override { return static_cast<long>(ws_->Save().size()); }
     void CheckCopyTarget(const Text& dir) override {
+        // A copy into DIR that an earlier run was stopped in is finished or
+        // undone first.
+        for (const std::string& note : ws_->RecoverCopy(platform::PathFromUtf8(dir)))
+            std::fprintf(stderr, "tnwk: warning: %s\n", Printable(note).c_str());
         ws_->CheckCopyTarget(platform::PathFromUtf8(dir));
     }
     Text SaveAllTo(const Text& dir) override {

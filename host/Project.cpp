@@ -1279,6 +1279,14 @@ void Workspace::CheckCopyTarget(const fs::path& dir) const {
     CheckCopyPlan(PlanCopy(dir));
 }
 
+std::vector<std::string> Workspace::RecoverCopy(const fs::path& dir) const {
+    const CopyPlan plan = PlanCopy(dir);
+    std::vector<std::string> notes = platform::RecoverInterruptedWrites(plan.Dir);
+    for (std::string& note : platform::RemoveLeftoverTemporaries(plan.Targets, {plan.Dir}))
+        notes.push_back(std::move(note));
+    return notes;
+}
+
 void Workspace::Spill(const Component& c) {
     const std::shared_ptr<HostCodeModule>& module = c.module_;
     if (!module || module->spilled_) return;
@@ -1403,10 +1411,15 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
                 if (made) madeFolders.push_back(*f);
             }
         }
-        WriteFilesAtomically(writes, [&](size_t i) {
-            if (writeLinkedInPlace_ && platform::LinkCount(writes[i].File) > 1)
-                writtenInPlace_.push_back(writes[i].File);
-        });
+        // The journal lies in the copy's own folder, where the next copy
+        // into it looks (RecoverCopy).
+        WriteFilesAtomically(
+            writes,
+            [&](size_t i) {
+                if (writeLinkedInPlace_ && platform::LinkCount(writes[i].File) > 1)
+                    writtenInPlace_.push_back(writes[i].File);
+            },
+            plan.Dir);
     } catch (...) {
         std::error_code ec;
         for (const fs::path& f : newFiles)

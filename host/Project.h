@@ -373,6 +373,11 @@ public:
     // `dir` (at a file of the copy or a folder on the way to one). `dir`
     // may lie inside the sources, or hold them.
     void CheckCopyTarget(const std::filesystem::path& dir) const;
+    // A copy keeps its save's journal in `dir` itself: this finishes or
+    // undoes a copy into `dir` that an earlier run was stopped in, and
+    // removes the temporary files it left beside the copy's files, before a
+    // new copy is written there. One line for the user for each thing done.
+    std::vector<std::string> RecoverCopy(const std::filesystem::path& dir) const;
 
     // Whether a save (or a copy) writes a file that has other names (hard
     // links) in place, so that every name sees the new text, its old bytes

@@ -2,12 +2,17 @@
 // none, and never over what another program wrote meanwhile.
 #include "host/Project.h"
 #include "host/tests/TestUtil.h"
+#include "platform/Faults.h"
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace tnwk::host {
 namespace {
@@ -130,6 +135,61 @@ TEST(SaveTest, AFileWithOtherNamesIsWrittenInPlaceOnlyWhenAsked) {
     const auto after = g.Tree();
     EXPECT_EQ(after.size(), before.size()); // nothing of the save's own left
 }
+
+#ifndef _WIN32
+// A copy killed at any step of its save keeps its journal in the copy's
+// folder; the next copy into that folder finishes or undoes it first and
+// says so: the folder then holds the earlier copy (or nothing) or the whole
+// new one, and never a mixture.
+TEST(SaveTest, ACopyKilledWhileSavingIsFinishedOrUndoneByTheNextCopy) {
+    struct StepAt {
+        platform::faults::Step Which;
+        int Skip;
+    };
+    using platform::faults::Step;
+    const StepAt steps[] = {{Step::Move, 0},    {Step::Move, 2},        {Step::Move, 4},
+                            {Step::Journal, 2}, {Step::FlushFolder, 1}, {Step::Remove, 1}};
+    for (const bool earlier : {false, true}) {
+        for (const StepAt& at : steps) {
+            SCOPED_TRACE(std::string(earlier ? "over an earlier copy, " : "") + "step " +
+                         std::to_string(static_cast<int>(at.Which)) + " " +
+                         std::to_string(at.Skip));
+            Group g;
+            if (earlier) g.ws->SaveTo(g.dir / "out");
+            const auto old = g.Tree("out");
+            g.Edit(0, "m");
+            g.Edit(1, "b");
+            g.ws->SaveTo(g.dir / "whole");
+            const auto whole = g.Tree("whole");
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                platform::faults::Arm(at.Which, at.Skip, platform::faults::Effect::Kill);
+                try {
+                    g.ws->SaveTo(g.dir / "out");
+                } catch (...) {
+                }
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            if (at.Which == Step::Remove && !earlier) {
+                // A copy into an empty folder keeps nothing to remove.
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                continue;
+            }
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 137) << status;
+            const auto next = Workspace::Open(g.dir / "G.vbg");
+            const std::vector<std::string> notes = next->RecoverCopy(g.dir / "out");
+            ASSERT_FALSE(notes.empty());
+            EXPECT_NE(notes[0].find("earlier run"), std::string::npos) << notes[0];
+            const auto recovered = g.Tree("out");
+            EXPECT_TRUE(recovered == old || recovered == whole);
+            EXPECT_TRUE(next->RecoverCopy(g.dir / "out").empty());
+        }
+    }
+}
+#endif
 
 } // namespace
 } // namespace tnwk::host
