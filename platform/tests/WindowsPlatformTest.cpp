@@ -14,6 +14,8 @@
 #include <fstream>
 #include <windows.h>
 
+#include <aclapi.h>
+
 namespace tnwk::platform {
 namespace {
 
@@ -163,6 +165,42 @@ TEST_F(WindowsPlatformTest, AReplacedFileKeepsItsAttributes) {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_))
         ++files;
     EXPECT_EQ(files, 2u);
+}
+
+// A file with access rules of its own keeps them when a save replaces it.
+TEST_F(WindowsPlatformTest, AReplacedFileKeepsItsAccessRules) {
+    const fs::path f = dir_ / "m.bas";
+    std::ofstream(f) << "before";
+    std::wstring name = f.wstring();
+    const auto entries = [&]() -> long {
+        PACL dacl = nullptr;
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        if (::GetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                    nullptr, &dacl, nullptr, &sd) != ERROR_SUCCESS)
+            return -1;
+        const long count = dacl ? dacl->AceCount : -1;
+        ::LocalFree(sd);
+        return count;
+    };
+    // Everyone may read, write and remove it: one entry, not inherited.
+    EXPLICIT_ACCESS_W everyone{};
+    wchar_t trustee[] = L"EVERYONE";
+    ::BuildExplicitAccessWithNameW(&everyone, trustee, GENERIC_READ | GENERIC_WRITE | DELETE,
+                                   SET_ACCESS, NO_INHERITANCE);
+    PACL acl = nullptr;
+    ASSERT_EQ(::SetEntriesInAclW(1, &everyone, nullptr, &acl), static_cast<DWORD>(ERROR_SUCCESS));
+    const DWORD set =
+        ::SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
+                                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                nullptr, nullptr, acl, nullptr);
+    ::LocalFree(acl);
+    if (set != ERROR_SUCCESS || entries() != 1)
+        GTEST_SKIP() << "this system keeps no access rules of a file's own (" << set << ", "
+                     << entries() << ")";
+    ASSERT_FALSE(
+        WriteFilesAtomically({{f, "after", false}, {dir_ / "n.bas", "new", true}}, {}, dir_));
+    EXPECT_EQ(*ReadFile(f), "after");
+    EXPECT_EQ(entries(), 1);
 }
 
 TEST_F(WindowsPlatformTest, ReadingRefusesWhatIsNotAFile) {
