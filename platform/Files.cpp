@@ -221,9 +221,10 @@ std::optional<std::string> Undo(const Entry& e) {
             return Utf8FromPath(e.Target) + ": cannot read its old contents kept in " +
                    Utf8FromPath(e.Backup) + " (" + kept.error().Reason + ")";
         }
-        // Whatever the file holds unless its old bytes (the new ones, or a
-        // part of them where the write was cut short) was written by the
-        // batch: it cannot be told from an edit made since.
+        // Anything but its old bytes is taken for the batch's own writing
+        // (the new bytes, or a part of them where a kill cut the write short)
+        // and the old bytes go back: unlike a file moved into place, one
+        // written in place cannot be told from an edit made since.
         const Result<std::string> now = ReadFile(e.Target);
         if (!now || *now != *kept)
             if (auto failure = steps::OverwriteInPlace(e.Backup, e.Target))
