@@ -629,8 +629,11 @@ std::vector<std::string> RecoverInterruptedWrites(const fs::path& journalFolder)
         const std::string left = UndoAll(j.Entries);
         if (left.empty()) {
             (void)steps::RemoveJournal(claimed->Held);
+            const bool created = std::any_of(j.Entries.begin(), j.Entries.end(),
+                                             [](const Entry& e) { return e.Backup.empty(); });
             notes.push_back(where + ": a save that an earlier run was stopped in was undone: all " +
-                            count + " of its files hold their old contents again");
+                            count + " of its files are as they were before it" +
+                            (created ? " (those it was creating are gone)" : ""));
         } else {
             steps::CloseJournal(claimed->Held);
             notes.push_back(where +

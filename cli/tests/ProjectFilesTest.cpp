@@ -457,6 +457,26 @@ TEST_F(OutTest, AFailedCopyTakesAwayWhatItMade) {
     EXPECT_EQ(Tree(dir_.Path()), before);
 }
 
+// A copy killed while its files are put in place (TNWK_FAULT) is undone by
+// the next run with the same --out DIR, which says so and then writes the
+// whole copy.
+TEST_F(OutTest, ACopyKilledWhileSavingIsPutRightByTheNextCopy) {
+    Group("A");
+    const std::string args =
+        "insert-all " + P("src/G.vbg").string() + " --out " + P("out").string();
+    ASSERT_EQ(Tnwk(args).Status, 0);
+    const auto whole = Tree(P("out"));
+    fs::remove_all(P("out"));
+    const Outcome killed = RunWithLimit("env TNWK_FAULT=move:2:kill " TNWK_PROGRAM, args);
+    ASSERT_EQ(killed.Status, 137) << killed.Out;
+    const Outcome next = Tnwk(args);
+    ASSERT_EQ(next.Status, 0) << next.Out;
+    EXPECT_NE(next.Out.find("a save that an earlier run was stopped in was undone"),
+              std::string::npos)
+        << next.Out;
+    EXPECT_EQ(Tree(P("out")), whole);
+}
+
 // Killed at any moment of a save over many files, each file is whole: its old
 // bytes or its new ones; and the next run makes them all old or all new.
 TEST_F(ProjectFilesTest, AKilledSaveLeavesEveryFileOldOrNew) {
