@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -96,6 +97,11 @@ public:
     // path of the active project's copy. A copy that fails takes away the
     // files and folders it made.
     virtual Text SaveAllTo(const Text& dir) = 0;
+    // Whether SaveChanged and SaveAllTo write a file that has other names
+    // (hard links) in place, so that every name sees the new text, instead
+    // of refusing it; and the files the last of them wrote so.
+    virtual void WriteHardLinksInPlace(bool on) = 0;
+    virtual std::vector<Text> WrittenInPlace() const = 0;
 
     // The file a component is read from ("" when it has none).
     virtual Text FileOf(const vbide::VBComponent& component) = 0;

@@ -8,6 +8,7 @@
 #include "cli/TerminalProgress.h"
 
 #include "generator/clsErrorHandler.h"
+#include "platform/Console.h"
 #include "platform/Process.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
@@ -110,6 +111,7 @@ bool SplitAt(const Text& at, Text& file, long& line) {
 int RunGeneration(const GenerationRequest& r) {
     if (!r.BuildCommand.empty()) platform::SetEnv("TNWK_BUILD_COMMAND", r.BuildCommand);
     std::unique_ptr<ProjectSession> session = ProjectSession::Open(r.Project, r.CodePage);
+    session->WriteHardLinksInPlace(r.HardLinksInPlace);
     if (!r.OutDir.empty()) session->CheckCopyTarget(r.OutDir); // before any work is done
     if (!r.AllProject) {
         Text file;
@@ -209,8 +211,25 @@ int RunGeneration(const GenerationRequest& r) {
     // one as it was.
     const auto saving = [&](const std::function<long()>& save) -> std::optional<long> {
         try {
-            return save();
+            // A Ctrl+C noted after the walk's last look for one cancels too.
+            if (platform::TakeInterrupt()) RaiseError(18);
+            const long saved = save();
+            // One held while the files were put in place was only noted:
+            // the save ended first.
+            if (platform::TakeInterrupt())
+                std::cerr << "tnwk: Ctrl+C came while the files were being put in place: the "
+                             "save was finished first, and every file holds its new contents.\n";
+            for (const Text& file : session->WrittenInPlace())
+                std::cerr << "tnwk: " << Printable(file)
+                          << " has other names (hard links): it was written in place, so every "
+                             "name holds the new text.\n";
+            return saved;
         } catch (const VBError& e) {
+            if (e.Number == 75 && !r.HardLinksInPlace &&
+                e.Description.find("(a hard link)") != Text::npos)
+                RaiseError(75, {},
+                           e.Description + " (--write-hard-links-in-place writes such a file "
+                                           "in place, so that every name sees the new text)");
             if (e.Number != 18) throw;
             std::cerr << "tnwk: " << r.Name << " cancelled; nothing was written.\n";
             return std::nullopt;
@@ -277,6 +296,10 @@ void AddGenerationCommand(CLI::App& app, const char* name, const char* descripti
     c->add_option("--build-command", request->BuildCommand,
                   "The command that builds the project ({project} is the .vbp's path)");
     c->add_flag("--dry-run", request->DryRun, "Write nothing; print a unified diff of the changes");
+    c->add_flag("--write-hard-links-in-place", request->HardLinksInPlace,
+                "Write a file that has other names (hard links) in place, so that every name "
+                "sees the new text, its old contents kept until the save is done; without "
+                "this such a file stops the save");
     c->add_option("--line-numbers", request->LineNumbers,
                   "procedure: 1, 2, 3 ... in each procedure; source: the line in the file "
                   "(default: the option LineNoStyle)")

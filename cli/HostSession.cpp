@@ -102,10 +102,22 @@ public:
     Text UnifiedDiff() override { return ws_->Diff(); }
     long SaveChanged() override { return static_cast<long>(ws_->Save().size()); }
     void CheckCopyTarget(const Text& dir) override {
+        // A copy into DIR that an earlier run was stopped in is finished or
+        // undone first.
+        for (const std::string& note : ws_->RecoverCopy(platform::PathFromUtf8(dir)))
+            std::fprintf(stderr, "tnwk: warning: %s\n", Printable(note).c_str());
         ws_->CheckCopyTarget(platform::PathFromUtf8(dir));
     }
     Text SaveAllTo(const Text& dir) override {
         return platform::Utf8FromPath(ws_->SaveTo(platform::PathFromUtf8(dir)));
+    }
+
+    void WriteHardLinksInPlace(bool on) override { ws_->SetWriteLinkedInPlace(on); }
+    std::vector<Text> WrittenInPlace() const override {
+        std::vector<Text> out;
+        for (const fs::path& f : ws_->WrittenInPlace())
+            out.push_back(platform::Utf8FromPath(f));
+        return out;
     }
 
     Text FileOf(const vbide::VBComponent& component) override {

@@ -5,6 +5,7 @@
 #include "shell/modMaIN.h"
 #include "shell/runtime/Err.h"
 
+#include "platform/Faults.h"
 #include "platform/Startup.h"
 #include "support_form/frmErrMn.h"
 
@@ -38,6 +39,7 @@ int FinishOutput(int status) {
 
 int main(int argc, char** argv) {
     tnwk::platform::PrepareHeapForProjects();
+    tnwk::platform::faults::ArmFromEnvironment(); // only tests set it
     CLI::App app{"Tarnwick Add-In: structured error handling for Visual Basic 5 and 6 projects",
                  "tnwk"};
     app.require_subcommand(0, 1);

@@ -20,7 +20,8 @@ void WriteFilesAtomically(const std::vector<AtomicWrite>& files,
     std::vector<platform::AtomicWrite> writes;
     writes.reserve(files.size());
     for (const AtomicWrite& w : files)
-        writes.push_back(platform::AtomicWrite{w.File, w.Bytes, w.MustBeNew, w.Fetch, w.Expected});
+        writes.push_back(platform::AtomicWrite{w.File, w.Bytes, w.MustBeNew, w.Fetch, w.Expected,
+                                               w.InPlaceIfLinked});
     auto failure = platform::WriteFilesAtomically(writes, replaced, journalFolder);
     if (!failure) return;
     const std::string file = platform::Utf8FromPath(failure->File);

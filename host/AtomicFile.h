@@ -29,6 +29,9 @@ struct AtomicWrite {
     // What the file held when it was read: a file that holds anything else
     // by the time it would be replaced makes the batch write nothing.
     std::optional<platform::ReadStamp> Expected = {};
+    // A file with other names (hard links) is written in place, under the
+    // journal, instead of being refused (see platform::AtomicWrite).
+    bool InPlaceIfLinked = false;
 };
 
 // Writes several files all at once, under a journal in `journalFolder` (see

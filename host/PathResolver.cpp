@@ -64,6 +64,7 @@ const std::vector<std::string>& PathResolver::Entries(const fs::path& dir) const
     std::error_code ec;
     for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec))
         names.push_back(platform::Utf8FromPath(d->path().filename()));
+    std::sort(names.begin(), names.end()); // looked up by name; and the same first match every time
     return listings_.emplace(dir, std::move(names)).first->second;
 }
 
@@ -78,6 +79,18 @@ std::optional<fs::path> PathResolver::Walk(fs::path at, const std::vector<std::s
         }
         std::error_code ec;
         if (fs::path exact = at / platform::PathFromUtf8(part); fs::exists(exact, ec)) {
+            // Where the system finds names in any letter case (Windows), the
+            // name takes the spelling it has on disk: "..\COMPONENTES\x.frm"
+            // then lies in the project's own folder "Componentes" for every
+            // comparison of paths by their names.
+            const std::vector<std::string>& names = Entries(at);
+            if (!std::binary_search(names.begin(), names.end(), part)) {
+                const std::string folded = FoldFileName(part);
+                const auto same =
+                    std::find_if(names.begin(), names.end(),
+                                 [&](const std::string& e) { return FoldFileName(e) == folded; });
+                if (same != names.end()) exact = at / platform::PathFromUtf8(*same);
+            }
             at = std::move(exact);
             continue;
         }

@@ -836,7 +836,8 @@ std::vector<fs::path> Project::Save() {
 }
 
 std::vector<fs::path> Project::SaveTogether(const std::vector<std::shared_ptr<Project>>& projects,
-                                            const fs::path& journalFolder) {
+                                            const fs::path& journalFolder, bool inPlaceIfLinked,
+                                            std::vector<fs::path>* inPlace) {
     // Each file is serialised once: the bytes written become the bytes the
     // next comparison starts from, shared with the code module. A file
     // shared by two projects is written once.
@@ -862,12 +863,17 @@ std::vector<fs::path> Project::SaveTogether(const std::vector<std::shared_ptr<Pr
             writes.push_back(AtomicWrite{ch.File, *ch.After, ch.MustBeNew, {}, expected});
         }
     }
+    for (AtomicWrite& w : writes)
+        w.InPlaceIfLinked = inPlaceIfLinked;
     std::vector<fs::path> written;
     WriteFilesAtomically(
         writes,
         [&](size_t i) {
             PendingWrite& ch = changes[i];
             written.push_back(ch.File);
+            // Still more than one name: the file was written in place.
+            if (inPlace && inPlaceIfLinked && platform::LinkCount(ch.File) > 1)
+                inPlace->push_back(ch.File);
             if (ch.Spilled) {
                 // The file now holds what was spilled.
                 HostCodeModule::Spilled& s = *ch.Spilled->spilled_;
@@ -1087,7 +1093,8 @@ std::vector<FileChange> Workspace::Changes() const {
 
 std::vector<fs::path> Workspace::Save() {
     // One batch for every project: all of the group's files, or none.
-    return Project::SaveTogether(projects_, JournalFolder());
+    writtenInPlace_.clear();
+    return Project::SaveTogether(projects_, JournalFolder(), writeLinkedInPlace_, &writtenInPlace_);
 }
 
 fs::path Workspace::JournalFolder() const {
@@ -1272,6 +1279,14 @@ void Workspace::CheckCopyTarget(const fs::path& dir) const {
     CheckCopyPlan(PlanCopy(dir));
 }
 
+std::vector<std::string> Workspace::RecoverCopy(const fs::path& dir) const {
+    const CopyPlan plan = PlanCopy(dir);
+    std::vector<std::string> notes = platform::RecoverInterruptedWrites(plan.Dir);
+    for (std::string& note : platform::RemoveLeftoverTemporaries(plan.Targets, {plan.Dir}))
+        notes.push_back(std::move(note));
+    return notes;
+}
+
 void Workspace::Spill(const Component& c) {
     const std::shared_ptr<HostCodeModule>& module = c.module_;
     if (!module || module->spilled_) return;
@@ -1373,9 +1388,12 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
     for (const Project::SnapshotFile& t : out)
         folders.insert(t.File.parent_path());
     std::vector<AtomicWrite> writes;
-    for (const Project::SnapshotFile& t : out)
+    for (const Project::SnapshotFile& t : out) {
         writes.push_back(
             AtomicWrite{t.File, t.Bytes ? *t.Bytes : std::string_view(), false, t.Fetch});
+        writes.back().InPlaceIfLinked = writeLinkedInPlace_;
+    }
+    writtenInPlace_.clear();
     try {
         for (const fs::path& folder : folders) {
             std::vector<fs::path> missing; // innermost first
@@ -1393,7 +1411,15 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
                 if (made) madeFolders.push_back(*f);
             }
         }
-        WriteFilesAtomically(writes);
+        // The journal lies in the copy's own folder, where the next copy
+        // into it looks (RecoverCopy).
+        WriteFilesAtomically(
+            writes,
+            [&](size_t i) {
+                if (writeLinkedInPlace_ && platform::LinkCount(writes[i].File) > 1)
+                    writtenInPlace_.push_back(writes[i].File);
+            },
+            plan.Dir);
     } catch (...) {
         std::error_code ec;
         for (const fs::path& f : newFiles)

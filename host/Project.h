@@ -294,10 +294,13 @@ private:
     };
     std::vector<PendingWrite> PendingWrites() const;
     static FileChange ChangeOf(const PendingWrite& write);
-    // Saves the projects' changed files in one batch, its journal in the folder.
+    // Saves the projects' changed files in one batch, its journal in the
+    // folder; with `inPlaceIfLinked`, a file with other names is written in
+    // place (and added to `inPlace`) instead of being refused.
     static std::vector<std::filesystem::path>
     SaveTogether(const std::vector<std::shared_ptr<Project>>& projects,
-                 const std::filesystem::path& journalFolder);
+                 const std::filesystem::path& journalFolder, bool inPlaceIfLinked = false,
+                 std::vector<std::filesystem::path>* inPlace = nullptr);
     // Each component's bytes as a save would write them (null for one without
     // code), serialised on every core.
     std::vector<std::shared_ptr<const std::string>> SerializeComponents() const;
@@ -370,6 +373,19 @@ public:
     // `dir` (at a file of the copy or a folder on the way to one). `dir`
     // may lie inside the sources, or hold them.
     void CheckCopyTarget(const std::filesystem::path& dir) const;
+    // A copy keeps its save's journal in `dir` itself: this finishes or
+    // undoes a copy into `dir` that an earlier run was stopped in, and
+    // removes the temporary files it left beside the copy's files, before a
+    // new copy is written there. One line for the user for each thing done.
+    std::vector<std::string> RecoverCopy(const std::filesystem::path& dir) const;
+
+    // Whether a save (or a copy) writes a file that has other names (hard
+    // links) in place, so that every name sees the new text, its old bytes
+    // kept under the journal until the save is done; otherwise such a file
+    // stops the save, which names it. Off unless the user asks.
+    void SetWriteLinkedInPlace(bool on) { writeLinkedInPlace_ = on; }
+    // The files the last Save or SaveTo wrote in place.
+    const std::vector<std::filesystem::path>& WrittenInPlace() const { return writtenInPlace_; }
 
     // Moves a component's code out of memory into the run's scratch file:
     // the bytes a save would write (those its file holds are read from the
@@ -402,6 +418,8 @@ private:
     std::vector<std::shared_ptr<Project>> projects_;
     std::shared_ptr<Project> active_;
     std::shared_ptr<HostVBE> vbe_;
+    bool writeLinkedInPlace_ = false;
+    mutable std::vector<std::filesystem::path> writtenInPlace_;
 };
 
 } // namespace tnwk::host

@@ -28,10 +28,15 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target, std::st
 // A new temporary file beside `target` holding the bytes, with the owner,
 // group, permissions (without set-ID bits) and extended attributes the
 // target has (or the permissions a new file would get). A target that is
-// read-only, that this user may not write, or that has other hard links is
-// refused first. On failure no temporary file is left.
+// read-only, that this user may not write, or (unless `linkedToo`) that has
+// other hard links is refused first. On failure no temporary file is left.
 Result<std::filesystem::path> WriteTemporary(const std::filesystem::path& target,
-                                             std::string_view bytes);
+                                             std::string_view bytes, bool linkedToo = false);
+
+// Overwrites the bytes of `target` itself (every name of it sees them) with
+// those of the file `from`, and flushes them to the disk.
+std::optional<Error> OverwriteInPlace(const std::filesystem::path& from,
+                                      const std::filesystem::path& target);
 
 // The file's bytes on the disk.
 std::optional<Error> FlushFile(const std::filesystem::path& file);

@@ -7,10 +7,12 @@
 #include "platform/Faults.h"
 #include "platform/Parallel.h"
 #include "platform/Paths.h"
+#include "platform/Process.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <map>
@@ -54,7 +56,39 @@ bool Hit(Step step) {
     if (gSkip-- > 0) return false;
     gArmed = false;
     if (gEffect == Effect::Kill) std::_Exit(137); // as abrupt as SIGKILL for the files
+#ifdef SIGSTOP
+    if (gEffect == Effect::Stop) {
+        std::raise(SIGSTOP); // goes on where it stopped once continued
+        return false;
+    }
+#endif
     return true;
+}
+
+void ArmFromEnvironment() {
+    const std::optional<std::string> value = GetEnv("TNWK_FAULT");
+    if (!value) return;
+    static const std::pair<std::string_view, Step> kSteps[] = {
+        {"write", Step::WriteTemporary}, {"flush", Step::FlushFile},
+        {"check", Step::CheckUnchanged}, {"backup", Step::Backup},
+        {"journal", Step::Journal},      {"move", Step::Move},
+        {"folder", Step::FlushFolder},   {"remove", Step::Remove},
+        {"thread", Step::StartThread},
+    };
+    static const std::pair<std::string_view, Effect> kEffects[] = {
+        {"fail", Effect::Fail}, {"kill", Effect::Kill}, {"stop", Effect::Stop}};
+    const std::string& v = *value;
+    const std::size_t first = v.find(':'), second = v.find(':', first + 1);
+    if (first == std::string::npos || second == std::string::npos) return;
+    const std::string_view step = std::string_view(v).substr(0, first);
+    const std::string skip = v.substr(first + 1, second - first - 1);
+    const std::string_view effect = std::string_view(v).substr(second + 1);
+    if (skip.empty() || skip.size() > 6 ||
+        !std::all_of(skip.begin(), skip.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return;
+    for (const auto& [stepName, s] : kSteps)
+        for (const auto& [effectName, e] : kEffects)
+            if (stepName == step && effectName == effect) Arm(s, std::stoi(skip), e);
 }
 
 } // namespace faults
@@ -87,6 +121,9 @@ struct Entry {
     FileId TempId{};         // what the target is once the batch has moved the file in
     bool MovedAside = false; // the old file is renamed to Backup, not linked
     bool MustBeNew = false;
+    // The file is overwritten in place (it has other names that must see the
+    // new text); Backup is a full copy of its old bytes.
+    bool InPlace = false;
 };
 
 // The journal, in bytes, each field ended by a NUL: a header and the files
@@ -115,7 +152,7 @@ std::string JournalEntries(const std::vector<Entry>& entries) {
         out += '\0';
     };
     for (const Entry& e : entries) {
-        field(e.Backup.empty() ? "new" : e.MovedAside ? "move" : "link");
+        field(e.Backup.empty() ? "new" : e.InPlace ? "copy" : e.MovedAside ? "move" : "link");
         field(Utf8FromPath(e.Target));
         field(Utf8FromPath(e.Temp));
         field(Utf8FromPath(e.Backup));
@@ -151,6 +188,7 @@ ParsedJournal ParseJournal(std::string_view bytes) {
         if (i + 6 > fields.size()) return j;
         Entry e;
         e.MovedAside = fields[i] == "move";
+        e.InPlace = fields[i] == "copy";
         e.MustBeNew = fields[i] == "new";
         e.Target = PathFromUtf8(fields[i + 1]);
         e.Temp = PathFromUtf8(fields[i + 2]);
@@ -174,6 +212,28 @@ ParsedJournal ParseJournal(std::string_view bytes) {
 // Puts back what the batch did to one file; the text of what could not be
 // put back, for the user.
 std::optional<std::string> Undo(const Entry& e) {
+    if (e.InPlace) {
+        steps::Discard(e.Temp);
+        if (e.Backup.empty()) return std::nullopt; // no copy made: the file was not touched
+        const Result<std::string> kept = ReadFile(e.Backup);
+        if (!kept) {
+            if (kept.error().Kind == ErrorKind::NotFound) return std::nullopt;
+            return Utf8FromPath(e.Target) + ": cannot read its old contents kept in " +
+                   Utf8FromPath(e.Backup) + " (" + kept.error().Reason + ")";
+        }
+        // Anything but its old bytes is taken for the batch's own writing
+        // (the new bytes, or a part of them where a kill cut the write short)
+        // and the old bytes go back: unlike a file moved into place, one
+        // written in place cannot be told from an edit made since.
+        const Result<std::string> now = ReadFile(e.Target);
+        if (!now || *now != *kept)
+            if (auto failure = steps::OverwriteInPlace(e.Backup, e.Target))
+                return Utf8FromPath(e.Target) + ": cannot put back its old contents (" +
+                       failure->Reason + "); they are in " + Utf8FromPath(e.Backup);
+        if (auto failure = steps::Remove(e.Backup))
+            return Utf8FromPath(e.Backup) + ": cannot remove it: " + failure->Reason;
+        return std::nullopt;
+    }
     const std::optional<FileId> target = IdOf(e.Target);
     if (e.Backup.empty()) { // the batch created the file
         steps::Discard(e.Temp);
@@ -286,16 +346,21 @@ std::optional<WriteFailure> WriteFilesAtomically(const std::vector<AtomicWrite>&
     // everything below is done or undone.
     const SignalHold held;
     if (files.empty()) return std::nullopt;
-    // A batch of several files without a folder named keeps its journal
-    // beside the last one (a project's file comes last).
-    fs::path folder = journalFolder;
-    if (folder.empty() && files.size() > 1) folder = FolderOf(files.back().File);
-
     // Where each file's bytes go, known before anything is written so that
-    // the journal names them.
+    // the journal names them; and which files are written in place.
     std::vector<fs::path> targets(files.size());
-    for (std::size_t k = 0; k < files.size(); ++k)
+    std::vector<char> inPlace(files.size(), 0);
+    for (std::size_t k = 0; k < files.size(); ++k) {
         targets[k] = steps::WriteTarget(files[k].File, files[k].MustBeNew);
+        inPlace[k] = files[k].InPlaceIfLinked && !files[k].MustBeNew && LinkCount(targets[k]) > 1;
+    }
+    // A batch of several files without a folder named keeps its journal
+    // beside the last one (a project's file comes last); so does one that
+    // writes a file in place, which no move makes atomic.
+    fs::path folder = journalFolder;
+    if (folder.empty() &&
+        (files.size() > 1 || std::find(inPlace.begin(), inPlace.end(), 1) != inPlace.end()))
+        folder = FolderOf(files.back().File);
     std::optional<steps::Journal> journal;
     auto dropJournal = [&] {
         if (journal) (void)steps::RemoveJournal(*journal);
@@ -349,7 +414,8 @@ std::optional<WriteFailure> WriteFilesAtomically(const std::vector<AtomicWrite>&
         }
         w.Temp = faults::Hit(faults::Step::WriteTemporary)
                      ? Result<fs::path>(Injected("cannot create a temporary file"))
-                     : steps::WriteTemporary(w.Target, files[k].Fetch ? fetched : files[k].Bytes);
+                     : steps::WriteTemporary(w.Target, files[k].Fetch ? fetched : files[k].Bytes,
+                                             inPlace[k] != 0);
     });
     auto firstFailure = [&]() -> std::optional<WriteFailure> {
         for (std::size_t k = 0; k < files.size(); ++k) {
@@ -404,6 +470,7 @@ std::optional<WriteFailure> WriteFilesAtomically(const std::vector<AtomicWrite>&
         e.Target = fs::absolute(written[k].Target);
         e.Temp = fs::absolute(**written[k].Temp);
         e.MustBeNew = files[k].MustBeNew;
+        e.InPlace = inPlace[k] != 0;
         if (const auto id = IdOf(e.Temp)) e.TempId = *id;
     }
     // The old contents of each file it replaces keep a second name until all
@@ -426,6 +493,21 @@ std::optional<WriteFailure> WriteFilesAtomically(const std::vector<AtomicWrite>&
             if (e.MustBeNew || !IdOf(e.Target)) continue;
             if (faults::Hit(faults::Step::Backup))
                 return undoAll(k, e.Target, Injected("cannot keep the old contents"));
+            if (e.InPlace) {
+                // A full copy, on the disk before the journal's commit: the
+                // file's own bytes are about to be overwritten.
+                const Result<std::string> old = ReadFile(e.Target);
+                Result<fs::path> copy = old ? steps::WriteTemporary(e.Target, *old, true)
+                                            : Result<fs::path>(old.error());
+                if (copy) e.Backup = *copy;
+                std::optional<Error> failure =
+                    copy ? steps::FlushFile(*copy) : std::optional<Error>(copy.error());
+                if (failure) {
+                    failure->What = "cannot keep a copy of its old contents: " + failure->What;
+                    return undoAll(k, e.Target, *failure);
+                }
+                continue;
+            }
             for (int attempt = 0;; ++attempt) {
                 e.Backup = steps::TemporaryName(e.Target, RandomLetters());
                 const std::optional<Error> failure = steps::Link(e.Target, e.Backup);
@@ -446,6 +528,13 @@ std::optional<WriteFailure> WriteFilesAtomically(const std::vector<AtomicWrite>&
     for (std::size_t k = 0; k < files.size(); ++k) {
         const Entry& e = entries[k];
         std::optional<Error> failure;
+        if (e.InPlace) {
+            failure = faults::Hit(faults::Step::Move)
+                          ? std::optional<Error>(Injected("cannot write in place"))
+                          : steps::OverwriteInPlace(e.Temp, e.Target);
+            if (failure) return undoAll(k, written[k].Target, *failure);
+            continue;
+        }
         if (e.MovedAside)
             failure = faults::Hit(faults::Step::Backup)
                           ? std::optional<Error>(Injected("cannot move aside"))
@@ -540,8 +629,11 @@ std::vector<std::string> RecoverInterruptedWrites(const fs::path& journalFolder)
         const std::string left = UndoAll(j.Entries);
         if (left.empty()) {
             (void)steps::RemoveJournal(claimed->Held);
+            const bool created = std::any_of(j.Entries.begin(), j.Entries.end(),
+                                             [](const Entry& e) { return e.Backup.empty(); });
             notes.push_back(where + ": a save that an earlier run was stopped in was undone: all " +
-                            count + " of its files hold their old contents again");
+                            count + " of its files are as they were before it" +
+                            (created ? " (those it was creating are gone)" : ""));
         } else {
             steps::CloseJournal(claimed->Held);
             notes.push_back(where +

@@ -56,6 +56,12 @@ struct AtomicWrite {
     // (or is gone) just before the batch replaces it, someone else changed it
     // meanwhile and the batch writes nothing.
     std::optional<ReadStamp> Expected = {};
+    // A file that has other names (hard links) is written in place instead
+    // of being refused: its own bytes are overwritten, so that every name
+    // sees the new text, while a full copy of its old bytes is kept under
+    // the batch's journal until the batch is done (a failure or a killed
+    // run copies them back).
+    bool InPlaceIfLinked = false;
 };
 
 struct WriteFailure {
@@ -78,7 +84,8 @@ struct WriteFailure {
 //  - a symbolic link is written through to the file it names, so the link
 //    stays a link;
 //  - a file that is read-only, that this user may not write, or that has
-//    other names (hard links, which would keep the old text) is refused;
+//    other names (hard links, which would keep the old text) is refused,
+//    unless it asks to be written in place (InPlaceIfLinked);
 //  - every temporary file is written and flushed and every Expected file
 //    checked before any file is replaced;
 //  - then, under a journal in `journalFolder` (".tnwk-journal-XXXXXX",
@@ -114,6 +121,10 @@ std::vector<std::string> RecoverInterruptedWrites(const std::filesystem::path& j
 std::vector<std::string>
 RemoveLeftoverTemporaries(const std::vector<std::filesystem::path>& files,
                           const std::vector<std::filesystem::path>& journalFolders);
+
+// How many names (hard links) the file has; 0 when it cannot be found.
+std::uint64_t LinkCount(const std::filesystem::path& file);
+std::uint64_t LinkCount(const std::string& file) = delete;
 
 // Creates the folder and every missing ancestor. With `ownerOnly`, the
 // folders made here are open to the file's owner alone (folders that exist

@@ -250,6 +250,30 @@ TEST_F(ProjectFilesTest, ALinkedComponentIsEditedThroughItsLink) {
     EXPECT_EQ(Tree(P("shared")).size(), 1u);
 }
 
+// A component with another name (a hard link): the save stops and names it
+// and the option that writes it in place; with the option, every name sees
+// the new text and the run names the file it wrote so.
+TEST_F(ProjectFilesTest, AHardLinkedComponentIsWrittenInPlaceOnlyWhenAsked) {
+    Write("p/Module1.bas", Crlf(kModule));
+    fs::create_hard_link(P("p/Module1.bas"), P("elsewhere.bas"));
+    Write("p/Project1.vbp", Crlf("Type=Exe\nModule=Module1; Module1.bas\n"));
+    const auto before = Tree(dir_.Path());
+    Outcome o = Tnwk("insert-all " + P("p/Project1.vbp").string());
+    EXPECT_EQ(o.Status, 1) << o.Out;
+    EXPECT_NE(o.Out.find("Module1.bas"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("--write-hard-links-in-place"), std::string::npos) << o.Out;
+    EXPECT_EQ(Tree(dir_.Path()), before);
+
+    o = Tnwk("insert-all " + P("p/Project1.vbp").string() + " --write-hard-links-in-place");
+    ASSERT_EQ(o.Status, 0) << o.Out;
+    EXPECT_NE(o.Out.find("Module1.bas has other names (hard links): it was written in place"),
+              std::string::npos)
+        << o.Out;
+    EXPECT_EQ(Count(ReadFile(P("elsewhere.bas").string()), kHandler), 2u);
+    EXPECT_EQ(ReadFile(P("elsewhere.bas").string()), ReadFile(P("p/Module1.bas").string()));
+    EXPECT_EQ(Tree(P("p")).size(), 3u); // the module, the project and the support form
+}
+
 // A group of two projects that share "..\Shared\modText.bas" and a project
 // that names a file by an absolute path: --out writes a copy in which every
 // project file names the edited copies, and the sources stay as they were.
@@ -433,6 +457,26 @@ TEST_F(OutTest, AFailedCopyTakesAwayWhatItMade) {
     EXPECT_EQ(Tree(dir_.Path()), before);
 }
 
+// A copy killed while its files are put in place (TNWK_FAULT) is undone by
+// the next run with the same --out DIR, which says so and then writes the
+// whole copy.
+TEST_F(OutTest, ACopyKilledWhileSavingIsPutRightByTheNextCopy) {
+    Group("A");
+    const std::string args =
+        "insert-all " + P("src/G.vbg").string() + " --out " + P("out").string();
+    ASSERT_EQ(Tnwk(args).Status, 0);
+    const auto whole = Tree(P("out"));
+    fs::remove_all(P("out"));
+    const Outcome killed = RunWithLimit("env TNWK_FAULT=move:2:kill " TNWK_PROGRAM, args);
+    ASSERT_EQ(killed.Status, 137) << killed.Out;
+    const Outcome next = Tnwk(args);
+    ASSERT_EQ(next.Status, 0) << next.Out;
+    EXPECT_NE(next.Out.find("a save that an earlier run was stopped in was undone"),
+              std::string::npos)
+        << next.Out;
+    EXPECT_EQ(Tree(P("out")), whole);
+}
+
 // Killed at any moment of a save over many files, each file is whole: its old
 // bytes or its new ones; and the next run makes them all old or all new.
 TEST_F(ProjectFilesTest, AKilledSaveLeavesEveryFileOldOrNew) {
@@ -532,6 +576,73 @@ TEST_F(ProjectFilesTest, AKilledSaveLeavesEveryFileOldOrNew) {
     RecordProperty("KilledWhileSaving", inside);
     RecordProperty("KilledBetweenFiles", midway);
     RecordProperty("SaveMicroseconds", static_cast<int>(window.count()));
+}
+
+// A signal to stop that comes during the save, at a step the save stops
+// itself at (TNWK_FAULT) so that the signal lands there every time: before
+// any file is replaced the save writes nothing; once the files are being put
+// in place it ends first. Either way every file is old or new, nothing of
+// the save's own is left, and the run says which.
+TEST_F(ProjectFilesTest, ASignalDuringTheSaveLeavesEveryFileOldOrNewAndSaysWhich) {
+    std::string vbp = "Type=Exe\n";
+    for (int i = 0; i < 4; ++i) {
+        std::string text = kModule;
+        const std::string name = "Module" + std::to_string(i + 100);
+        text.replace(text.find("Module1"), 7, name);
+        Write("orig/" + name + ".bas", Crlf(text));
+        vbp += "Module=" + name + "; " + name + ".bas\n";
+    }
+    Write("orig/P.vbp", Crlf(vbp));
+    fs::copy(P("orig"), P("new"));
+    ASSERT_EQ(Tnwk("insert-all " + P("new/P.vbp").string()).Status, 0);
+    const auto oldFiles = Tree(P("orig")), newFiles = Tree(P("new"));
+
+    struct Case {
+        const char* Fault; // where the save stops until the signal is sent
+        int Signal;
+        bool Written;     // every file new, else every file old
+        int Status;       // the exit status; -1: ended by the signal
+        const char* Says; // on standard error
+    };
+    const Case cases[] = {
+        {"write:2:stop", SIGINT, false, 130, "insert-all cancelled; nothing was written."},
+        {"check:1:stop", SIGINT, false, 130, "insert-all cancelled; nothing was written."},
+        {"move:1:stop", SIGINT, true, 0,
+         "Ctrl+C came while the files were being put in place: the save was finished first"},
+        {"move:2:stop", SIGTERM, true, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Fault);
+        fs::remove_all(P("run"));
+        fs::copy(P("orig"), P("run"));
+        const std::string project = P("run/P.vbp").string();
+        const std::string output = P("output.txt").string();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("TNWK_FAULT", c.Fault, 1);
+            std::FILE* out = std::freopen(output.c_str(), "w", stdout);
+            if (out && ::dup2(::fileno(stdout), 2) == 2)
+                ::execl(TNWK_PROGRAM, TNWK_PROGRAM, "insert-all", project.c_str(), nullptr);
+            ::_exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+        ASSERT_TRUE(WIFSTOPPED(status)) << "the save never reached the step: " << status;
+        ::kill(pid, c.Signal); // pending until the process goes on
+        ::kill(pid, SIGCONT);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (c.Status < 0)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.Signal) << status;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.Status) << status;
+        EXPECT_EQ(Tree(P("run")), c.Written ? newFiles : oldFiles);
+        const std::string said = ReadFile(output);
+        EXPECT_NE(said.find(c.Says), std::string::npos) << said;
+        if (!c.Written) {
+            EXPECT_EQ(said.find(" changed"), std::string::npos) << said;
+        }
+    }
 }
 
 // An installed copy, from a prefix of its own, finds its template and its

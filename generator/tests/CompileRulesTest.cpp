@@ -281,11 +281,6 @@ std::vector<std::string> BrokenRules(const Procedure& p) {
 class CompileRulesTest : public GeneratorTest {};
 
 TEST_F(CompileRulesTest, ExampleProjectsUnderEveryOptionCombination) {
-#ifdef _WIN32
-    // The copied example's file names are read back here through the narrow
-    // code page, which cannot name Stockroom's non-ASCII file.
-    GTEST_SKIP() << "the example's non-ASCII file name";
-#endif
     const fs::path examples = fs::path(std::getenv("TNWK_HOME")) / "examples";
     const char* const keys[] = {"UseCallStack", "DumpArgument", "DumpVariable", "UseLineNo",
                                 "CommentOut"};
@@ -297,12 +292,12 @@ TEST_F(CompileRulesTest, ExampleProjectsUnderEveryOptionCombination) {
             fs::create_directories(Path(""));
             const CopiedExample copied = CopyExample(example.path(), Path(""));
             const std::map<std::string, std::string>& before = copied.Files;
-            const fs::path vbp = copied.Vbp;
+            const std::string vbp = copied.Vbp;
             ASSERT_FALSE(vbp.empty()) << example.path();
             for (int k = 0; k < 5; ++k)
                 Option(keys[k], (options >> k) & 1);
 
-            Open(vbp.string());
+            Open(vbp);
             InsertAll();
             EXPECT_TRUE(reports_->Shown.empty()) << reports_->Shown.front();
             EXPECT_GT(gErrorHandler->ProceduresChanged(), 5);
@@ -317,11 +312,11 @@ TEST_F(CompileRulesTest, ExampleProjectsUnderEveryOptionCombination) {
             }
             Save();
 
-            Open(vbp.string());
+            Open(vbp);
             RemoveAll();
             Save();
             for (const auto& [name, bytes] : before) {
-                if (name == vbp.string()) continue; // it now lists the support form
+                if (name == vbp) continue; // it now lists the support form
                 EXPECT_EQ(Read(name), bytes) << name;
             }
         }
@@ -332,11 +327,6 @@ TEST_F(CompileRulesTest, ExampleProjectsUnderEveryOptionCombination) {
 // file as it was, the same rules hold, and removal in that style gives every
 // byte back.
 TEST_F(CompileRulesTest, SourceLineNumbersAreTheOriginalFileLines) {
-#ifdef _WIN32
-    // The copied example's file names are read back here through the narrow
-    // code page, which cannot name Stockroom's non-ASCII file.
-    GTEST_SKIP() << "the example's non-ASCII file name";
-#endif
     const fs::path examples = fs::path(std::getenv("TNWK_HOME")) / "examples";
     for (const auto& example : fs::directory_iterator(examples)) {
         SCOPED_TRACE(example.path().filename().string());
@@ -344,17 +334,17 @@ TEST_F(CompileRulesTest, SourceLineNumbersAreTheOriginalFileLines) {
         fs::create_directories(Path(""));
         const CopiedExample copied = CopyExample(example.path(), Path(""));
         const std::map<std::string, std::string>& before = copied.Files;
-        const fs::path vbp = copied.Vbp;
+        const std::string vbp = copied.Vbp;
         for (const char* key : {"UseCallStack", "DumpArgument", "DumpVariable", "UseLineNo",
                                 "CommentOut", "LineNoStyle"})
             Option(key, 1);
-        Open(vbp.string());
+        Open(vbp);
         InsertAll();
         EXPECT_TRUE(reports_->Shown.empty()) << reports_->Shown.front();
         Save();
         long numbered = 0;
         for (const auto& [name, original] : before) {
-            if (name == vbp.string()) continue;
+            if (name == vbp) continue;
             const auto was = SplitLines(original);
             const auto now = SplitLines(Read(name));
             for (const std::string& line : now) {
@@ -380,11 +370,11 @@ TEST_F(CompileRulesTest, SourceLineNumbersAreTheOriginalFileLines) {
                 for (const std::string& why : BrokenRules(p))
                     ADD_FAILURE() << c->Name() << " " << why;
         }
-        Open(vbp.string());
+        Open(vbp);
         RemoveAll();
         Save();
         for (const auto& [name, bytes] : before) {
-            if (name == vbp.string()) continue;
+            if (name == vbp) continue;
             EXPECT_EQ(Read(name), bytes) << name;
         }
     }

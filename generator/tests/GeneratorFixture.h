@@ -5,6 +5,7 @@
 #include "generator/ProgressDisplay.h"
 #include "generator/clsErrorHandler.h"
 #include "host/Project.h"
+#include "platform/Paths.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/UiServices.h"
 #include "shell/runtime/tests/TempDir.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,12 +38,16 @@ struct CopiedExample {
     std::map<std::string, std::string> Files;
 };
 inline CopiedExample CopyExample(const fs::path& example, const fs::path& into) {
-    const std::string name = example.filename().string();
-    fs::copy(example, into / name, fs::copy_options::recursive);
+    // Names in UTF-8 (an example has a file named in French), whatever the
+    // system's narrow code page.
+    const std::string name = platform::Utf8FromPath(example.filename());
+    fs::copy(example, into / platform::PathFromUtf8(name), fs::copy_options::recursive);
     CopiedExample out;
     for (const auto& e : fs::recursive_directory_iterator(example)) {
         if (!e.is_regular_file()) continue;
-        const std::string file = name + "/" + e.path().lexically_relative(example).generic_string();
+        std::string rel = platform::Utf8FromPath(e.path().lexically_relative(example));
+        std::replace(rel.begin(), rel.end(), '\\', '/');
+        const std::string file = name + "/" + rel;
         if (e.path().extension() == ".vbp") out.Vbp = file;
         out.Files[file] = ReadFile(e.path());
     }
@@ -92,7 +98,10 @@ protected:
         fs::remove_all(dir_);
     }
 
-    fs::path Path(const std::string& name) const { return dir_ / "project" / name; }
+    // `name` is UTF-8, as every name these tests hold.
+    fs::path Path(const std::string& name) const {
+        return dir_ / "project" / platform::PathFromUtf8(name);
+    }
     // Writes a component or any file of the project; \n becomes CR LF.
     void Write(const std::string& name, std::string_view text) {
         WriteFile(Path(name), Crlf(text));

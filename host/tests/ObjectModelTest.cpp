@@ -241,11 +241,6 @@ TEST(SaveTo, EveryItemLineNamesTheCopysOwnFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Item);
-#ifdef _WIN32
-        // A folder named in another letter case is not yet taken for the
-        // project's own on Windows, where it is the same folder.
-        if (std::string(c.Item).find("COMPONENTES") != std::string::npos) continue;
-#endif
         TempDir dir;
         const bool isForm = std::string(c.Item).rfind("Form=", 0) == 0;
         dir.Write(std::string("Componentes/") + c.File, isForm ? kForm : kModule);

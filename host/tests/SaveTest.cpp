@@ -2,11 +2,17 @@
 // none, and never over what another program wrote meanwhile.
 #include "host/Project.h"
 #include "host/tests/TestUtil.h"
+#include "platform/Faults.h"
+#include "platform/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace tnwk::host {
 namespace {
@@ -34,11 +40,13 @@ struct Group {
             ws->Projects().at(static_cast<size_t>(project))->ComponentByName(name)->CodeModule();
         code->InsertLines(code->CountOfLines() + 1, "' edited");
     }
-    std::map<std::string, std::string> Tree() const {
+    std::map<std::string, std::string> Tree(const std::string& below = "") const {
         std::map<std::string, std::string> out;
-        for (const auto& e : fs::recursive_directory_iterator(dir.Path()))
+        const fs::path root = below.empty() ? dir.Path() : dir / below;
+        if (!fs::exists(root)) return out;
+        for (const auto& e : fs::recursive_directory_iterator(root))
             if (e.is_regular_file())
-                out[e.path().lexically_relative(dir.Path()).generic_string()] =
+                out[e.path().lexically_relative(root).generic_string()] =
                     TempDir::ReadFile(e.path());
         return out;
     }
@@ -101,6 +109,87 @@ TEST(SaveTest, AGroupIsSavedAllOrNothing) {
     EXPECT_NE(g.dir.Read("A/m.bas").find("' edited"), std::string::npos);
     EXPECT_NE(g.dir.Read("B/b.bas").find("' edited"), std::string::npos);
 }
+
+// A file with another name (a hard link) stops the save, which names it,
+// unless the user asks for it to be written in place: then every name sees
+// the new text, and the save says which files it wrote so.
+TEST(SaveTest, AFileWithOtherNamesIsWrittenInPlaceOnlyWhenAsked) {
+    Group g;
+    g.Edit(0, "m");
+    g.Edit(1, "b");
+    fs::create_hard_link(g.dir / "B/b.bas", g.dir / "b-alias.bas");
+    const auto before = g.Tree();
+    std::string description;
+    EXPECT_EQ(ErrorOf([&] { g.ws->Save(); }, &description), 75);
+    EXPECT_NE(description.find("b.bas"), std::string::npos) << description;
+    EXPECT_NE(description.find("(a hard link)"), std::string::npos) << description;
+    EXPECT_EQ(g.Tree(), before);
+
+    g.ws->SetWriteLinkedInPlace(true);
+    EXPECT_EQ(g.ws->Save().size(), 2u);
+    EXPECT_NE(g.dir.Read("B/b.bas").find("' edited"), std::string::npos);
+    EXPECT_EQ(g.dir.Read("b-alias.bas"), g.dir.Read("B/b.bas"));
+    EXPECT_EQ(platform::IdOf(g.dir / "b-alias.bas"), platform::IdOf(g.dir / "B/b.bas"));
+    ASSERT_EQ(g.ws->WrittenInPlace().size(), 1u);
+    EXPECT_EQ(platform::IdOf(g.ws->WrittenInPlace()[0]), platform::IdOf(g.dir / "B/b.bas"));
+    const auto after = g.Tree();
+    EXPECT_EQ(after.size(), before.size()); // nothing of the save's own left
+}
+
+#ifndef _WIN32
+// A copy killed at any step of its save keeps its journal in the copy's
+// folder; the next copy into that folder finishes or undoes it first and
+// says so: the folder then holds the earlier copy (or nothing) or the whole
+// new one, and never a mixture.
+TEST(SaveTest, ACopyKilledWhileSavingIsFinishedOrUndoneByTheNextCopy) {
+    struct StepAt {
+        platform::faults::Step Which;
+        int Skip;
+    };
+    using platform::faults::Step;
+    const StepAt steps[] = {{Step::Move, 0},    {Step::Move, 2},        {Step::Move, 4},
+                            {Step::Journal, 2}, {Step::FlushFolder, 1}, {Step::Remove, 1}};
+    for (const bool earlier : {false, true}) {
+        for (const StepAt& at : steps) {
+            SCOPED_TRACE(std::string(earlier ? "over an earlier copy, " : "") + "step " +
+                         std::to_string(static_cast<int>(at.Which)) + " " +
+                         std::to_string(at.Skip));
+            Group g;
+            if (earlier) g.ws->SaveTo(g.dir / "out");
+            const auto old = g.Tree("out");
+            g.Edit(0, "m");
+            g.Edit(1, "b");
+            g.ws->SaveTo(g.dir / "whole");
+            const auto whole = g.Tree("whole");
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                platform::faults::Arm(at.Which, at.Skip, platform::faults::Effect::Kill);
+                try {
+                    g.ws->SaveTo(g.dir / "out");
+                } catch (...) {
+                }
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            if (at.Which == Step::Remove && !earlier) {
+                // A copy into an empty folder keeps nothing to remove.
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                continue;
+            }
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 137) << status;
+            const auto next = Workspace::Open(g.dir / "G.vbg");
+            const std::vector<std::string> notes = next->RecoverCopy(g.dir / "out");
+            ASSERT_FALSE(notes.empty());
+            EXPECT_NE(notes[0].find("earlier run"), std::string::npos) << notes[0];
+            const auto recovered = g.Tree("out");
+            EXPECT_TRUE(recovered == old || recovered == whole);
+            EXPECT_TRUE(next->RecoverCopy(g.dir / "out").empty());
+        }
+    }
+}
+#endif
 
 } // namespace
 } // namespace tnwk::host

@@ -102,6 +102,12 @@ std::optional<FileId> IdOf(const fs::path& file) {
     return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+std::uint64_t LinkCount(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_nlink);
+}
+
 // ------------------------------------------------------- atomic write steps
 
 namespace steps {
@@ -150,7 +156,7 @@ std::optional<Error> CopyAttributes(const fs::path& target, int fd) {
 
 } // namespace
 
-Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes) {
+Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes, bool linkedToo) {
     // What the user set on the file stays: a file that is read-only (as
     // version control marks one not checked out), that this user may not
     // write, or that has other names (which would keep the old text) is not
@@ -162,7 +168,7 @@ Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes) 
             return Error{ErrorKind::AccessDenied, "cannot replace",
                          "the file is read-only (is it checked out?)"};
         if (::access(target.c_str(), W_OK) != 0) return ErrorOf("cannot replace", errno);
-        if (st.st_nlink > 1)
+        if (st.st_nlink > 1 && !linkedToo)
             return Error{ErrorKind::Other, "cannot replace",
                          "the file has " + std::to_string(st.st_nlink - 1) +
                              (st.st_nlink == 2 ? " other name" : " other names") +
@@ -235,6 +241,23 @@ std::optional<Error> MoveIntoPlace(const fs::path& temp, const fs::path& target,
     } else if (::rename(temp.c_str(), target.c_str()) != 0) {
         return ErrorOf("cannot replace", errno);
     }
+    return std::nullopt;
+}
+
+std::optional<Error> OverwriteInPlace(const fs::path& from, const fs::path& target) {
+    Result<std::string> bytes = ReadFile(from);
+    if (!bytes) return Error{bytes.error().Kind, "cannot write in place", bytes.error().Reason};
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return ErrorOf("cannot write in place", errno);
+    // Written over from the start, then cut to the new length: the file
+    // keeps its inode, and so every name it has.
+    if (!WriteAll(fd, *bytes) || ::ftruncate(fd, static_cast<off_t>(bytes->size())) != 0 ||
+        ::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return ErrorOf("cannot write in place", err);
+    }
+    if (::close(fd) != 0) return ErrorOf("cannot write in place", errno);
     return std::nullopt;
 }
 

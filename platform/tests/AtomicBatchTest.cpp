@@ -350,6 +350,95 @@ TEST_F(AtomicBatchTest, AFileTheBatchMustNotReplaceIsRefusedAndNamed) {
     }
 }
 
+// A file with another name (a hard link outside the batch), written in place
+// when the batch asks for it: every name sees the new text; a failure at any
+// step, or a kill at any step and the next run's recovery, leaves every name
+// with the old text or (a kill after the commit) every file new.
+TEST_F(AtomicBatchTest, ALinkedFileAskedForIsWrittenInPlaceUnderTheJournal) {
+    const fs::path b = dir_ / "sub/b.cls";
+    const fs::path alias = dir_ / "b-alias.cls";
+    const auto makeProject = [&] {
+        MakeProject();
+        fs::create_hard_link(b, alias);
+        old_["b-alias.cls"] = old_["sub/b.cls"];
+    };
+    const auto batch = [&] {
+        std::vector<AtomicWrite> out = Batch();
+        for (AtomicWrite& w : out)
+            w.InPlaceIfLinked = true;
+        news_["b-alias.cls"] = news_["sub/b.cls"];
+        return out;
+    };
+
+    // Written: one file under both names, and nothing of the batch's left.
+    makeProject();
+    const auto inode = IdOf(b);
+    ASSERT_FALSE(WriteFilesAtomically(batch(), {}, dir_));
+    EXPECT_EQ(Tree(), New());
+    EXPECT_EQ(IdOf(b), inode);
+    EXPECT_EQ(IdOf(alias), inode);
+    // Without a journal folder named, the batch keeps one all the same.
+    makeProject();
+    std::vector<AtomicWrite> one = batch();
+    one.erase(one.begin() + 2, one.end());
+    one.erase(one.begin());
+    ASSERT_FALSE(WriteFilesAtomically(one, {}));
+    EXPECT_EQ(Read(alias), New()["sub/b.cls"]);
+
+    // The steps as this batch calls them: the folder of the file written in
+    // place is not flushed.
+    const StepCalls steps[] = {
+        {Step::WriteTemporary, 4, "write"}, {Step::FlushFile, 4, "flush"},
+        {Step::CheckUnchanged, 3, "check"}, {Step::Backup, 3, "backup"},
+        {Step::Journal, 3, "journal"},      {Step::Move, 4, "move"},
+        {Step::FlushFolder, 1, "folder"},   {Step::Remove, 3, "remove"},
+    };
+    for (const StepCalls& s : steps) {
+        for (int k = 0; k < s.Calls; ++k) {
+            if (s.Which != Step::Remove) { // a failure to remove comes after the save
+                makeProject();
+                faults::Arm(s.Which, k);
+                const auto failure = WriteFilesAtomically(batch(), {}, dir_);
+                faults::Disarm();
+                ASSERT_TRUE(failure) << s.Name << " " << k;
+                EXPECT_FALSE(failure->Committed) << s.Name << " " << k;
+                EXPECT_EQ(failure->Cause.Reason.find("injected failure"), 0u)
+                    << s.Name << " " << k << ": " << failure->Cause.Reason;
+                EXPECT_EQ(Tree(), Old()) << s.Name << " " << k;
+                EXPECT_EQ(IdOf(alias), IdOf(b)) << s.Name << " " << k;
+            }
+
+            makeProject();
+            const std::vector<AtomicWrite> killed = batch();
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                faults::Arm(s.Which, k, Effect::Kill);
+                (void)WriteFilesAtomically(killed, {}, dir_);
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 137) << s.Name << " " << k;
+            // Killed after b.cls was written in place: as if the write had
+            // been cut short, half of it is there; the old text comes back.
+            if (s.Which == Step::Move && k == 2) {
+                ASSERT_EQ(Read(alias), New()["sub/b.cls"]);
+                std::ofstream(b, std::ios::binary | std::ios::in) << "half";
+            }
+            std::vector<std::string> notes = RecoverInterruptedWrites(dir_);
+            std::vector<fs::path> files;
+            for (const auto& [name, bytes] : New())
+                files.push_back(dir_ / name);
+            for (std::string& n : RemoveLeftoverTemporaries(files, {dir_}))
+                notes.push_back(std::move(n));
+            const auto after = Tree();
+            EXPECT_TRUE(after == Old() || after == New()) << s.Name << " " << k;
+            EXPECT_EQ(IdOf(alias), IdOf(b)) << s.Name << " " << k;
+        }
+    }
+}
+
 TEST_F(AtomicBatchTest, ALongNameAndHelpersThatCannotStart) {
     const std::string longName = std::string(250, 'm') + ".bas";
     struct Case {

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <windows.h>
 
+#include <aclapi.h>
+
 namespace tnwk::platform {
 namespace {
 
@@ -138,6 +140,67 @@ TEST_F(WindowsPlatformTest, AtomicWritesReplaceCreateAndRefuse) {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_))
         ++files;
     EXPECT_EQ(files, 2u);
+}
+
+// A file replaced keeps what the user set on it: hidden and system stay, and
+// archive is set (its contents changed), whether its old contents were kept
+// by a second name (a batch under a journal) or not (one file alone).
+TEST_F(WindowsPlatformTest, AReplacedFileKeepsItsAttributes) {
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    const fs::path a = dir_ / "a.bas", b = dir_ / "b.bas";
+    for (const fs::path& f : {a, b}) {
+        std::ofstream(f) << "before";
+        ASSERT_TRUE(::SetFileAttributesW(f.c_str(), kept));
+    }
+    ASSERT_FALSE(WriteFilesAtomically({{a, "after a", false}, {b, "after b", false}}, {}, dir_));
+    ASSERT_FALSE(WriteFilesAtomically({{a, "again", false}}));
+    EXPECT_EQ(*ReadFile(a), "again");
+    EXPECT_EQ(*ReadFile(b), "after b");
+    for (const fs::path& f : {a, b}) {
+        const DWORD now = ::GetFileAttributesW(f.c_str());
+        EXPECT_EQ(now & (kept | FILE_ATTRIBUTE_ARCHIVE), kept | FILE_ATTRIBUTE_ARCHIVE)
+            << f.string() << ": " << std::hex << now;
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_))
+        ++files;
+    EXPECT_EQ(files, 2u);
+}
+
+// A file with access rules of its own keeps them when a save replaces it.
+TEST_F(WindowsPlatformTest, AReplacedFileKeepsItsAccessRules) {
+    const fs::path f = dir_ / "m.bas";
+    std::ofstream(f) << "before";
+    std::wstring name = f.wstring();
+    const auto entries = [&]() -> long {
+        PACL dacl = nullptr;
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        if (::GetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                    nullptr, &dacl, nullptr, &sd) != ERROR_SUCCESS)
+            return -1;
+        const long count = dacl ? dacl->AceCount : -1;
+        ::LocalFree(sd);
+        return count;
+    };
+    // Everyone may read, write and remove it: one entry, not inherited.
+    EXPLICIT_ACCESS_W everyone{};
+    wchar_t trustee[] = L"EVERYONE";
+    ::BuildExplicitAccessWithNameW(&everyone, trustee, GENERIC_READ | GENERIC_WRITE | DELETE,
+                                   SET_ACCESS, NO_INHERITANCE);
+    PACL acl = nullptr;
+    ASSERT_EQ(::SetEntriesInAclW(1, &everyone, nullptr, &acl), static_cast<DWORD>(ERROR_SUCCESS));
+    const DWORD set =
+        ::SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
+                                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                nullptr, nullptr, acl, nullptr);
+    ::LocalFree(acl);
+    if (set != ERROR_SUCCESS || entries() != 1)
+        GTEST_SKIP() << "this system keeps no access rules of a file's own (" << set << ", "
+                     << entries() << ")";
+    ASSERT_FALSE(
+        WriteFilesAtomically({{f, "after", false}, {dir_ / "n.bas", "new", true}}, {}, dir_));
+    EXPECT_EQ(*ReadFile(f), "after");
+    EXPECT_EQ(entries(), 1);
 }
 
 TEST_F(WindowsPlatformTest, ReadingRefusesWhatIsNotAFile) {

@@ -114,6 +114,17 @@ std::optional<FileId> IdOf(const fs::path& file) {
                   (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
+std::uint64_t LinkCount(const fs::path& file) {
+    const HANDLE h =
+        ::CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL ok = ::GetFileInformationByHandle(h, &info);
+    ::CloseHandle(h);
+    return ok ? info.nNumberOfLinks : 0;
+}
+
 // ------------------------------------------------------- atomic write steps
 
 namespace steps {
@@ -125,10 +136,11 @@ fs::path WriteTarget(const fs::path& file, bool mustBeNew) {
     return ec ? file : target;
 }
 
-Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes) {
+Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes, bool linkedToo) {
     // A read-only file (as version control marks one not checked out) or one
     // with other names (hard links, which would keep the old text) is not
     // replaced at all.
+    DWORD keep = 0; // the attributes the new file takes from the old
     const HANDLE existing =
         ::CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                       nullptr, OPEN_EXISTING, 0, nullptr);
@@ -139,18 +151,23 @@ Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes) 
         if (ok && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
             return Error{ErrorKind::AccessDenied, "cannot replace",
                          "the file is read-only (is it checked out?)"};
-        if (ok && info.nNumberOfLinks > 1)
+        if (ok && info.nNumberOfLinks > 1 && !linkedToo)
             return Error{ErrorKind::Other, "cannot replace",
                          "the file has " + std::to_string(info.nNumberOfLinks - 1) +
                              (info.nNumberOfLinks == 2 ? " other name" : " other names") +
                              " (a hard link), which would keep the old text"};
+        if (ok)
+            keep = info.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     }
-    // A new file takes the access rules of its folder, as the one it replaces
-    // had them unless someone changed them by hand.
+    // The file the user had stays hidden (or a system file, or left out of
+    // the index) whichever way it is put in place; it is marked for backup
+    // (archive), as any file whose contents change. Its access rules and
+    // creation time come over when it is replaced (MoveIntoPlace).
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path temp = TemporaryName(target, windows::Utf8(RandomLetters(6)));
         const HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+                                       keep | FILE_ATTRIBUTE_ARCHIVE, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             if (::GetLastError() == ERROR_FILE_EXISTS) continue;
             return LastError("cannot create a temporary file");
@@ -181,12 +198,45 @@ std::optional<Error> FlushFile(const fs::path& file) {
 }
 
 std::optional<Error> MoveIntoPlace(const fs::path& temp, const fs::path& target, bool mustBeNew) {
+    // A file replaced keeps what the user set on it: ReplaceFile gives the
+    // new contents the old file's access rules (ACLs), attributes and
+    // creation time. A failure to carry them over fails the step (and so the
+    // batch, which puts every file back) rather than dropping them. Where
+    // the step fails after the old name is gone, the journal's second name
+    // for the old file brings it back.
+    if (!mustBeNew && ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (::ReplaceFileW(target.c_str(), temp.c_str(), nullptr, 0, nullptr, nullptr))
+            return std::nullopt;
+        const DWORD code = ::GetLastError();
+        // The old file is gone and the new one still has its own name, or
+        // the file system cannot replace a file so: the plain move follows.
+        if (code != ERROR_UNABLE_TO_MOVE_REPLACEMENT && code != ERROR_NOT_SUPPORTED &&
+            code != ERROR_INVALID_FUNCTION)
+            return Error{windows::KindOfCode(code), "cannot replace", windows::SystemMessage(code)};
+    }
     // Without MOVEFILE_REPLACE_EXISTING the move fails when the name exists:
     // a file that appeared meanwhile is never replaced. MOVEFILE_WRITE_THROUGH
     // returns once the folder's change is on the disk.
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (mustBeNew ? 0 : MOVEFILE_REPLACE_EXISTING);
     if (!::MoveFileExW(temp.c_str(), target.c_str(), flags))
         return LastError(mustBeNew ? "cannot create" : "cannot replace");
+    return std::nullopt;
+}
+
+std::optional<Error> OverwriteInPlace(const fs::path& from, const fs::path& target) {
+    Result<std::string> bytes = ReadFile(from);
+    if (!bytes) return Error{bytes.error().Kind, "cannot write in place", bytes.error().Reason};
+    const HANDLE h = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return LastError("cannot write in place");
+    // Written over from the start, then cut to the new length: the file stays
+    // the one every name of it leads to.
+    if (!WriteAll(h, *bytes) || !::SetEndOfFile(h) || !::FlushFileBuffers(h)) {
+        Error cause = LastError("cannot write in place");
+        ::CloseHandle(h);
+        return cause;
+    }
+    if (!::CloseHandle(h)) return LastError("cannot write in place");
     return std::nullopt;
 }
 
