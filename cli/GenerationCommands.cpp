@@ -108,6 +108,7 @@ bool SplitAt(const Text& at, Text& file, long& line) {
 }
 
 int RunGeneration(const GenerationRequest& r) {
+    UseRunOptions(r.Project, r.Options);
     if (!r.BuildCommand.empty()) platform::SetEnv("TNWK_BUILD_COMMAND", r.BuildCommand);
     std::unique_ptr<ProjectSession> session = ProjectSession::Open(r.Project, r.CodePage);
     if (!r.OutDir.empty()) session->CheckCopyTarget(r.OutDir); // before any work is done
@@ -140,6 +141,26 @@ int RunGeneration(const GenerationRequest& r) {
         projects.clear();
         for (long p = 1; p <= session->ProjectCount(); ++p)
             projects.push_back(p);
+    }
+    // A component named as the support form that is not a form is an error
+    // in the project, told before the walk: the add-in's error report would
+    // ask Abort, Retry or Ignore, and a build must never wait on a question.
+    if (r.Add) {
+        for (long project : projects) {
+            if (project > 0) session->ActivateProject(project);
+            const auto components = session->Environment()->ActiveVBProject()->VBComponents();
+            for (long i = 1; i <= components->Count(); ++i) {
+                const auto c = components->Item(i);
+                if (!IsSupportClass(c->Name()) || c->Type() == vbide::vbext_ct_VBForm) continue;
+                const Text file = session->ShownName(session->FileOf(*c));
+                RaiseError(5, {},
+                           (file.empty() ? r.Project : file) + ": the component " + c->Name() +
+                               " is not a form, but the inserted code calls the support form "
+                               "frmErrMn. Rename that component (or remove it) and run the "
+                               "command again; nothing was written.");
+            }
+        }
+        if (r.AllProjects) session->ActivateProject(projects.front());
     }
 
     clsErrorHandler& inserter = ErrorHandlerInstance();
@@ -174,8 +195,13 @@ int RunGeneration(const GenerationRequest& r) {
         if (cancelled) break;
     }
 
+    // FILE:LINE: as compilers write it, so that editors jump there: the file
+    // as the project names it, the line as it is on disk.
+    const Utf8 utf8(r.CodePage);
     for (const GenerationWarning& w : warnings)
-        std::cerr << "tnwk: warning: " << Printable(w.Message) << '\n';
+        std::cerr << (w.File.empty() ? utf8.Shown(w.Component)
+                                     : Printable(session->ShownName(w.File)))
+                  << ':' << w.FileLine << ": warning: " << utf8.Shown(w.Detail) << '\n';
     inserter.Out.reset();
     gVBInstance.reset();
 
@@ -235,11 +261,22 @@ int RunGeneration(const GenerationRequest& r) {
     if (!r.OutDir.empty()) {
         const long files = session->ChangedFileCount();
         Text copy;
+        std::vector<Text> kept;
         if (!saving([&] {
-                copy = session->SaveAllTo(r.OutDir);
+                copy = session->SaveAllTo(r.OutDir, &kept);
                 return 0L;
             }))
             return kCancelled;
+        // What an earlier copy left (a module since taken out of the project,
+        // a build's output) would pass for part of this one.
+        if (!kept.empty()) {
+            std::cerr << "tnwk: warning: " << Printable(r.OutDir) << " holds " << kept.size()
+                      << (kept.size() == 1 ? " file" : " files")
+                      << " that this copy did not write, left as they are:";
+            for (std::size_t i = 0; i < kept.size() && i < 5; ++i)
+                std::cerr << (i ? ", " : " ") << Printable(kept[i]);
+            std::cerr << (kept.size() > 5 ? ", ...\n" : "\n");
+        }
         const bool built = build([&](long project) {
             if (project == 0) return BuildCopy(copy, r.CodePage);
             // The copy names the active project's file: this project's, so
@@ -247,8 +284,11 @@ int RunGeneration(const GenerationRequest& r) {
             session->ActivateProject(project);
             BuildCopy(session->SaveAllTo(r.OutDir), r.CodePage);
         });
+        // The copy's project file, which a build script goes on with: with
+        // items outside the project's folder it lies below DIR.
         std::cout << r.Name << ": " << summary(files) << " changed; the project was written to "
-                  << r.OutDir << ".\n";
+                  << r.OutDir << ".\n"
+                  << "Project file of the copy: " << copy << '\n';
         return built ? 0 : kRunFailed;
     }
     const std::optional<long> saved = saving([&] { return session->SaveChanged(); });
@@ -272,21 +312,31 @@ void AddGenerationCommand(CLI::App& app, const char* name, const char* descripti
     request->AllProject = allProject;
     CLI::App* c = app.add_subcommand(name, description);
     c->add_option("PROJECT", request->Project, "The project (.vbp) or project group (.vbg)")
+        ->type_name("")
         ->required();
     AddCodePageOption(*c, request->CodePage);
+    AddRunOptionsOption(*c, request->Options);
     c->add_option("--build-command", request->BuildCommand,
-                  "The command that builds the project ({project} is the .vbp's path)");
-    c->add_flag("--dry-run", request->DryRun, "Write nothing; print a unified diff of the changes");
+                  "The command that builds the project ({project} is the .vbp's path)")
+        ->type_name("CMD");
+    CLI::Option* dryRun = c->add_flag("--dry-run", request->DryRun,
+                                      "Write nothing; print a unified diff of the changes");
     c->add_option("--line-numbers", request->LineNumbers,
                   "procedure: 1, 2, 3 ... in each procedure; source: the line in the file "
                   "(default: the option LineNoStyle)")
-        ->check(CLI::IsMember({"procedure", "source"}));
+        ->check(CLI::IsMember({"procedure", "source"}).description(""))
+        ->type_name("procedure|source");
     if (allProject) {
+        // A dry run writes nothing, a copy everything: together they would
+        // leave the reader guessing which one happened.
         c->add_option("--out", request->OutDir,
                       "Write the complete project, changes applied, into this folder")
-            ->check(NotEmpty, "DIR");
+            ->check(NotEmpty, "")
+            ->type_name("DIR")
+            ->excludes(dryRun);
         c->add_option("--component", request->Component,
-                      "Only the procedures of this component (its name, as in the project)");
+                      "Only the procedures of this component (its name, as in the project)")
+            ->type_name("NAME");
         c->add_flag("--all-projects", request->AllProjects,
                     "Every project of a group, not only the start-up project");
     } else {
@@ -299,7 +349,8 @@ void AddGenerationCommand(CLI::App& app, const char* name, const char* descripti
                     return SplitAt(v, file, line) ? std::string()
                                                   : "expected FILE:LINE, got '" + v + "'";
                 },
-                "FILE:LINE");
+                "")
+            ->type_name("FILE:LINE");
     }
     c->callback([request] { RunCommand([request] { return RunGeneration(*request); }); });
 }

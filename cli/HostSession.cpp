@@ -104,8 +104,12 @@ public:
     void CheckCopyTarget(const Text& dir) override {
         ws_->CheckCopyTarget(platform::PathFromUtf8(dir));
     }
-    Text SaveAllTo(const Text& dir) override {
-        return platform::Utf8FromPath(ws_->SaveTo(platform::PathFromUtf8(dir)));
+    Text SaveAllTo(const Text& dir, std::vector<Text>* kept) override {
+        std::vector<fs::path> old;
+        const fs::path copy = ws_->SaveTo(platform::PathFromUtf8(dir), kept ? &old : nullptr);
+        for (const fs::path& f : old)
+            kept->push_back(platform::Utf8FromPath(f));
+        return platform::Utf8FromPath(copy);
     }
 
     Text FileOf(const vbide::VBComponent& component) override {
@@ -113,6 +117,18 @@ public:
             for (const auto& c : project->Components())
                 if (c.get() == &component) return c->File().string();
         return {};
+    }
+
+    Text ShownName(const Text& file) override {
+        for (const auto& project : ws_->Projects())
+            for (const auto& c : project->Components())
+                if (!file.empty() && c->File().string() == file) {
+                    Text shown = platform::Utf8FromPath(
+                        c->File().lexically_relative(project->File().parent_path()));
+                    std::replace(shown.begin(), shown.end(), '\\', '/');
+                    if (!shown.empty()) return shown;
+                }
+        return file;
     }
 
     void Spill(const vbide::VBComponent& component) override {

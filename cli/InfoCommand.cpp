@@ -76,6 +76,7 @@ void RegisterInfoCommand(CLI::App& app) {
     CLI::App* c =
         app.add_subcommand("info", "Project Information: lines, procedures, variables, handlers");
     c->add_option("PROJECT", request->Project, "The project (.vbp) or project group (.vbg)")
+        ->type_name("")
         ->required();
     AddCodePageOption(*c, request->CodePage);
     c->add_flag("--json", request->Json, "Print the counts as one JSON object");

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +114,42 @@ TEST_F(CommandsTest, InsertDryRunOutAndRemove) {
     EXPECT_EQ(ReadFile(P("Module1.bas")), original);
 }
 
+// The dry run's diff is the change itself: applied with git to a copy of the
+// sources, it gives the files the run writes, byte for byte (CR LF, a last
+// line without its ending, a byte of the code page, a file outside the
+// project's folder, the new support form).
+TEST_F(CommandsTest, TheDryRunsDiffAppliesWithGit) {
+    if (std::system("git --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no git";
+    WriteFile(P("Module1.bas"), Crlf(kModule) + "Public Sub Caf\xe9()\r\n    Beep\r\nEnd Sub");
+    WriteFile(dir_ / "shared" / "Shared.bas",
+              "Attribute VB_Name = \"Shared\"\nPublic Sub S()\n    Beep\nEnd Sub\n");
+    WriteFile(P("Project1.vbp"),
+              Crlf("Type=Exe\nModule=Module1; Module1.bas\n"
+                   "Module=Shared; ..\\shared\\Shared.bas\nName=\"Project1\"\n"));
+    const fs::path copy = dir_ / "copy";
+    fs::create_directories(copy);
+    for (const char* folder : {"p", "shared"})
+        fs::copy(dir_ / folder, copy / folder, fs::copy_options::recursive);
+
+    const Outcome o = Run("insert-all " + Vbp() + " --dry-run");
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(o.Out.find("\n+++ b/p/Module1.bas\n"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("\n Public Sub Caf\xe9()\r\n"), std::string::npos) << o.Out;
+    WriteFile(dir_ / "changes.diff", o.Out);
+    const std::string apply = "cd '" + copy.string() + "' && git apply --check '" +
+                              (dir_ / "changes.diff").string() + "' && git apply '" +
+                              (dir_ / "changes.diff").string() + "'";
+    ASSERT_EQ(std::system(apply.c_str()), 0) << o.Out;
+
+    ASSERT_EQ(Run("insert-all " + Vbp()).Status, 0);
+    for (const char* file :
+         {"p/Module1.bas", "p/Project1.vbp", "p/frmErrMn.frm", "shared/Shared.bas"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(ReadFile(copy / file), ReadFile(dir_ / file));
+    }
+    EXPECT_NE(ReadFile(dir_ / "shared/Shared.bas").find("ErrorHandlerEx:"), std::string::npos);
+}
+
 // An empty value for an option that names a folder or a file (an unset
 // variable in a build script) is a usage error, never the option left out.
 TEST_F(CommandsTest, AnEmptyFolderOrFileNameIsAUsageError) {
@@ -166,9 +203,8 @@ TEST_F(CommandsTest, MakeExeReportsTheBuild) {
 TEST_F(CommandsTest, CheckIsACoverageGate) {
     Outcome o = Run("check " + Vbp());
     EXPECT_EQ(o.Status, 1) << o.Err;
-    EXPECT_EQ(o.Out, P("Module1.bas").string() + ":4: Module1.A (Sub A) has no error handling\n" +
-                         P("Module1.bas").string() +
-                         ":8: Module1.B (Sub B) has no error handling\n");
+    EXPECT_EQ(o.Out, "Module1.bas:4: Module1.A (Sub A) has no error handling\n"
+                     "Module1.bas:8: Module1.B (Sub B) has no error handling\n");
     EXPECT_NE(o.Err.find("0 of 2 procedures have error handling"), std::string::npos) << o.Err;
 
     WriteFile(dir_ / "allow.txt", "# accepted\r\nmodule1.b\r\n\r\n");
@@ -178,10 +214,27 @@ TEST_F(CommandsTest, CheckIsACoverageGate) {
     EXPECT_NE(o.Out.find("\"line\": 4"), std::string::npos) << o.Out;
     EXPECT_EQ(o.Out.find("\"procedure\": \"B\""), std::string::npos) << o.Out;
 
+    // A list that is not one is an error in the input (2), not a verdict on
+    // the project (1).
     WriteFile(dir_ / "bad.txt", "Module1.A\nJustAName\n");
     o = Run("check " + Vbp() + " --allow " + (dir_ / "bad.txt").string());
-    EXPECT_EQ(o.Status, 1);
+    EXPECT_EQ(o.Status, 2);
     EXPECT_NE(o.Err.find("bad.txt(2)"), std::string::npos) << o.Err;
+    o = Run("check " + Vbp() + " --allow " + (dir_ / "missing.txt").string());
+    EXPECT_EQ(o.Status, 2);
+    EXPECT_NE(o.Err.find("missing.txt: the allow list cannot be read"), std::string::npos) << o.Err;
+
+    // An entry that names no procedure is named, by the list's file and line;
+    // the kind in JSON is the kind alone.
+    WriteFile(dir_ / "stale.txt", "Module1.A\n# gone\nModule1.Gone\n");
+    o = Run("check " + Vbp() + " --json --allow " + (dir_ / "stale.txt").string());
+    EXPECT_EQ(o.Status, 1);
+    EXPECT_NE(o.Err.find((dir_ / "stale.txt").string() +
+                         ":3: warning: Module1.Gone names no procedure of the project"),
+              std::string::npos)
+        << o.Err;
+    EXPECT_EQ(o.Err.find(":1: warning"), std::string::npos) << o.Err;
+    EXPECT_NE(o.Out.find("\"kind\": \"Sub\""), std::string::npos) << o.Out;
 
     ASSERT_EQ(Run("insert-all " + Vbp()).Status, 0);
     o = Run("check " + Vbp());
@@ -371,6 +424,101 @@ TEST_F(CommandsTest, CurrentProcedureAtAFileLine) {
     }
 }
 
+// A form whose component is named otherwise than its file, with a designer
+// block and attribute lines above its code: every line a message or the list
+// shows is a line of the file as it is on disk before the command, named by
+// the file as the project names it.
+TEST_F(CommandsTest, LinesShownAreLinesOfTheFileOnDisk) {
+    const std::string form = Crlf("VERSION 5.00\n"
+                                  "Begin VB.Form frmEditMicrobiologyNew\n"
+                                  "   Caption         =   \"Edit\"\n"
+                                  "   ClientHeight    =   3000\n"
+                                  "End\n"
+                                  "Attribute VB_Name = \"frmEditMicrobiologyNew\"\n"
+                                  "Attribute VB_GlobalNameSpace = False\n"
+                                  "Attribute VB_Creatable = False\n"
+                                  "Attribute VB_PredeclaredId = True\n"
+                                  "Attribute VB_Exposed = False\n"
+                                  "Option Explicit\n"
+                                  "\n"
+                                  "Private Sub A()\n"
+                                  "    Beep\n"
+                                  "End Sub\n"
+                                  "\n"
+                                  "Private Sub B()\n"
+                                  "    Beep: On Error Resume Next\n"
+                                  "End Sub\n"
+                                  "\n"
+                                  "Private Sub C()\n"
+                                  "    Beep\n"
+                                  "End Sub\n");
+    const auto lineOf = [](const std::string& text, const std::string& what) {
+        const std::size_t at = text.find(what);
+        return at == std::string::npos
+                   ? -1L
+                   : 1L + static_cast<long>(
+                              std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    };
+    WriteFile(P("forms/frmEditBacteriologyNew.frm"), form);
+    WriteFile(P("Project1.vbp"),
+              Crlf("Type=Exe\nForm=forms\\frmEditBacteriologyNew.frm\nName=\"Project1\"\n"));
+    const std::string file = "forms/frmEditBacteriologyNew.frm:";
+
+    // An insertion above the procedure warned about moves it down; the
+    // warning names the line it has on disk.
+    ASSERT_EQ(Run("options CommentOut 1").Status, 0);
+    Outcome o = Run("insert-all " + Vbp() + " --dry-run");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(
+        o.Err.find(file + std::to_string(lineOf(form, "Beep: On Error")) +
+                   ": warning: frmEditMicrobiologyNew.B (Sub B): its \"On Error Resume Next\""),
+        std::string::npos)
+        << o.Err;
+    ASSERT_EQ(Run("options CommentOut 0").Status, 0);
+
+    // A removal above the damaged procedure moves it up.
+    ASSERT_EQ(Run("insert-all " + Vbp()).Status, 0);
+    std::string damaged = ReadFile(P("forms/frmEditBacteriologyNew.frm"));
+    const std::size_t c = damaged.find("Private Sub C()");
+    const std::size_t end = damaged.find("'<<END_ERRORHANDLER_INS_LOC>>", c);
+    ASSERT_NE(end, std::string::npos);
+    damaged.erase(end, damaged.find('\n', end) + 1 - end);
+    WriteFile(P("forms/frmEditBacteriologyNew.frm"), damaged);
+    o = Run("remove-all " + Vbp() + " --dry-run");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    const long marker = lineOf(damaged.substr(c), "'<<BEGIN_ONERROR_INS_LOC>>") +
+                        lineOf(damaged, "Private Sub C()") - 1;
+    EXPECT_NE(o.Err.find(file + std::to_string(marker) +
+                         ": warning: frmEditMicrobiologyNew.C (Sub C): its error handling is "
+                         "damaged"),
+              std::string::npos)
+        << o.Err;
+
+    // list gives the file and its lines; --at takes them back.
+    WriteFile(P("forms/frmEditBacteriologyNew.frm"), form);
+    o = Run("list " + Vbp());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    const std::string row = "frmEditMicrobiologyNew\tC\tSub C\tforms/frmEditBacteriologyNew.frm\t" +
+                            std::to_string(lineOf(form, "Private Sub C()")) + "\t" +
+                            std::to_string(lineOf(form, "Private Sub C()")) + "\t" +
+                            std::to_string(lineOf(form, "Private Sub C()") + 2) + "\t";
+    EXPECT_NE(o.Out.find(row), std::string::npos) << o.Out;
+    o = Run("insert-one " + Vbp() + " --at " + file +
+            std::to_string(lineOf(form, "Private Sub C()")));
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    const std::string now = ReadFile(P("forms/frmEditBacteriologyNew.frm"));
+    EXPECT_NE(now.find("\"Sub C\")"), std::string::npos) << now;
+    EXPECT_EQ(now.find("\"Sub A\")"), std::string::npos) << now;
+
+    // check names the same file and line.
+    WriteFile(P("forms/frmEditBacteriologyNew.frm"), form);
+    o = Run("check " + Vbp());
+    EXPECT_NE(o.Out.find(file + std::to_string(lineOf(form, "Private Sub C()")) +
+                         ": frmEditMicrobiologyNew.C (Sub C) has no error handling"),
+              std::string::npos)
+        << o.Out;
+}
+
 TEST_F(CommandsTest, InfoOptionsAboutHelp) {
     Outcome o = Run("info " + Vbp());
     EXPECT_EQ(o.Status, 0) << o.Err;
@@ -390,11 +538,17 @@ TEST_F(CommandsTest, InfoOptionsAboutHelp) {
               "\"userHandlerProcs\": 0, \"unprotectedProcs\": 2}\n");
 
     EXPECT_EQ(Run("options").Out,
-              "DumpArgument  1\nDumpVariable  1\nUseLineNo     1\nShowProgress  1\n"
-              "UseCallStack  0\nMakeEXE       0\nCommentOut    0\nLineNoStyle   0\n");
+              "DumpArgument  1  default\nDumpVariable  1  default\nUseLineNo     1  default\n"
+              "ShowProgress  1  default\nUseCallStack  0  default\nMakeEXE       0  default\n"
+              "CommentOut    0  default\nLineNoStyle   0  default\n");
     EXPECT_EQ(Run("options makeexe 1").Status, 0);
     EXPECT_EQ(Run("options MAKEEXE").Out, "1\n");
-    EXPECT_EQ(Run("options NoSuchOption").Status, 2);
+    o = Run("options NoSuchOption");
+    EXPECT_EQ(o.Status, 2);
+    EXPECT_NE(o.Err.find("the options are DumpArgument, DumpVariable, UseLineNo, ShowProgress, "
+                         "UseCallStack, MakeEXE, CommentOut, LineNoStyle"),
+              std::string::npos)
+        << o.Err;
     EXPECT_EQ(Run("options UseLineNo 2").Status, 2);
     EXPECT_EQ(Run("options UseLineNo 0 1").Status, 2);
 
