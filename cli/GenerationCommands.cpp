@@ -110,7 +110,12 @@ bool SplitAt(const Text& at, Text& file, long& line) {
 int RunGeneration(const GenerationRequest& r) {
     UseRunOptions(r.Project, r.Options);
     if (!r.BuildCommand.empty()) platform::SetEnv("TNWK_BUILD_COMMAND", r.BuildCommand);
+    auto progress = TerminalProgress::ForStandardError();
+    progress->SetNameCodePage(r.CodePage);
+    // Loading a large project takes seconds before the walk shows anything.
+    progress->Phase("Loading " + Printable(r.Project) + "...");
     std::unique_ptr<ProjectSession> session = ProjectSession::Open(r.Project, r.CodePage);
+    progress->EndPhase();
     if (!r.OutDir.empty()) session->CheckCopyTarget(r.OutDir); // before any work is done
     if (!r.AllProject) {
         Text file;
@@ -125,7 +130,6 @@ int RunGeneration(const GenerationRequest& r) {
     auto presenter =
         std::make_shared<CountingPresenter>(std::make_shared<TerminalReportPresenter>());
     SupportForm().SetPresenter(presenter);
-    auto progress = TerminalProgress::ForStandardError();
     // Ctrl+C is the Cancel button; the signal only marks it, the run's
     // DoEvents delivers it. It stays so through the save, which stops
     // before it replaces any file when one comes first.
@@ -234,6 +238,11 @@ int RunGeneration(const GenerationRequest& r) {
     // A signal to stop that comes while the files are written leaves every
     // one as it was.
     const auto saving = [&](const std::function<long()>& save) -> std::optional<long> {
+        progress->Phase("Saving...");
+        struct EndPhase {
+            TerminalProgress& Progress;
+            ~EndPhase() { Progress.EndPhase(); }
+        } endPhase{*progress};
         try {
             return save();
         } catch (const VBError& e) {

@@ -170,8 +170,21 @@ std::unique_ptr<ProjectSession> ProjectSession::Open(const Text& path, const Tex
     if (!codePage.empty()) options.CodePage = codePage;
     options.EveryItemMustLoad = items == Items::MustLoad;
     auto ws = host::Workspace::Open(platform::PathFromUtf8(path), options);
-    for (const std::string& w : ws->Warnings())
+    bool nonAscii = false;
+    for (const std::string& w : ws->Warnings()) {
         std::fprintf(stderr, "tnwk: warning: %s\n", Printable(w).c_str());
+        nonAscii = nonAscii || std::any_of(w.begin(), w.end(), [](char c) {
+                       return static_cast<unsigned char>(c) >= 0x80;
+                   });
+    }
+    // An item's file name decoded with the wrong code page names no file:
+    // the project then seems empty, and the garbled name is the only clue.
+    if (nonAscii)
+        std::fprintf(stderr,
+                     "tnwk: hint: a file name above holds characters beyond ASCII, decoded as %s; "
+                     "if it looks garbled, give the project's code page with --codepage (cp932 "
+                     "Japanese, cp936 Chinese, cp949 Korean, cp1251 Cyrillic, ...).\n",
+                     codePage.empty() ? "Windows-1252" : Printable(codePage).c_str());
     if (!ws->ActiveProject()) RaiseError(5, {}, path + ": the file holds no project");
     return std::make_unique<HostSession>(std::move(ws));
 }

@@ -29,11 +29,39 @@ constexpr const char* kJsonKeys[9] = {
     "blankLines",           "commentedLines",        "codeLines",
     "tarnwickHandlerProcs", "userHandlerProcs",      "unprotectedProcs"};
 
+// No procedure at all in code whose bytes are mostly above 127 is what a
+// project in a double-byte code page (Japanese, Chinese, Korean) looks like
+// read as Windows-1252: a trail byte taken for a quote or a line's end hides
+// every declaration. Say so rather than leave bare zeros.
+void HintAtTheCodePage(ProjectSession& session, const Text& codePage) {
+    std::size_t bytes = 0, high = 0;
+    const auto components = session.Environment()->ActiveVBProject()->VBComponents();
+    for (long i = 1; i <= components->Count(); ++i) {
+        const auto code = components->Item(i)->CodeModule();
+        if (!code) continue;
+        code->ForEachLine(1, code->CountOfLines(), [&](long, std::string_view line) {
+            bytes += line.size();
+            for (const char c : line)
+                high += static_cast<unsigned char>(c) >= 0x80;
+        });
+    }
+    if (bytes == 0 || high * 50 < bytes) return;
+    std::cerr << "tnwk: hint: no procedure was found, and " << high * 100 / bytes
+              << "% of the code's bytes are above 127: the project may be written in another "
+                 "code page than "
+              << (codePage.empty() ? Text("Windows-1252") : codePage)
+              << "; try --codepage cp932 (Japanese), cp936 (Chinese), cp949 (Korean) or the "
+                 "one it was written in.\n";
+}
+
 int RunInfo(const InfoRequest& r) {
+    auto progress = TerminalProgress::ForStandardError();
+    progress->SetNameCodePage(r.CodePage);
+    progress->Phase("Loading " + Printable(r.Project) + "...");
     std::unique_ptr<ProjectSession> session =
         ProjectSession::Open(r.Project, r.CodePage, ProjectSession::Items::MayLack);
+    progress->EndPhase();
     gVBInstance = session->Environment();
-    auto progress = TerminalProgress::ForStandardError();
     SetInterruptHandler([progress] { progress->Cancel(); });
     ProjectStatistics stats;
     stats.Count(progress);
@@ -47,6 +75,7 @@ int RunInfo(const InfoRequest& r) {
     }
 
     const auto rows = stats.Rows();
+    if (!rows.empty() && rows[0].Value == 0) HintAtTheCodePage(*session, r.CodePage);
     if (r.Json) {
         std::cout << "{";
         for (std::size_t i = 0; i < rows.size(); ++i)

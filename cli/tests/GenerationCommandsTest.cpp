@@ -558,7 +558,13 @@ TEST_F(CommandsTest, InfoOptionsAboutHelp) {
     EXPECT_NE(o.Out.find("https://tarnwick.example.org"), std::string::npos);
     o = Run("help");
     EXPECT_EQ(o.Status, 0);
-    EXPECT_NE(o.Out.find("tnwk insert-all PROJECT"), std::string::npos);
+    // The manual describes every command and option the program has.
+    for (const char* topic :
+         {"tnwk insert-all PROJECT", "tnwk list PROJECT", "tnwk check PROJECT", "tnwk log FILE",
+          "--allow FILE", "--component NAME", "--all-projects", "--option KEY=VALUE",
+          "prototypeLine", "MyApp.tnwk", "exits with status 1"})
+        EXPECT_NE(o.Out.find(topic), std::string::npos) << topic;
+    EXPECT_EQ(o.Out.find("still ends normally"), std::string::npos);
 }
 
 TEST_F(CommandsTest, ErrorsNameTheFile) {
@@ -634,6 +640,132 @@ TEST_F(CommandsTest, CtrlCCancelsAndNothingIsWritten) {
     struct sigaction now {};
     sigaction(SIGINT, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+} // namespace
+} // namespace tnwk
+
+namespace tnwk {
+namespace {
+
+// Options for one run: the command line above the project's options file,
+// above the user's settings, above the defaults; options shows where each
+// value comes from. Settings that are not options are input errors (2) that
+// name the file and line, and nothing is written.
+TEST_F(CommandsTest, OptionsForOneRunAndTheProjectsOptionsFile) {
+    const std::string module = ReadFile(P("Module1.bas"));
+    ASSERT_EQ(Run("options DumpArgument 1").Status, 0);
+    ASSERT_EQ(Run("options UseCallStack 1").Status, 0);
+    WriteFile(P("Project1.tnwk"), "# the team's options\r\nUseLineNo=0\r\n[Options]\r\n"
+                                  "dumpargument = 0\r\n");
+
+    Outcome o = Run("options " + Vbp());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Out, "DumpArgument  0  Project1.tnwk:4\nDumpVariable  1  default\n"
+                     "UseLineNo     0  Project1.tnwk:2\nShowProgress  1  default\n"
+                     "UseCallStack  1  settings\nMakeEXE       0  default\n"
+                     "CommentOut    0  default\nLineNoStyle   0  default\n");
+    o = Run("options " + Vbp() + " --option UseLineNo=1");
+    EXPECT_NE(o.Out.find("UseLineNo     1  --option\n"), std::string::npos) << o.Out;
+
+    o = Run("insert-all " + Vbp() + " --dry-run");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Out.find("+1:    Beep"), std::string::npos) << o.Out;
+    EXPECT_EQ(o.Out.find("call .AddArgumentsNames"), std::string::npos) << o.Out;
+    o = Run("insert-all " + Vbp() + " --dry-run --option uselineno=1 --option DumpArgument=1");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(o.Out.find("+1:    Beep"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("call .AddArgumentsNames"), std::string::npos) << o.Out;
+
+    const struct {
+        std::string OptionsFile; // "" for none
+        std::string Args;
+        std::string Says;
+    } errors[] = {
+        {"", "--option Frobnicate=1",
+         "unknown option \"Frobnicate\"; the options are DumpArgument, DumpVariable, "
+         "UseLineNo, ShowProgress, UseCallStack, MakeEXE, CommentOut, LineNoStyle"},
+        {"", "--option UseLineNo=2", "the value of UseLineNo must be 0 or 1, not \"2\""},
+        {"", "--option UseLineNo", "expected KEY=VALUE"},
+        {"UseLineNo=1\n\nFrobnicate=1\n", "", "Project1.tnwk(3): unknown option \"Frobnicate\""},
+        {"UseLineNo=yes\n", "", "Project1.tnwk(1): the value of UseLineNo must be 0 or 1"},
+        {"UseLineNo\n", "--option UseLineNo=1", "Project1.tnwk(1): expected KEY=VALUE"},
+    };
+    for (const auto& e : errors) {
+        SCOPED_TRACE(e.OptionsFile + e.Args);
+        fs::remove(P("Project1.tnwk"));
+        if (!e.OptionsFile.empty()) WriteFile(P("Project1.tnwk"), e.OptionsFile);
+        o = Run("insert-all " + Vbp() + " " + e.Args);
+        EXPECT_EQ(o.Status, 2) << o.Err;
+        EXPECT_NE(o.Err.find(e.Says), std::string::npos) << o.Err;
+        EXPECT_EQ(ReadFile(P("Module1.bas")), module);
+    }
+}
+
+// --out says where the copy's project file is (below DIR, when an item lies
+// outside the project's folder), and names the files an earlier copy left.
+TEST_F(CommandsTest, OutNamesTheCopysProjectFileAndFilesLeftThere) {
+    WriteFile(dir_ / "shared" / "Shared.bas",
+              Crlf("Attribute VB_Name = \"Shared\"\nPublic Sub S()\n    Beep\nEnd Sub\n"));
+    WriteFile(P("Project1.vbp"),
+              Crlf("Type=Exe\nModule=Module1; Module1.bas\n"
+                   "Module=Shared; ..\\shared\\Shared.bas\nName=\"Project1\"\n"));
+    const fs::path copy = dir_ / "copy";
+    Outcome o = Run("insert-all " + Vbp() + " --out " + copy.string());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(
+        o.Out.find("Project file of the copy: " + (copy / "p" / "Project1.vbp").string() + "\n"),
+        std::string::npos)
+        << o.Out;
+    EXPECT_TRUE(fs::exists(copy / "p" / "Project1.vbp"));
+    EXPECT_EQ(o.Err.find("did not write"), std::string::npos) << o.Err;
+
+    WriteFile(copy / "p" / "Old.bas", "left by an earlier copy");
+    o = Run("insert-all " + Vbp() + " --out " + copy.string());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(o.Err.find("holds 1 file that this copy did not write, left as they are: " +
+                         (copy / "p" / "Old.bas").string()),
+              std::string::npos)
+        << o.Err;
+    EXPECT_EQ(ReadFile(copy / "p" / "Old.bas"), "left by an earlier copy");
+
+    // Nothing written and everything written at once: refused.
+    o = Run("insert-all " + Vbp() + " --dry-run --out " + (dir_ / "other").string());
+    EXPECT_EQ(o.Status, 2);
+    EXPECT_NE(o.Err.find("--out"), std::string::npos) << o.Err;
+    EXPECT_FALSE(fs::exists(dir_ / "other"));
+}
+
+// A component named as the support form that is not a form stops insertion
+// with a message naming its file; the add-in's error report (which asks
+// Abort, Retry or Ignore on a terminal) is never shown.
+TEST_F(CommandsTest, ASupportFormNameClashIsAnErrorNotAQuestion) {
+    WriteFile(P("frmErrMn.cls"), Crlf("VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\n"
+                                      "Attribute VB_Name = \"frmErrMn\"\nOption Explicit\n"));
+    WriteFile(P("Project1.vbp"), Crlf("Type=Exe\nModule=Module1; Module1.bas\n"
+                                      "Class=frmErrMn; frmErrMn.cls\nName=\"Project1\"\n"));
+    const std::string module = ReadFile(P("Module1.bas"));
+    const Outcome o = Run("insert-all " + Vbp());
+    EXPECT_EQ(o.Status, 1);
+    EXPECT_EQ(o.Err.rfind("tnwk: frmErrMn.cls: the component frmErrMn is not a form", 0), 0u)
+        << o.Err;
+    EXPECT_EQ(o.Err.find("Run-Time Error"), std::string::npos) << o.Err;
+    EXPECT_EQ(ReadFile(P("Module1.bas")), module);
+}
+
+// A Japanese project read as Windows-1252 names files that do not exist:
+// the warning comes with a hint at --codepage.
+TEST_F(CommandsTest, AGarbledFileNameHintsAtTheCodePage) {
+    WriteFile(P("\xe8\xa8\x88.bas"), Crlf(kModule)); // 計.bas, in cp932 "\x8c\x76"
+    WriteFile(P("Project1.vbp"), Crlf("Type=Exe\nModule=Module1; \x8c\x76.bas\n"));
+    Outcome o = Run("info --json " + Vbp());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(o.Err.find("hint:"), std::string::npos) << o.Err;
+    EXPECT_NE(o.Err.find("--codepage (cp932"), std::string::npos) << o.Err;
+    o = Run("info --json --codepage cp932 " + Vbp());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Err.find("hint:"), std::string::npos) << o.Err;
+    EXPECT_NE(o.Out.find("\"procedures\": 2"), std::string::npos) << o.Out;
 }
 
 } // namespace
