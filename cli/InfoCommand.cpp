@@ -29,31 +29,6 @@ constexpr const char* kJsonKeys[9] = {
     "blankLines",           "commentedLines",        "codeLines",
     "tarnwickHandlerProcs", "userHandlerProcs",      "unprotectedProcs"};
 
-// No procedure at all in code whose bytes are mostly above 127 is what a
-// project in a double-byte code page (Japanese, Chinese, Korean) looks like
-// read as Windows-1252: a trail byte taken for a quote or a line's end hides
-// every declaration. Say so rather than leave bare zeros.
-void HintAtTheCodePage(ProjectSession& session, const Text& codePage) {
-    std::size_t bytes = 0, high = 0;
-    const auto components = session.Environment()->ActiveVBProject()->VBComponents();
-    for (long i = 1; i <= components->Count(); ++i) {
-        const auto code = components->Item(i)->CodeModule();
-        if (!code) continue;
-        code->ForEachLine(1, code->CountOfLines(), [&](long, std::string_view line) {
-            bytes += line.size();
-            for (const char c : line)
-                high += static_cast<unsigned char>(c) >= 0x80;
-        });
-    }
-    if (bytes == 0 || high * 50 < bytes) return;
-    std::cerr << "tnwk: hint: no procedure was found, and " << high * 100 / bytes
-              << "% of the code's bytes are above 127: the project may be written in another "
-                 "code page than "
-              << (codePage.empty() ? Text("Windows-1252") : codePage)
-              << "; try --codepage cp932 (Japanese), cp936 (Chinese), cp949 (Korean) or the "
-                 "one it was written in.\n";
-}
-
 int RunInfo(const InfoRequest& r) {
     auto progress = TerminalProgress::ForStandardError();
     progress->SetNameCodePage(r.CodePage);
@@ -75,7 +50,6 @@ int RunInfo(const InfoRequest& r) {
     }
 
     const auto rows = stats.Rows();
-    if (!rows.empty() && rows[0].Value == 0) HintAtTheCodePage(*session, r.CodePage);
     if (r.Json) {
         std::cout << "{";
         for (std::size_t i = 0; i < rows.size(); ++i)

@@ -240,6 +240,23 @@ TEST_F(CommandsTest, CheckIsACoverageGate) {
     o = Run("check " + Vbp());
     EXPECT_EQ(o.Status, 0) << o.Err;
     EXPECT_EQ(o.Out, "");
+
+    // A property's accessors count one by one here, once in info: the
+    // summary names both counts.
+    WriteFile(P("Class1.cls"),
+              Crlf("VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\n"
+                   "Attribute VB_Name = \"Class1\"\nPrivate m As Long\n"
+                   "Public Property Get Value() As Long\n    Value = m\nEnd Property\n"
+                   "Public Property Let Value(ByVal v As Long)\n    m = v\nEnd Property\n"));
+    WriteFile(P("Project1.vbp"), Crlf("Type=Exe\nModule=Module1; Module1.bas\n"
+                                      "Class=Class1; Class1.cls\nName=\"Project1\"\n"));
+    o = Run("check " + Vbp());
+    EXPECT_NE(o.Err.find("2 of 4 procedures have error handling, 0 accepted by the allow list, 2 "
+                         "without (each accessor of a property counts on its own; info, counting "
+                         "a property once, finds 3)."),
+              std::string::npos)
+        << o.Err;
+    EXPECT_NE(Run("info --json " + Vbp()).Out.find("\"procedures\": 3,"), std::string::npos);
 }
 
 // Scopes: one component, or every project of a group.
