@@ -35,6 +35,7 @@ struct CheckOptions {
     Text CodePage;
     Text Allow;
     bool Json = false;
+    std::vector<std::string> Options; // KEY=VALUE, for this run
 };
 
 // "Component.Procedure" per line, letter case ignored as Basic ignores it;
@@ -105,8 +106,12 @@ void RegisterCheckCommand(CLI::App& app) {
         ->type_name("FILE");
     check->add_flag("--json", options->Json, "Print a JSON object instead of lines");
     AddCodePageOption(*check, options->CodePage);
+    // The same options as the generation commands of the pipeline, read the
+    // same way: a bad one fails the gate as a usage error.
+    AddRunOptionsOption(*check, options->Options);
     check->callback([options] {
         RunCommand([&] {
+            UseRunOptions(options->Project, options->Options);
             std::map<Text, AllowEntry> allowed = options->Allow.empty()
                                                      ? std::map<Text, AllowEntry>()
                                                      : ReadAllowList(options->Allow);

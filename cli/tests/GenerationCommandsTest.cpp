@@ -709,13 +709,15 @@ TEST_F(CommandsTest, OptionsForOneRunAndTheProjectsOptionsFile) {
         {"UseLineNo\n", "--option UseLineNo=1", "Project1.tnwk(1): expected KEY=VALUE"},
     };
     for (const auto& e : errors) {
-        SCOPED_TRACE(e.OptionsFile + e.Args);
-        fs::remove(P("Project1.tnwk"));
-        if (!e.OptionsFile.empty()) WriteFile(P("Project1.tnwk"), e.OptionsFile);
-        o = Run("insert-all " + Vbp() + " " + e.Args);
-        EXPECT_EQ(o.Status, 2) << o.Err;
-        EXPECT_NE(o.Err.find(e.Says), std::string::npos) << o.Err;
-        EXPECT_EQ(ReadFile(P("Module1.bas")), module);
+        for (const char* command : {"insert-all", "check"}) {
+            SCOPED_TRACE(command + (" " + e.OptionsFile) + e.Args);
+            fs::remove(P("Project1.tnwk"));
+            if (!e.OptionsFile.empty()) WriteFile(P("Project1.tnwk"), e.OptionsFile);
+            o = Run(command + (" " + Vbp()) + " " + e.Args);
+            EXPECT_EQ(o.Status, 2) << o.Err;
+            EXPECT_NE(o.Err.find(e.Says), std::string::npos) << o.Err;
+            EXPECT_EQ(ReadFile(P("Module1.bas")), module);
+        }
     }
 }
 
