@@ -50,8 +50,8 @@ void RunCommand(const std::function<int()>& body) {
     } catch (const VBError& e) {
         for (std::size_t at = 0, end = 0; at < e.Description.size(); at = end + 1) {
             end = std::min(e.Description.find('\n', at), e.Description.size());
-            std::cerr << "tnwk: "
-                      << Printable(std::string_view(e.Description).substr(at, end - at)) << '\n';
+            std::cerr << "tnwk: " << Printable(std::string_view(e.Description).substr(at, end - at))
+                      << '\n';
         }
         ExitStatus() = kRunFailed;
     } catch (const std::exception& e) {
@@ -99,8 +99,9 @@ void UseRunOptions(const Text& project, const std::vector<std::string>& settings
 
 void AddCodePageOption(CLI::App& command, Text& codePage) {
     // tnwk-ide spells it --code-page; both programs take both spellings.
-    command.add_option("--codepage,--code-page", codePage,
-                       "The code page of the project's files (default Windows-1252)")
+    command
+        .add_option("--codepage,--code-page", codePage,
+                    "The code page of the project's files (default Windows-1252)")
         ->type_name("NAME");
 }
 

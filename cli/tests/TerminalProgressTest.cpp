@@ -71,7 +71,8 @@ TEST(TerminalProgress, NamesInTheTerminalsCharacterSet) {
         std::string Shown;    // bytes on the terminal
     } cases[] = {
         {"es_ES.UTF-8", "", "Procesando: Conexi\xf3n", "Procesando: Conexi\xc3\xb3n"},
-        {"ru_RU.UTF-8", "cp1251", "\xd1\xf3\xec\xec\xe0", "\xd0\xa1\xd1\x83\xd0\xbc\xd0\xbc\xd0\xb0"},
+        {"ru_RU.UTF-8", "cp1251", "\xd1\xf3\xec\xec\xe0",
+         "\xd0\xa1\xd1\x83\xd0\xbc\xd0\xbc\xd0\xb0"},
         {"es_ES.ISO-8859-1", "", "Conexi\xf3n", "Conexi\xf3n"},
         {"ja_JP.eucJP", "cp932", "\x8c\x76", "\xb7\xd7"},
         {"C.UTF-8", "", "Line\x1b[2J", "Line?[2J"},
