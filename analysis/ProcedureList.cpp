@@ -30,6 +30,8 @@ ProcedureRow RowOf(const vbide::VBComponent& component, clsProc& proc) {
         row.HasErrorHandler = proc.HasErrorHandler();
         row.HasHiddenErrorHandler = proc.HasHiddenErrorHandler();
     }
+    // A Declare or Event statement ends with its declaration.
+    if (!row.IsBodedProc) row.EndProcLine = row.BeginLine;
     bool unknownTypes = false;
     if (row.IsBodedProc && proc.ProcKindBasic() != 0) {
         proc.UpdateArguments(unknownTypes);

@@ -21,7 +21,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -31,21 +30,28 @@ namespace tnwk {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 struct CheckOptions {
     Text Project;
     Text CodePage;
     Text Allow;
     bool Json = false;
+    std::vector<std::string> Options; // KEY=VALUE, for this run
 };
 
 // "Component.Procedure" per line, letter case ignored as Basic ignores it;
-// blank lines and lines starting with # or ' are comments.
-std::set<Text> ReadAllowList(const Text& path) {
-    std::set<Text> allowed;
+// blank lines and lines starting with # or ' are comments. Each entry keeps
+// its line, for the warning about one that matches nothing. A list that
+// cannot be read or has a line of another form is an error in what the
+// user gave (exit 2), not a verdict on the project.
+struct AllowEntry {
+    long Line;
+    Text Written; // as the list writes it
+};
+
+std::map<Text, AllowEntry> ReadAllowList(const Text& path) {
+    std::map<Text, AllowEntry> allowed;
     const auto bytes = host::ReadFileBytes(platform::PathFromUtf8(path));
-    if (!bytes) RaiseError(53, {}, path + ": the allow list cannot be read");
+    if (!bytes) throw InputError(path + ": the allow list cannot be read");
     long number = 0;
     for (std::size_t at = 0, end = 0; at < bytes->size(); at = end + 1) {
         end = std::min(bytes->find('\n', at), bytes->size());
@@ -57,30 +63,32 @@ std::set<Text> ReadAllowList(const Text& path) {
         if (start == Text::npos || line[start] == '#' || line[start] == '\'') continue;
         line = line.substr(start);
         if (line.find('.') == Text::npos || line.front() == '.' || line.back() == '.')
-            RaiseError(5, {},
-                       path + "(" + std::to_string(number) +
-                           "): expected Component.Procedure, got \"" + line + "\"");
-        allowed.insert(LowerAscii(line));
+            throw InputError(path + "(" + std::to_string(number) +
+                             "): expected Component.Procedure, got \"" + line + "\"");
+        allowed.emplace(LowerAscii(line), AllowEntry{number, line});
     }
     return allowed;
+}
+
+// The kind of a procedure from its display name: "Property Get" of
+// "Property Get Value".
+Text KindOf(const Text& formatedName, const Text& member) {
+    const Text tail = " " + member;
+    if (formatedName.size() > tail.size() &&
+        EqualsNoCase(std::string_view(formatedName).substr(formatedName.size() - tail.size()),
+                     tail))
+        return formatedName.substr(0, formatedName.size() - tail.size());
+    return formatedName;
 }
 
 struct Uncovered {
     Text Component;
     Text Procedure; // the member's name
-    Text Kind;      // the display name, "Property Get Value"
+    Text Kind;      // "Sub", "Function", "Property Get"
+    Text Shown;     // the display name, "Property Get Value"
     Text File;
     long Line = 0;
 };
-
-// A path as the user would type it from here: relative to the working folder
-// when the file lies below it.
-Text Shown(const Text& file) {
-    std::error_code ec;
-    const fs::path relative = platform::PathFromUtf8(file).lexically_relative(fs::current_path(ec));
-    if (ec || relative.empty() || *relative.begin() == "..") return file;
-    return relative.string();
-}
 
 } // namespace
 
@@ -89,24 +97,34 @@ void RegisterCheckCommand(CLI::App& app) {
     CLI::App* check = app.add_subcommand(
         "check", "List the procedures without error handling; exit 1 when there is any");
     check->add_option("PROJECT", options->Project, "The project (.vbp) or group (.vbg)")
+        ->type_name("")
         ->required();
     check
         ->add_option("--allow", options->Allow,
                      "A file of procedures to accept, one Component.Procedure per line")
-        ->check(NotEmpty, "FILE");
+        ->check(NotEmpty, "")
+        ->type_name("FILE");
     check->add_flag("--json", options->Json, "Print a JSON object instead of lines");
     AddCodePageOption(*check, options->CodePage);
+    // The same options as the generation commands of the pipeline, read the
+    // same way: a bad one fails the gate as a usage error.
+    AddRunOptionsOption(*check, options->Options);
     check->callback([options] {
         RunCommand([&] {
-            const std::set<Text> allowed =
-                options->Allow.empty() ? std::set<Text>() : ReadAllowList(options->Allow);
+            UseRunOptions(options->Project, options->Options);
+            std::map<Text, AllowEntry> allowed = options->Allow.empty()
+                                                     ? std::map<Text, AllowEntry>()
+                                                     : ReadAllowList(options->Allow);
             // A module that cannot be read would be left out of the count,
             // and the gate pass without it: that is an error (Open's default).
             const auto session = ProjectSession::Open(options->Project, options->CodePage);
             const auto project = session->Environment()->ActiveVBProject();
             const Utf8 utf8(options->CodePage);
 
-            long procedures = 0, accepted = 0;
+            // procedures counts each accessor of a property; firstKinds only
+            // the first one a property has, as info and the Project
+            // Information window count.
+            long procedures = 0, firstKinds = 0, accepted = 0;
             std::vector<Uncovered> uncovered;
             // Each component's file and the file line of each of its code
             // lines (the project as loaded is the project on disk).
@@ -119,29 +137,47 @@ void RegisterCheckCommand(CLI::App& app) {
             for (long i = 1; i <= components->Count(); ++i) {
                 const auto c = components->Item(i);
                 if (c->CodeModule())
-                    files[c->Name()] = {Shown(session->FileOf(*c)),
+                    files[c->Name()] = {session->ShownName(session->FileOf(*c)),
                                         c->CodeModule()->FileLinesOfCode()};
             }
+            std::set<Text> named; // every Component.Procedure of the project
+            Text previous;
             for (const ProcedureRow& r : ListProcedures(*project)) {
+                const Text key = LowerAscii(r.Component + "." + r.Member);
+                const bool firstKind = key != previous;
+                previous = key;
+                named.insert(key);
                 if (IsSupportClass(r.Component) || !r.IsBodedProc || !r.IsExpandedProc) continue;
                 ++procedures;
+                if (firstKind) ++firstKinds;
                 if (r.HasGotoHell || r.HasErrorHandler) continue;
-                if (allowed.count(LowerAscii(r.Component + "." + r.Member))) {
+                if (allowed.count(key)) {
                     ++accepted;
                     continue;
                 }
                 const Where& where = files[r.Component];
                 const auto line = static_cast<std::size_t>(r.PrototypeLine);
-                uncovered.push_back({r.Component, r.Member, r.FormatedName, where.File,
+                uncovered.push_back({r.Component, r.Member, KindOf(r.FormatedName, r.Member),
+                                     r.FormatedName, where.File,
                                      line < where.Lines.size() ? where.Lines[line] : 0});
             }
+            // An entry that names no procedure accepts nothing now, and would
+            // silently accept a procedure of that name added later.
+            std::vector<std::pair<long, Text>> stale;
+            for (const auto& [key, entry] : allowed)
+                if (!named.count(key)) stale.emplace_back(entry.Line, entry.Written);
+            std::sort(stale.begin(), stale.end());
+            for (const auto& [line, entry] : stale)
+                std::cerr << Printable(options->Allow) << ':' << line
+                          << ": warning: " << utf8.Shown(entry)
+                          << " names no procedure of the project\n";
 
             if (options->Json) {
                 nlohmann::json list = nlohmann::json::array();
                 for (const Uncovered& u : uncovered)
                     list.push_back({{"component", utf8(u.Component)},
                                     {"procedure", utf8(u.Procedure)},
-                                    {"kind", utf8(u.Kind)},
+                                    {"kind", u.Kind},
                                     {"file", u.File},
                                     {"line", u.Line}});
                 const nlohmann::json out = {
@@ -153,13 +189,18 @@ void RegisterCheckCommand(CLI::App& app) {
                 for (const Uncovered& u : uncovered)
                     std::cout << Printable(u.File) << ':' << u.Line << ": "
                               << utf8.Shown(u.Component) << '.' << utf8.Shown(u.Procedure) << " ("
-                              << utf8.Shown(u.Kind) << ") has no error handling\n";
+                              << utf8.Shown(u.Shown) << ") has no error handling\n";
             }
             const long handled = procedures - accepted - static_cast<long>(uncovered.size());
             std::cerr << "check: " << handled << " of " << procedures
                       << (procedures == 1 ? " procedure has" : " procedures have")
                       << " error handling, " << accepted << " accepted by the allow list, "
-                      << uncovered.size() << " without.\n";
+                      << uncovered.size() << " without";
+            if (firstKinds != procedures)
+                std::cerr << " (each accessor of a property counts on its own; info, counting "
+                             "a property once, finds "
+                          << firstKinds << ")";
+            std::cerr << ".\n";
             return uncovered.empty() ? 0 : kRunFailed;
         });
     });

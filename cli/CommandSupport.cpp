@@ -1,5 +1,7 @@
 #include "cli/CommandSupport.h"
 
+#include "cli/Commands.h"
+#include "generator/GenerationOptions.h"
 #include "shell/runtime/Err.h"
 
 #include <CLI/CLI.hpp>
@@ -42,11 +44,14 @@ Text Printable(std::string_view text, bool lineBreaks) {
 void RunCommand(const std::function<int()>& body) {
     try {
         ExitStatus() = body();
+    } catch (const InputError& e) {
+        std::cerr << "tnwk: " << Printable(e.what(), true) << '\n';
+        ExitStatus() = kUsageError;
     } catch (const VBError& e) {
         for (std::size_t at = 0, end = 0; at < e.Description.size(); at = end + 1) {
             end = std::min(e.Description.find('\n', at), e.Description.size());
-            std::cerr << "tnwk: "
-                      << Printable(std::string_view(e.Description).substr(at, end - at)) << '\n';
+            std::cerr << "tnwk: " << Printable(std::string_view(e.Description).substr(at, end - at))
+                      << '\n';
         }
         ExitStatus() = kRunFailed;
     } catch (const std::exception& e) {
@@ -59,10 +64,45 @@ std::string NotEmpty(const std::string& value) {
     return value.empty() ? "an empty value names no file or folder" : std::string();
 }
 
+void AddRunOptionsOption(CLI::App& command, std::vector<std::string>& settings) {
+    command
+        .add_option("--option", settings,
+                    "A generation option for this run, KEY=VALUE (repeatable); above the "
+                    "project's options file and the user's settings")
+        ->type_name("KEY=VALUE")
+        ->check(
+            [](const std::string& text) {
+                OptionKey key{};
+                Text value;
+                return ParseOptionSetting(text, key, value);
+            },
+            "");
+}
+
+void UseRunOptions(const Text& project, const std::vector<std::string>& settings) {
+    RunOptions options;
+    for (const std::string& text : settings) {
+        OptionKey key{};
+        Text value;
+        const Text why = ParseOptionSetting(text, key, value);
+        if (!why.empty()) throw InputError("--option " + text + ": " + why);
+        options.CommandLine.emplace_back(key, RunOptionValue{value, "--option"});
+    }
+    if (!project.empty()) {
+        Text error;
+        auto fromFile = ReadProjectOptions(ProjectOptionsFile(project), error);
+        if (!fromFile) throw InputError(error);
+        options.ProjectFile = std::move(*fromFile);
+    }
+    SetRunOptions(std::move(options));
+}
+
 void AddCodePageOption(CLI::App& command, Text& codePage) {
     // tnwk-ide spells it --code-page; both programs take both spellings.
-    command.add_option("--codepage,--code-page", codePage,
-                       "The code page of the project's files (default Windows-1252)");
+    command
+        .add_option("--codepage,--code-page", codePage,
+                    "The code page of the project's files (default Windows-1252)")
+        ->type_name("NAME");
 }
 
 } // namespace tnwk

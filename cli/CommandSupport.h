@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,10 +26,24 @@ inline constexpr int kCancelled = 130;
 // The status main returns; a command's callback sets it (0 unless it does).
 int& ExitStatus();
 
+// An error in what the user gave the command besides its arguments (an
+// options file, an allow list): the status becomes 2, as for a usage error.
+class InputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Runs a command's body: a run-time error is printed as "tnwk: <description>"
 // (the descriptions name the file and line; each line of one gets the prefix)
-// and the status becomes 1.
+// and the status becomes 1; an InputError makes it 2.
 void RunCommand(const std::function<int()>& body);
+
+// Adds "--option KEY=VALUE" (repeatable): a generation option for this run.
+void AddRunOptionsOption(CLI::App& command, std::vector<std::string>& settings);
+// Sets this run's options: the command line's, then those of the project's
+// options file (ProjectOptionsFile); raises InputError naming the file and
+// line of a setting that is not one.
+void UseRunOptions(const Text& project, const std::vector<std::string>& settings);
 
 // Adds "--codepage NAME" to a command that reads a project.
 void AddCodePageOption(CLI::App& command, Text& codePage);
@@ -95,8 +111,9 @@ public:
     virtual void CheckCopyTarget(const Text& dir) = 0;
     // Writes the complete project, changes applied, into dir; returns the
     // path of the active project's copy. A copy that fails takes away the
-    // files and folders it made.
-    virtual Text SaveAllTo(const Text& dir) = 0;
+    // files and folders it made. `kept`, when given, receives the files in
+    // dir that the copy did not write.
+    virtual Text SaveAllTo(const Text& dir, std::vector<Text>* kept = nullptr) = 0;
     // Whether SaveChanged and SaveAllTo write a file that has other names
     // (hard links) in place, so that every name sees the new text, instead
     // of refusing it; and the files the last of them wrote so.
@@ -105,6 +122,10 @@ public:
 
     // The file a component is read from ("" when it has none).
     virtual Text FileOf(const vbide::VBComponent& component) = 0;
+    // A component's file as messages name it: relative to the folder of the
+    // project that lists it, with forward slashes ("modA.bas",
+    // "../shared/x.bas"), which --at takes back. Any other path as given.
+    virtual Text ShownName(const Text& file) = 0;
 
     // Frees the memory the component's code takes until it is used again: the
     // host keeps it in a scratch file meanwhile, and saves, copies and diffs

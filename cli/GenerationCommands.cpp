@@ -109,8 +109,14 @@ bool SplitAt(const Text& at, Text& file, long& line) {
 }
 
 int RunGeneration(const GenerationRequest& r) {
+    UseRunOptions(r.Project, r.Options);
     if (!r.BuildCommand.empty()) platform::SetEnv("TNWK_BUILD_COMMAND", r.BuildCommand);
+    auto progress = TerminalProgress::ForStandardError();
+    progress->SetNameCodePage(r.CodePage);
+    // Loading a large project takes seconds before the walk shows anything.
+    progress->Phase("Loading " + Printable(r.Project) + "...");
     std::unique_ptr<ProjectSession> session = ProjectSession::Open(r.Project, r.CodePage);
+    progress->EndPhase();
     session->WriteHardLinksInPlace(r.HardLinksInPlace);
     if (!r.OutDir.empty()) session->CheckCopyTarget(r.OutDir); // before any work is done
     if (!r.AllProject) {
@@ -126,7 +132,6 @@ int RunGeneration(const GenerationRequest& r) {
     auto presenter =
         std::make_shared<CountingPresenter>(std::make_shared<TerminalReportPresenter>());
     SupportForm().SetPresenter(presenter);
-    auto progress = TerminalProgress::ForStandardError();
     // Ctrl+C is the Cancel button; the signal only marks it, the run's
     // DoEvents delivers it. It stays so through the save, which stops
     // before it replaces any file when one comes first.
@@ -142,6 +147,26 @@ int RunGeneration(const GenerationRequest& r) {
         projects.clear();
         for (long p = 1; p <= session->ProjectCount(); ++p)
             projects.push_back(p);
+    }
+    // A component named as the support form that is not a form is an error
+    // in the project, told before the walk: the add-in's error report would
+    // ask Abort, Retry or Ignore, and a build must never wait on a question.
+    if (r.Add) {
+        for (long project : projects) {
+            if (project > 0) session->ActivateProject(project);
+            const auto components = session->Environment()->ActiveVBProject()->VBComponents();
+            for (long i = 1; i <= components->Count(); ++i) {
+                const auto c = components->Item(i);
+                if (!IsSupportClass(c->Name()) || c->Type() == vbide::vbext_ct_VBForm) continue;
+                const Text file = session->ShownName(session->FileOf(*c));
+                RaiseError(5, {},
+                           (file.empty() ? r.Project : file) + ": the component " + c->Name() +
+                               " is not a form, but the inserted code calls the support form "
+                               "frmErrMn. Rename that component (or remove it) and run the "
+                               "command again; nothing was written.");
+            }
+        }
+        if (r.AllProjects) session->ActivateProject(projects.front());
     }
 
     clsErrorHandler& inserter = ErrorHandlerInstance();
@@ -176,8 +201,13 @@ int RunGeneration(const GenerationRequest& r) {
         if (cancelled) break;
     }
 
+    // FILE:LINE: as compilers write it, so that editors jump there: the file
+    // as the project names it, the line as it is on disk.
+    const Utf8 utf8(r.CodePage);
     for (const GenerationWarning& w : warnings)
-        std::cerr << "tnwk: warning: " << Printable(w.Message) << '\n';
+        std::cerr << (w.File.empty() ? utf8.Shown(w.Component)
+                                     : Printable(session->ShownName(w.File)))
+                  << ':' << w.FileLine << ": warning: " << utf8.Shown(w.Detail) << '\n';
     inserter.Out.reset();
     gVBInstance.reset();
 
@@ -210,6 +240,11 @@ int RunGeneration(const GenerationRequest& r) {
     // A signal to stop that comes while the files are written leaves every
     // one as it was.
     const auto saving = [&](const std::function<long()>& save) -> std::optional<long> {
+        progress->Phase("Saving...");
+        struct EndPhase {
+            TerminalProgress& Progress;
+            ~EndPhase() { Progress.EndPhase(); }
+        } endPhase{*progress};
         try {
             // A Ctrl+C noted after the walk's last look for one cancels too.
             if (platform::TakeInterrupt()) RaiseError(18);
@@ -254,11 +289,22 @@ int RunGeneration(const GenerationRequest& r) {
     if (!r.OutDir.empty()) {
         const long files = session->ChangedFileCount();
         Text copy;
+        std::vector<Text> kept;
         if (!saving([&] {
-                copy = session->SaveAllTo(r.OutDir);
+                copy = session->SaveAllTo(r.OutDir, &kept);
                 return 0L;
             }))
             return kCancelled;
+        // What an earlier copy left (a module since taken out of the project,
+        // a build's output) would pass for part of this one.
+        if (!kept.empty()) {
+            std::cerr << "tnwk: warning: " << Printable(r.OutDir) << " holds " << kept.size()
+                      << (kept.size() == 1 ? " file" : " files")
+                      << " that this copy did not write, left as they are:";
+            for (std::size_t i = 0; i < kept.size() && i < 5; ++i)
+                std::cerr << (i ? ", " : " ") << Printable(kept[i]);
+            std::cerr << (kept.size() > 5 ? ", ...\n" : "\n");
+        }
         const bool built = build([&](long project) {
             if (project == 0) return BuildCopy(copy, r.CodePage);
             // The copy names the active project's file: this project's, so
@@ -266,8 +312,11 @@ int RunGeneration(const GenerationRequest& r) {
             session->ActivateProject(project);
             BuildCopy(session->SaveAllTo(r.OutDir), r.CodePage);
         });
+        // The copy's project file, which a build script goes on with: with
+        // items outside the project's folder it lies below DIR.
         std::cout << r.Name << ": " << summary(files) << " changed; the project was written to "
-                  << r.OutDir << ".\n";
+                  << r.OutDir << ".\n"
+                  << "Project file of the copy: " << copy << '\n';
         return built ? 0 : kRunFailed;
     }
     const std::optional<long> saved = saving([&] { return session->SaveChanged(); });
@@ -291,11 +340,15 @@ void AddGenerationCommand(CLI::App& app, const char* name, const char* descripti
     request->AllProject = allProject;
     CLI::App* c = app.add_subcommand(name, description);
     c->add_option("PROJECT", request->Project, "The project (.vbp) or project group (.vbg)")
+        ->type_name("")
         ->required();
     AddCodePageOption(*c, request->CodePage);
+    AddRunOptionsOption(*c, request->Options);
     c->add_option("--build-command", request->BuildCommand,
-                  "The command that builds the project ({project} is the .vbp's path)");
-    c->add_flag("--dry-run", request->DryRun, "Write nothing; print a unified diff of the changes");
+                  "The command that builds the project ({project} is the .vbp's path)")
+        ->type_name("CMD");
+    CLI::Option* dryRun = c->add_flag("--dry-run", request->DryRun,
+                                      "Write nothing; print a unified diff of the changes");
     c->add_flag("--write-hard-links-in-place", request->HardLinksInPlace,
                 "Write a file that has other names (hard links) in place, so that every name "
                 "sees the new text, its old contents kept until the save is done; without "
@@ -303,13 +356,19 @@ void AddGenerationCommand(CLI::App& app, const char* name, const char* descripti
     c->add_option("--line-numbers", request->LineNumbers,
                   "procedure: 1, 2, 3 ... in each procedure; source: the line in the file "
                   "(default: the option LineNoStyle)")
-        ->check(CLI::IsMember({"procedure", "source"}));
+        ->check(CLI::IsMember({"procedure", "source"}).description(""))
+        ->type_name("procedure|source");
     if (allProject) {
+        // A dry run writes nothing, a copy everything: together they would
+        // leave the reader guessing which one happened.
         c->add_option("--out", request->OutDir,
                       "Write the complete project, changes applied, into this folder")
-            ->check(NotEmpty, "DIR");
+            ->check(NotEmpty, "")
+            ->type_name("DIR")
+            ->excludes(dryRun);
         c->add_option("--component", request->Component,
-                      "Only the procedures of this component (its name, as in the project)");
+                      "Only the procedures of this component (its name, as in the project)")
+            ->type_name("NAME");
         c->add_flag("--all-projects", request->AllProjects,
                     "Every project of a group, not only the start-up project");
     } else {
@@ -322,7 +381,8 @@ void AddGenerationCommand(CLI::App& app, const char* name, const char* descripti
                     return SplitAt(v, file, line) ? std::string()
                                                   : "expected FILE:LINE, got '" + v + "'";
                 },
-                "FILE:LINE");
+                "")
+            ->type_name("FILE:LINE");
     }
     c->callback([request] { RunCommand([request] { return RunGeneration(*request); }); });
 }

@@ -3,6 +3,9 @@
 
 #include "shell/runtime/Variant.h"
 
+#include <string>
+#include <vector>
+
 namespace tnwk {
 
 struct GenerationRequest {
@@ -15,10 +18,11 @@ struct GenerationRequest {
     Text OutDir;            // write the complete project here instead
     Text BuildCommand;      // empty: TNWK_BUILD_COMMAND
     bool DryRun = false;
-    Text Component;                // empty: every component (entire-project commands)
-    bool AllProjects = false;      // every project of a group, not only the active one
-    Text LineNumbers;              // "procedure" or "source"; empty: the option LineNoStyle
-    bool HardLinksInPlace = false; // write a file with other hard links in place
+    Text Component;                   // empty: every component (entire-project commands)
+    bool AllProjects = false;         // every project of a group, not only the active one
+    Text LineNumbers;                 // "procedure" or "source"; empty: the option LineNoStyle
+    bool HardLinksInPlace = false;    // write a file with other hard links in place
+    std::vector<std::string> Options; // KEY=VALUE, for this run
 };
 
 // FILE:LINE, split at the last colon (a file name may hold one); false when

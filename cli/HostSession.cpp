@@ -108,8 +108,12 @@ public:
             std::fprintf(stderr, "tnwk: warning: %s\n", Printable(note).c_str());
         ws_->CheckCopyTarget(platform::PathFromUtf8(dir));
     }
-    Text SaveAllTo(const Text& dir) override {
-        return platform::Utf8FromPath(ws_->SaveTo(platform::PathFromUtf8(dir)));
+    Text SaveAllTo(const Text& dir, std::vector<Text>* kept) override {
+        std::vector<fs::path> old;
+        const fs::path copy = ws_->SaveTo(platform::PathFromUtf8(dir), kept ? &old : nullptr);
+        for (const fs::path& f : old)
+            kept->push_back(platform::Utf8FromPath(f));
+        return platform::Utf8FromPath(copy);
     }
 
     void WriteHardLinksInPlace(bool on) override { ws_->SetWriteLinkedInPlace(on); }
@@ -125,6 +129,18 @@ public:
             for (const auto& c : project->Components())
                 if (c.get() == &component) return c->File().string();
         return {};
+    }
+
+    Text ShownName(const Text& file) override {
+        for (const auto& project : ws_->Projects())
+            for (const auto& c : project->Components())
+                if (!file.empty() && c->File().string() == file) {
+                    Text shown = platform::Utf8FromPath(
+                        c->File().lexically_relative(project->File().parent_path()));
+                    std::replace(shown.begin(), shown.end(), '\\', '/');
+                    if (!shown.empty()) return shown;
+                }
+        return file;
     }
 
     void Spill(const vbide::VBComponent& component) override {
@@ -166,8 +182,21 @@ std::unique_ptr<ProjectSession> ProjectSession::Open(const Text& path, const Tex
     if (!codePage.empty()) options.CodePage = codePage;
     options.EveryItemMustLoad = items == Items::MustLoad;
     auto ws = host::Workspace::Open(platform::PathFromUtf8(path), options);
-    for (const std::string& w : ws->Warnings())
+    bool nonAscii = false;
+    for (const std::string& w : ws->Warnings()) {
         std::fprintf(stderr, "tnwk: warning: %s\n", Printable(w).c_str());
+        nonAscii = nonAscii || std::any_of(w.begin(), w.end(), [](char c) {
+                       return static_cast<unsigned char>(c) >= 0x80;
+                   });
+    }
+    // An item's file name decoded with the wrong code page names no file:
+    // the project then seems empty, and the garbled name is the only clue.
+    if (nonAscii)
+        std::fprintf(stderr,
+                     "tnwk: hint: a file name above holds characters beyond ASCII, decoded as %s; "
+                     "if it looks garbled, give the project's code page with --codepage (cp932 "
+                     "Japanese, cp936 Chinese, cp949 Korean, cp1251 Cyrillic, ...).\n",
+                     codePage.empty() ? "Windows-1252" : Printable(codePage).c_str());
     if (!ws->ActiveProject()) RaiseError(5, {}, path + ": the file holds no project");
     return std::make_unique<HostSession>(std::move(ws));
 }

@@ -30,10 +30,13 @@ constexpr const char* kJsonKeys[9] = {
     "tarnwickHandlerProcs", "userHandlerProcs",      "unprotectedProcs"};
 
 int RunInfo(const InfoRequest& r) {
+    auto progress = TerminalProgress::ForStandardError();
+    progress->SetNameCodePage(r.CodePage);
+    progress->Phase("Loading " + Printable(r.Project) + "...");
     std::unique_ptr<ProjectSession> session =
         ProjectSession::Open(r.Project, r.CodePage, ProjectSession::Items::MayLack);
+    progress->EndPhase();
     gVBInstance = session->Environment();
-    auto progress = TerminalProgress::ForStandardError();
     SetInterruptHandler([progress] { progress->Cancel(); });
     ProjectStatistics stats;
     stats.Count(progress);
@@ -76,6 +79,7 @@ void RegisterInfoCommand(CLI::App& app) {
     CLI::App* c =
         app.add_subcommand("info", "Project Information: lines, procedures, variables, handlers");
     c->add_option("PROJECT", request->Project, "The project (.vbp) or project group (.vbg)")
+        ->type_name("")
         ->required();
     AddCodePageOption(*c, request->CodePage);
     c->add_flag("--json", request->Json, "Print the counts as one JSON object");

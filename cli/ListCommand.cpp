@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <iostream>
+#include <map>
 #include <memory>
 
 namespace tnwk {
@@ -34,20 +35,46 @@ Text Joined(const std::vector<Text>& names, const Utf8& utf8) {
     return out;
 }
 
-void PrintTable(const std::vector<ProcedureRow>& rows, const Utf8& utf8) {
-    std::cout << "component\tmember\tprocedure\tprototype\tbegin\tend\tboded\texpanded\t"
+// Where each component's code lies: its file as messages name it and the
+// file line of each code line. A row's lines become lines of the file, which
+// an editor shows and --at takes.
+struct Where {
+    Text File;
+    std::vector<long> Lines;
+    long operator()(long codeLine) const {
+        const auto at = static_cast<std::size_t>(codeLine);
+        return codeLine >= 1 && at < Lines.size() ? Lines[at] : codeLine;
+    }
+};
+using Places = std::map<Text, Where>;
+
+Places PlacesOf(ProjectSession& session, vbide::VBProject& project) {
+    Places places;
+    const auto components = project.VBComponents();
+    for (long i = 1; i <= components->Count(); ++i) {
+        const auto c = components->Item(i);
+        if (const auto code = c->CodeModule())
+            places[c->Name()] = {session.ShownName(session.FileOf(*c)), code->FileLinesOfCode()};
+    }
+    return places;
+}
+
+void PrintTable(const std::vector<ProcedureRow>& rows, const Utf8& utf8, Places& places) {
+    std::cout << "component\tmember\tprocedure\tfile\tprototype\tbegin\tend\tboded\texpanded\t"
                  "gotohell\thandler\thidden\targuments\tvariables\n";
     for (const ProcedureRow& r : rows) {
+        const Where& at = places[r.Component];
         std::cout << utf8.Shown(r.Component) << '\t' << utf8.Shown(r.Member) << '\t'
-                  << utf8.Shown(r.FormatedName) << '\t' << r.PrototypeLine << '\t' << r.BeginLine
-                  << '\t' << r.EndProcLine << '\t' << YesNo(r.IsBodedProc) << '\t'
-                  << YesNo(r.IsExpandedProc) << '\t' << YesNo(r.HasGotoHell) << '\t'
-                  << YesNo(r.HasErrorHandler) << '\t' << YesNo(r.HasHiddenErrorHandler) << '\t'
-                  << Joined(r.Arguments, utf8) << '\t' << Joined(r.Variables, utf8) << '\n';
+                  << utf8.Shown(r.FormatedName) << '\t' << Printable(at.File) << '\t'
+                  << at(r.PrototypeLine) << '\t' << at(r.BeginLine) << '\t' << at(r.EndProcLine)
+                  << '\t' << YesNo(r.IsBodedProc) << '\t' << YesNo(r.IsExpandedProc) << '\t'
+                  << YesNo(r.HasGotoHell) << '\t' << YesNo(r.HasErrorHandler) << '\t'
+                  << YesNo(r.HasHiddenErrorHandler) << '\t' << Joined(r.Arguments, utf8) << '\t'
+                  << Joined(r.Variables, utf8) << '\n';
     }
 }
 
-void PrintJson(const std::vector<ProcedureRow>& rows, const Utf8& utf8) {
+void PrintJson(const std::vector<ProcedureRow>& rows, const Utf8& utf8, Places& places) {
     auto names = [&](const std::vector<Text>& list) {
         nlohmann::json a = nlohmann::json::array();
         for (const Text& n : list)
@@ -56,13 +83,15 @@ void PrintJson(const std::vector<ProcedureRow>& rows, const Utf8& utf8) {
     };
     nlohmann::json out = nlohmann::json::array();
     for (const ProcedureRow& r : rows) {
+        const Where& at = places[r.Component];
         out.push_back({
             {"component", utf8(r.Component)},
             {"member", utf8(r.Member)},
             {"formatedName", utf8(r.FormatedName)},
-            {"prototypeLine", r.PrototypeLine},
-            {"beginLine", r.BeginLine},
-            {"endProcLine", r.EndProcLine},
+            {"file", at.File},
+            {"prototypeLine", at(r.PrototypeLine)},
+            {"beginLine", at(r.BeginLine)},
+            {"endProcLine", at(r.EndProcLine)},
             {"isBodedProc", r.IsBodedProc},
             {"isExpandedProc", r.IsExpandedProc},
             {"hasGotoHell", r.HasGotoHell},
@@ -82,7 +111,9 @@ void RegisterListCommand(CLI::App& app) {
     auto options = std::make_shared<ListOptions>();
     CLI::App* list = app.add_subcommand(
         "list", "List every procedure with its lines, flags, arguments and variables");
-    list->add_option("PROJECT", options->Project, "The project (.vbp) or group (.vbg)")->required();
+    list->add_option("PROJECT", options->Project, "The project (.vbp) or group (.vbg)")
+        ->type_name("")
+        ->required();
     list->add_flag("--json", options->Json, "Print a JSON array instead of a table");
     AddCodePageOption(*list, options->CodePage);
     list->callback([options] {
@@ -92,10 +123,11 @@ void RegisterListCommand(CLI::App& app) {
             const auto project = session->Environment()->ActiveVBProject();
             const std::vector<ProcedureRow> rows = ListProcedures(*project);
             const Utf8 utf8(options->CodePage);
+            Places places = PlacesOf(*session, *project);
             if (options->Json)
-                PrintJson(rows, utf8);
+                PrintJson(rows, utf8, places);
             else
-                PrintTable(rows, utf8);
+                PrintTable(rows, utf8, places);
             return 0;
         });
     });

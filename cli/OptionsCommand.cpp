@@ -1,11 +1,14 @@
-// options: the seven generation options, read or set one at a time.
+// options: the generation options, where each value of a run comes from, or
+// read or set one in the user's settings.
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 
 #include "generator/GenerationOptions.h"
+#include "platform/Paths.h"
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
 
 namespace tnwk {
@@ -13,31 +16,67 @@ namespace tnwk {
 namespace {
 
 struct OptionsRequest {
-    std::vector<std::string> Words; // KEY [VALUE]
+    std::string Key, Value;
+    CLI::Option* KeyGiven = nullptr;
+    CLI::Option* ValueGiven = nullptr;
+    std::vector<std::string> Settings;
+    std::vector<std::string> Words() const {
+        std::vector<std::string> w;
+        if (KeyGiven->count() > 0) w.push_back(Key);
+        if (ValueGiven->count() > 0) w.push_back(Value);
+        return w;
+    }
 };
 
-int RunOptions(const OptionsRequest& r) {
-    if (r.Words.empty()) {
-        std::size_t width = 0;
-        for (const OptionKey& k : kOptionKeys)
-            width = std::max(width, k.Key.size());
-        // The whole table or nothing: a settings file that cannot be read
-        // fails the command before a row is printed.
-        Text table;
-        for (const OptionKey& k : kOptionKeys) {
-            table += k.Key;
-            table += Text(width - k.Key.size() + 2, ' ');
-            table += ReadOptionText(k.Key, k.Default);
-            table += '\n';
-        }
-        std::cout << table;
-        return 0;
+// Every option with its value for a run and where that comes from.
+int PrintTable(const Text& project, const std::vector<std::string>& settings) {
+    UseRunOptions(project, settings);
+    std::size_t width = 0, valueWidth = 0;
+    std::vector<ResolvedOption> values;
+    // The whole table or nothing: a settings file that cannot be read fails
+    // the command before a row is printed.
+    for (const OptionKey& k : kOptionKeys) {
+        width = std::max(width, k.Key.size());
+        values.push_back(ResolveOption(k));
+        valueWidth = std::max(valueWidth, values.back().Value.size());
     }
+    Text table;
+    for (std::size_t i = 0; i < kOptionKeys.size(); ++i) {
+        table += kOptionKeys[i].Key;
+        table += Text(width - kOptionKeys[i].Key.size() + 2, ' ');
+        table += Printable(values[i].Value);
+        table += Text(valueWidth - values[i].Value.size() + 2, ' ');
+        table += values[i].Origin;
+        table += '\n';
+    }
+    std::cout << table;
+    return 0;
+}
+
+int RunOptionsCommand(const OptionsRequest& request) {
+    struct {
+        std::vector<std::string> Words;
+        const std::vector<std::string>& Settings;
+    } r{request.Words(), request.Settings};
+    if (r.Words.empty()) return PrintTable({}, r.Settings);
     const std::optional<OptionKey> key = FindOptionKey(r.Words[0]);
+    if (!key) {
+        std::error_code ec;
+        if (r.Words.size() == 1 &&
+            std::filesystem::is_regular_file(platform::PathFromUtf8(r.Words[0]), ec))
+            return PrintTable(r.Words[0], r.Settings);
+        throw InputError("unknown option \"" + r.Words[0] + "\"; the options are " +
+                         OptionKeyList() +
+                         (r.Words.size() == 1 ? Text(" (or give a project file)") : Text()));
+    }
     if (r.Words.size() == 1) {
-        std::cout << ReadOptionText(key->Key, key->Default) << '\n';
+        UseRunOptions({}, r.Settings);
+        std::cout << ResolveOption(*key).Value << '\n';
         return 0;
     }
+    if (r.Words[1] != "0" && r.Words[1] != "1")
+        throw InputError("the value of " + Text(key->Key) + " must be 0 or 1, not \"" + r.Words[1] +
+                         "\"");
     SaveOption(key->Key, r.Words[1] == "1" ? 1 : 0);
     return 0;
 }
@@ -46,17 +85,21 @@ int RunOptions(const OptionsRequest& r) {
 
 void RegisterOptionsCommand(CLI::App& app) {
     auto request = std::make_shared<OptionsRequest>();
-    CLI::App* c = app.add_subcommand("options", "Show the generation options, or read or set one");
-    c->add_option("KEY VALUE", request->Words, "An option's name (any letter case) and 0 or 1")
-        ->expected(0, 2);
-    c->callback([request] {
-        const auto& w = request->Words;
-        if (!w.empty() && !FindOptionKey(w[0]))
-            throw CLI::ValidationError("KEY", "unknown option '" + w[0] + "'");
-        if (w.size() == 2 && w[1] != "0" && w[1] != "1")
-            throw CLI::ValidationError("VALUE", "the value must be 0 or 1, not '" + w[1] + "'");
-        RunCommand([request] { return RunOptions(*request); });
-    });
+    CLI::App* c = app.add_subcommand(
+        "options", "Show the generation options and where each value comes from (with PROJECT: "
+                   "its options file too), or read or set one in the user's settings");
+    // Two positionals rather than one of two words: the usage then reads
+    // [KEY|PROJECT] [VALUE].
+    request->KeyGiven =
+        c->add_option("KEY|PROJECT", request->Key,
+                      "An option's name (any letter case): its value; or a project (.vbp, .vbg): "
+                      "every option with its options file taken into account")
+            ->type_name("");
+    request->ValueGiven =
+        c->add_option("VALUE", request->Value, "0 or 1: stores the option in the user's settings")
+            ->type_name("");
+    AddRunOptionsOption(*c, request->Settings);
+    c->callback([request] { RunCommand([request] { return RunOptionsCommand(*request); }); });
 }
 
 } // namespace tnwk

@@ -41,6 +41,7 @@ void RegisterShowErrFormCommand(CLI::App& app) {
     auto request = std::make_shared<ShowErrFormRequest>();
     CLI::App* c = app.add_subcommand("show-err-form", "Support Form: is frmErrMn in the project?");
     c->add_option("PROJECT", request->Project, "The project (.vbp) or project group (.vbg)")
+        ->type_name("")
         ->required();
     AddCodePageOption(*c, request->CodePage);
     c->callback([request] { RunCommand([request] { return RunShowErrForm(*request); }); });

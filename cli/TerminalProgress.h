@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 namespace tnwk {
 
@@ -29,6 +30,17 @@ public:
     void SetText(std::int16_t index, const Variant& value) override;
     void SetMax(long value) override;
     void Step() override;
+
+    // A step of the command without progress of its own (loading the
+    // project, saving it): its caption alone, drawn until the next phase,
+    // the walk's busy state, or EndPhase.
+    void Phase(const Text& caption);
+    void EndPhase();
+
+    // The code page of the names the captions carry (the project's; empty:
+    // Windows-1252). They are shown in the terminal's: UTF-8 unless the
+    // locale (LC_ALL, LC_CTYPE, LANG) names another character set.
+    void SetNameCodePage(const Text& codePage);
 
     // The Cancel button. Returns true when the run was told to stop.
     bool Cancel();
@@ -48,6 +60,8 @@ private:
     bool drawn_ = false;
     bool cancelled_ = false;
     Text caption_;
+    Text phase_;
+    std::function<Text(const Text&)> shown_; // a caption as the terminal shows it
     long max_ = 0;
     long value_ = 0;
     int lastPercent_ = -1;

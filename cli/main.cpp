@@ -76,6 +76,11 @@ int main(int argc, char** argv) {
         std::cerr << "tnwk: " << tnwk::Printable(e.what(), true) << '\n';
         return FinishOutput(tnwk::kRunFailed);
     }
-    if (argc <= 1) std::cout << app.help();
+    // Without a command nothing was done: the usage, and the status of a
+    // command line that asks for nothing the program does.
+    if (argc <= 1) {
+        std::cerr << app.help();
+        return FinishOutput(tnwk::kUsageError);
+    }
     return FinishOutput(tnwk::ExitStatus());
 }

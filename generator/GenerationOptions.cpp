@@ -4,6 +4,14 @@
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Settings.h"
 
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
 namespace tnwk {
 
 std::optional<OptionKey> FindOptionKey(std::string_view key) {
@@ -12,7 +20,113 @@ std::optional<OptionKey> FindOptionKey(std::string_view key) {
     return std::nullopt;
 }
 
+Text OptionKeyList() {
+    Text list;
+    for (const OptionKey& k : kOptionKeys)
+        list += (list.empty() ? "" : ", ") + Text(k.Key);
+    return list;
+}
+
+namespace {
+
+std::mutex runMutex;
+RunOptions runOptions;
+
+const RunOptionValue* RunValue(std::string_view key) {
+    for (const auto* layer : {&runOptions.CommandLine, &runOptions.ProjectFile})
+        for (auto it = layer->rbegin(); it != layer->rend(); ++it) // the last one given wins
+            if (EqualsNoCase(it->first.Key, key)) return &it->second;
+    return nullptr;
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+void SetRunOptions(RunOptions options) {
+    const std::lock_guard lock(runMutex);
+    runOptions = std::move(options);
+}
+
+Text ProjectOptionsFile(const Text& project) {
+    const auto slash = project.find_last_of("/\\");
+    const auto dot = project.rfind('.');
+    const bool hasExtension = dot != Text::npos && (slash == Text::npos || dot > slash + 1);
+    return (hasExtension ? project.substr(0, dot) : project) + ".tnwk";
+}
+
+Text ParseOptionSetting(std::string_view text, OptionKey& key, Text& value) {
+    const auto equals = text.find('=');
+    if (equals == std::string_view::npos)
+        return "expected KEY=VALUE, got \"" + Text(Trimmed(text)) + "\"";
+    const std::string_view name = Trimmed(text.substr(0, equals));
+    const std::optional<OptionKey> found = FindOptionKey(name);
+    if (!found) return "unknown option \"" + Text(name) + "\"; the options are " + OptionKeyList();
+    const std::string_view v = Trimmed(text.substr(equals + 1));
+    if (v != "0" && v != "1")
+        return "the value of " + Text(found->Key) + " must be 0 or 1, not \"" + Text(v) + "\"";
+    key = *found;
+    value = Text(v);
+    return {};
+}
+
+std::optional<std::vector<std::pair<OptionKey, RunOptionValue>>>
+ReadProjectOptions(const Text& file, Text& error) {
+    std::vector<std::pair<OptionKey, RunOptionValue>> values;
+    const std::filesystem::path path = platform::PathFromUtf8(file);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return values;
+    std::ifstream in(path, std::ios::binary);
+    std::optional<std::string> bytes;
+    if (in) bytes.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!bytes || in.bad()) {
+        error = file + ": the options file cannot be read";
+        return std::nullopt;
+    }
+    const Text name = platform::Utf8FromPath(path.filename());
+    long number = 0;
+    for (std::size_t at = 0, end = 0; at < bytes->size(); at = end + 1) {
+        end = std::min(bytes->find('\n', at), bytes->size());
+        ++number;
+        const std::string_view line = Trimmed(std::string_view(*bytes).substr(at, end - at));
+        if (line.empty() || line.front() == '#' || line.front() == ';' ||
+            EqualsNoCase(line, "[Options]"))
+            continue;
+        OptionKey key{};
+        Text value;
+        const Text why = ParseOptionSetting(line, key, value);
+        if (!why.empty()) {
+            error = file + "(" + std::to_string(number) + "): " + why;
+            return std::nullopt;
+        }
+        values.emplace_back(key, RunOptionValue{value, name + ":" + std::to_string(number)});
+    }
+    return values;
+}
+
+ResolvedOption ResolveOption(const OptionKey& key) {
+    {
+        const std::lock_guard lock(runMutex);
+        if (const RunOptionValue* v = RunValue(key.Key)) return {v->Value, v->Where};
+    }
+    // A value the store does not hold reads as this, which no stored text is.
+    static const Text kMissing("\x01");
+    const Text stored = GetSetting(App().Title, "Options", Text(key.Key), kMissing);
+    if (stored == kMissing) return {std::to_string(key.Default), "default"};
+    return {stored, "settings"};
+}
+
 Text ReadOptionText(std::string_view key, int defaultValue) {
+    {
+        const std::lock_guard lock(runMutex);
+        if (const RunOptionValue* v = RunValue(key)) return v->Value;
+    }
     return GetSetting(App().Title, "Options", Text(key), std::to_string(defaultValue));
 }
 

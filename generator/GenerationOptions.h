@@ -3,7 +3,8 @@
 // They live under the application title, section "Options", as the decimal
 // text of a check box's state ("1" ticked, "0" clear). Nothing here caches a
 // value: every reader asks the store at the moment it needs the option, so a
-// change takes effect at the next command.
+// change takes effect at the next command. A run of the command line program
+// may set values of its own above the store (SetRunOptions).
 #pragma once
 
 #include "shell/runtime/Variant.h"
@@ -11,6 +12,8 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tnwk {
 
@@ -37,8 +40,47 @@ inline constexpr std::array<OptionKey, 8> kOptionKeys{{
 
 // The key as listed above, found without regard to letter case.
 std::optional<OptionKey> FindOptionKey(std::string_view key);
+// "DumpArgument, DumpVariable, ...": for a message about a key not found.
+Text OptionKeyList();
 
-// The stored text of an option (its default as text when missing).
+// Values for one run that stand above the settings store, the strongest
+// first: those of the command line (--option KEY=VALUE), then those of the
+// project's options file that the team keeps beside the project. Each
+// value is "0" or "1", under its key as listed above.
+struct RunOptionValue {
+    Text Value;
+    Text Where; // "MyApp.tnwk:3", "--option": where it was given
+};
+struct RunOptions {
+    std::vector<std::pair<OptionKey, RunOptionValue>> CommandLine;
+    std::vector<std::pair<OptionKey, RunOptionValue>> ProjectFile;
+};
+// Sets the run's values for every later reader of the process (the
+// command line program runs one command); empty RunOptions clears them.
+void SetRunOptions(RunOptions options);
+
+// The options file of a project or group: beside it, its name with the
+// extension .tnwk (MyApp.vbp: MyApp.tnwk).
+Text ProjectOptionsFile(const Text& project);
+// KEY=VALUE, as --option and the options file give it; "" and the key and
+// value set, or why it is not one (an unknown key, a value not 0 or 1).
+Text ParseOptionSetting(std::string_view text, OptionKey& key, Text& value);
+// Reads a project's options file: KEY=VALUE lines, blank lines and lines
+// starting with # or ; ignored, an [Options] section line allowed. A file
+// that is not there gives nothing; nullopt and `error` ("FILE(LINE): why")
+// for a line that is not an option setting or a file that cannot be read.
+std::optional<std::vector<std::pair<OptionKey, RunOptionValue>>>
+ReadProjectOptions(const Text& file, Text& error);
+
+// An option's value and where it comes from.
+struct ResolvedOption {
+    Text Value;
+    Text Origin; // "--option", "MyApp.tnwk:3", "settings", "default"
+};
+ResolvedOption ResolveOption(const OptionKey& key);
+
+// The text of an option for this run: the run's value, else the stored
+// text (its default as text when missing).
 Text ReadOptionText(std::string_view key, int defaultValue);
 // Writes an option's decimal text.
 void SaveOption(std::string_view key, int value);

@@ -222,25 +222,35 @@ void clsErrorHandler::Start(bool& Add, bool& /*EntireProject*/) {
 }
 
 void clsErrorHandler::OnProcessComponent(std::shared_ptr<vbide::VBComponent>& Component,
-                                         bool& Add) {
+                                         bool& /*Add*/) {
     ErrorTrap trap(kModule, "Sub Out_OnProcessComponent");
     trap([&] { supportComponent_ = IsSupportClass(Component->Name()); });
-    // The file lines the source style numbers by, taken before anything in
-    // the component moves; every block inserted later is recorded, so that
-    // a line's place before the insertions can be worked out.
+    // The file lines, taken before anything in the component moves (the
+    // source style numbers by them, a warning names them); every block
+    // inserted or deleted later is recorded, so that a line's place before
+    // the edits can be worked out.
     fileLines_.clear();
-    insertions_.clear();
-    if (Add && options_.UseLineNo && options_.SourceLineNumbers)
-        trap([&] { fileLines_ = Component->CodeModule()->FileLinesOfCode(); });
+    edits_.clear();
+    walkedModule_ = nullptr;
+    trap([&] {
+        const auto module = Component->CodeModule();
+        walkedModule_ = module.get();
+        if (module) fileLines_ = module->FileLinesOfCode();
+    });
+}
+
+long clsErrorHandler::LineBeforeEdits(long line) const {
+    for (auto it = edits_.rbegin(); it != edits_.rend(); ++it) {
+        if (line >= it->Line + it->Inserted)
+            line += it->Deleted - it->Inserted;
+        else if (line >= it->Line)
+            return 0; // a line of ours
+    }
+    return line;
 }
 
 long clsErrorHandler::SourceLineOf(long line) const {
-    for (auto it = insertions_.rbegin(); it != insertions_.rend(); ++it) {
-        if (line >= it->first + it->second)
-            line -= it->second;
-        else if (line >= it->first)
-            return 0; // a line of ours
-    }
+    line = LineBeforeEdits(line);
     return line >= 1 && line < static_cast<long>(fileLines_.size())
                ? fileLines_[static_cast<std::size_t>(line)]
                : 0;
@@ -284,9 +294,13 @@ void clsErrorHandler::Warn(clsProc& proc, vbide::VBComponent* component, long li
     w.Line = line;
     if (component) w.File = component->FileNames(1);
     // The line as an editor numbers the file (the hidden header and
-    // attributes counted), as the module would be saved now.
+    // attributes counted) as it is on disk, before this run changed it: the
+    // line the user finds there.
     w.FileLine = line;
-    if (!w.File.empty()) {
+    const long before = proc.Code.get() == walkedModule_ ? LineBeforeEdits(line) : 0;
+    if (!w.File.empty() && before >= 1 && before < static_cast<long>(fileLines_.size())) {
+        w.FileLine = fileLines_[static_cast<std::size_t>(before)];
+    } else if (!w.File.empty()) {
         if (fileLinesVersion_ == 0 || fileLinesVersion_ != proc.Code->TextVersion()) {
             fileLinesNow_ = proc.Code->FileLinesOfCode();
             fileLinesVersion_ = proc.Code->TextVersion();
@@ -294,8 +308,9 @@ void clsErrorHandler::Warn(clsProc& proc, vbide::VBComponent* component, long li
         if (line >= 1 && line < static_cast<long>(fileLinesNow_.size()))
             w.FileLine = fileLinesNow_[static_cast<std::size_t>(line)];
     }
+    w.Detail = w.Component + "." + proc.This()->Name() + " (" + w.Procedure + "): " + why;
     w.Message = (w.File.empty() ? w.Component : w.File) + ":" + std::to_string(w.FileLine) + ": " +
-                w.Component + "." + proc.This()->Name() + " (" + w.Procedure + "): " + why;
+                w.Detail;
     warnings_.push_back(std::move(w));
 }
 
@@ -415,7 +430,7 @@ bool clsErrorHandler::AddErrorHandlerInsertLocationA(clsProc& proc, bool add) {
     // One insertion of the whole block gives the same lines as one insertion
     // per line, at a fraction of the cost in a long module.
     bool done = trap([&] { proc.Code->InsertLines(n, JoinCrLf(lines)); });
-    if (done) insertions_.emplace_back(n, static_cast<long>(lines.size()));
+    if (done) edits_.push_back({n, static_cast<long>(lines.size()), 0});
     trap([&] { entryBlockEndLine_ = n + static_cast<long>(lines.size()) - 1; });
     return done && !trap.Left();
 }
@@ -442,7 +457,7 @@ bool clsErrorHandler::AddErrorHandlerInsertLocationB(clsProc& proc, bool add) {
         blockLines = nLines + 4;
     });
     bool done = trap([&] { proc.Code->InsertLines(n, block); });
-    if (done) insertions_.emplace_back(n, blockLines);
+    if (done) edits_.push_back({n, blockLines, 0});
     return done && !trap.Left();
 }
 
@@ -458,7 +473,8 @@ void clsErrorHandler::RemoveBlock(clsProc& proc, Marker begin, Marker end, Error
     });
     // A pair of which one marker is missing, or which stands in the wrong
     // order, is left alone.
-    if (b >= 1 && e >= 1 && b < e) trap([&] { proc.Code->DeleteLines(b, e - b + 1); });
+    if (b >= 1 && e >= 1 && b < e && trap([&] { proc.Code->DeleteLines(b, e - b + 1); }))
+        edits_.push_back({b, 0, e - b + 1});
 }
 
 bool clsErrorHandler::PlanRemoval(clsProc& proc, vbide::VBComponent* component) {

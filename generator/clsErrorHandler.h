@@ -38,7 +38,8 @@ struct GenerationWarning {
     long Line = 0;     // the line of the code module the warning points at (1-based)
     Text File;         // the component's file; "" when it has none
     long FileLine = 0; // Line as an editor numbers the file
-    Text Message;      // the whole text: file and line, Component.Member, the procedure, why
+    Text Detail;       // Component.Member, the procedure, why
+    Text Message;      // the whole text: file and line, then Detail
 };
 
 class clsErrorHandler : public CodeGeneratorEvents {
@@ -140,17 +141,28 @@ private:
     long handlerBlockStartLine_ = 0;
     long tabWidth_ = 0;
 
-    // The source style's numbers: each code line's file line when the walk
-    // reached the component, and the blocks inserted since (line, count).
+    // Each code line's file line when the walk reached the component (the
+    // file as it is on disk), and the blocks inserted or deleted since. The
+    // source style numbers by them, and warnings name the line the user has.
+    struct LineEdit {
+        long Line;     // where the edit began
+        long Inserted; // lines added there
+        long Deleted;  // lines taken away there
+    };
+    // The code line `line` of now had before this run's edits of the
+    // component; 0 for a line the run added.
+    long LineBeforeEdits(long line) const;
     long SourceLineOf(long line) const;
+    const vbide::CodeModule* walkedModule_ = nullptr;
     std::vector<long> fileLines_;
-    std::vector<std::pair<long, long>> insertions_;
+    std::vector<LineEdit> edits_;
     bool supportFormUnusable_ = false;
     // Start found no support form; OnDone adds it when a procedure changed.
     bool supportFormMissing_ = false;
     // The numbered lines removal strips, and the length of each number.
     std::vector<std::pair<long, std::size_t>> removalNumbers_;
-    // FileLinesOfCode of the module a warning was last made in, and its version.
+    // FileLinesOfCode of the module a warning was last made in, and its
+    // version, for a warning outside the walked component.
     std::vector<long> fileLinesNow_;
     unsigned long long fileLinesVersion_ = 0;
     bool buildFailed_ = false;

@@ -1123,16 +1123,22 @@ std::string Workspace::Diff() const {
     for (const auto& p : projects_)
         all.push_back(p->File());
     if (!groupFile_.empty()) all.push_back(groupFile_);
+    const std::vector<FileChange> changes = Changes();
+    // A changed file outside the project's folder (..\shared\x.bas) moves
+    // the root up to the folder that holds them all: the paths then never
+    // climb, and the diff applies in that folder.
+    for (const FileChange& ch : changes)
+        all.push_back(ch.File.lexically_normal());
     const fs::path root = CommonRoot(all);
     std::string out;
-    for (const FileChange& ch : Changes()) {
+    for (const FileChange& ch : changes) {
         std::string rel = ch.File.lexically_normal().lexically_relative(root).generic_string();
         if (ch.Binary) {
             out += "Binary file b/" + rel + " is new\n";
             continue;
         }
         out += UnifiedDiff("a/" + rel, "b/" + rel, ch.Before ? *ch.Before : std::string(), ch.After,
-                           !ch.Before);
+                           !ch.Before, DiffLines::Bytes);
     }
     return out;
 }
@@ -1319,7 +1325,7 @@ void Workspace::Spill(const Component& c) {
 // The copy: see CopyPlan. Each item line of the copy's project and group files
 // names the copy of its file, by the user's own text where that still reaches
 // it inside DIR.
-fs::path Workspace::SaveTo(const fs::path& dir) const {
+fs::path Workspace::SaveTo(const fs::path& dir, std::vector<fs::path>* kept) const {
     const CopyPlan plan = PlanCopy(dir);
     CheckCopyPlan(plan);
     struct Source {
@@ -1427,6 +1433,17 @@ fs::path Workspace::SaveTo(const fs::path& dir) const {
         for (auto f = madeFolders.rbegin(); f != madeFolders.rend(); ++f)
             fs::remove(*f, ec); // empty by now; a folder that is not stays
         throw;
+    }
+    if (kept) {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(
+                 plan.Dir, fs::directory_options::skip_permission_denied, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            std::error_code statEc;
+            if (it->is_regular_file(statEc) && !written.count(it->path().native()))
+                kept->push_back(it->path());
+        }
+        std::sort(kept->begin(), kept->end());
     }
     return activeCopy;
 }

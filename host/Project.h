@@ -362,12 +362,17 @@ public:
     // WriteFilesAtomically); returns them. Raises VBError 75 naming the file
     // on failure, VBError 18 when a signal to stop came first.
     std::vector<std::filesystem::path> Save();
-    // A unified diff of every file a save would change.
+    // A unified diff of every file a save would change, byte for byte (git
+    // apply and patch take it), paths relative to the folder of the projects
+    // and the changed files.
     std::string Diff() const;
     // Writes the whole workspace, as it is now, into `dir` (see SaveTo in
     // Project.cpp); returns where the active project's file went. On failure
-    // the files and folders it created are removed again.
-    std::filesystem::path SaveTo(const std::filesystem::path& dir) const;
+    // the files and folders it created are removed again. `kept`, when
+    // given, receives the files below `dir` that the copy did not write (an
+    // earlier copy's, a build's output), which stay as they are.
+    std::filesystem::path SaveTo(const std::filesystem::path& dir,
+                                 std::vector<std::filesystem::path>* kept = nullptr) const;
     // Raises 75 naming the file when a copy in `dir` would overwrite one of
     // the workspace's files, or would write through a symbolic link inside
     // `dir` (at a file of the copy or a folder on the way to one). `dir`

@@ -18,8 +18,21 @@ struct DiffLine {
     bool HasNewline;
 };
 
-std::vector<DiffLine> Lines(std::string_view text) {
+std::vector<DiffLine> Lines(std::string_view text, DiffLines how) {
     std::vector<DiffLine> out;
+    if (how == DiffLines::Bytes) {
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t lf = text.find('\n', at);
+            const std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
+            const std::string_view whole = text.substr(at, end - at);
+            const bool newline = lf != std::string_view::npos;
+            out.push_back({std::string(whole),
+                           std::string(newline ? whole.substr(0, whole.size() - 1) : whole),
+                           newline});
+            at = end;
+        }
+        return out;
+    }
     for (RawLine& l : SplitLines(text)) {
         std::string whole = l.Text;
         whole += EolBytes(l.Ending);
@@ -159,10 +172,11 @@ private:
 } // namespace
 
 std::string UnifiedDiff(std::string_view oldLabel, std::string_view newLabel,
-                        std::string_view before, std::string_view after, bool isNew) {
+                        std::string_view before, std::string_view after, bool isNew,
+                        DiffLines how) {
     if (!isNew && before == after) return {};
-    const auto a = Lines(isNew ? std::string_view() : before);
-    const auto b = Lines(after);
+    const auto a = Lines(isNew ? std::string_view() : before, how);
+    const auto b = Lines(after, how);
     const auto ops = Differ(a, b).Run();
     std::string out = "--- " + std::string(isNew ? std::string_view("/dev/null") : oldLabel) +
                       "\n+++ " + std::string(newLabel) + "\n";

@@ -124,7 +124,8 @@ TEST_F(WrapperTest, ListProceduresGivesOneRowPerKind) {
         bool boded, expanded, handler, hidden;
         std::vector<Text> arguments, variables;
     } expected[] = {
-        {"Class1", "Function GetTickCount", 1, 1, 0, false, true, false, false, {}, {}},
+        // A Declare statement ends with its declaration.
+        {"Class1", "Function GetTickCount", 1, 1, 1, false, true, false, false, {}, {}},
         {"Class1", "Property Let P", 6, 6, 9, true, true, true, true, {"v"}, {"t"}},
         {"Class1", "Property Get P", 3, 3, 5, true, true, false, false, {}, {}},
         {"Class1", "Sub S", 10, 10, 10, true, false, false, false, {}, {}},

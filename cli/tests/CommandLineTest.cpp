@@ -31,7 +31,7 @@ TEST(CommandLineTest, VersionHelpAndUsageErrors) {
         {"--version", 0, version},
         {"version", 0, version},
         {"--help", 0, "version"},
-        {"", 0, "Subcommands:"},
+        {"", 2, "Subcommands:"}, // nothing asked for: the usage, as for any usage error
         {"--no-such-flag", 2, "--no-such-flag"},
         {"no-such-command", 2, "no-such-command"},
         {"version extra", 2, ""},

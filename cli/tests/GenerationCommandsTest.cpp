@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +114,42 @@ TEST_F(CommandsTest, InsertDryRunOutAndRemove) {
     EXPECT_EQ(ReadFile(P("Module1.bas")), original);
 }
 
+// The dry run's diff is the change itself: applied with git to a copy of the
+// sources, it gives the files the run writes, byte for byte (CR LF, a last
+// line without its ending, a byte of the code page, a file outside the
+// project's folder, the new support form).
+TEST_F(CommandsTest, TheDryRunsDiffAppliesWithGit) {
+    if (std::system("git --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no git";
+    WriteFile(P("Module1.bas"), Crlf(kModule) + "Public Sub Caf\xe9()\r\n    Beep\r\nEnd Sub");
+    WriteFile(dir_ / "shared" / "Shared.bas",
+              "Attribute VB_Name = \"Shared\"\nPublic Sub S()\n    Beep\nEnd Sub\n");
+    WriteFile(P("Project1.vbp"),
+              Crlf("Type=Exe\nModule=Module1; Module1.bas\n"
+                   "Module=Shared; ..\\shared\\Shared.bas\nName=\"Project1\"\n"));
+    const fs::path copy = dir_ / "copy";
+    fs::create_directories(copy);
+    for (const char* folder : {"p", "shared"})
+        fs::copy(dir_ / folder, copy / folder, fs::copy_options::recursive);
+
+    const Outcome o = Run("insert-all " + Vbp() + " --dry-run");
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(o.Out.find("\n+++ b/p/Module1.bas\n"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("\n Public Sub Caf\xe9()\r\n"), std::string::npos) << o.Out;
+    WriteFile(dir_ / "changes.diff", o.Out);
+    const std::string apply = "cd '" + copy.string() + "' && git apply --check '" +
+                              (dir_ / "changes.diff").string() + "' && git apply '" +
+                              (dir_ / "changes.diff").string() + "'";
+    ASSERT_EQ(std::system(apply.c_str()), 0) << o.Out;
+
+    ASSERT_EQ(Run("insert-all " + Vbp()).Status, 0);
+    for (const char* file :
+         {"p/Module1.bas", "p/Project1.vbp", "p/frmErrMn.frm", "shared/Shared.bas"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(ReadFile(copy / file), ReadFile(dir_ / file));
+    }
+    EXPECT_NE(ReadFile(dir_ / "shared/Shared.bas").find("ErrorHandlerEx:"), std::string::npos);
+}
+
 // An empty value for an option that names a folder or a file (an unset
 // variable in a build script) is a usage error, never the option left out.
 TEST_F(CommandsTest, AnEmptyFolderOrFileNameIsAUsageError) {
@@ -166,9 +203,8 @@ TEST_F(CommandsTest, MakeExeReportsTheBuild) {
 TEST_F(CommandsTest, CheckIsACoverageGate) {
     Outcome o = Run("check " + Vbp());
     EXPECT_EQ(o.Status, 1) << o.Err;
-    EXPECT_EQ(o.Out, P("Module1.bas").string() + ":4: Module1.A (Sub A) has no error handling\n" +
-                         P("Module1.bas").string() +
-                         ":8: Module1.B (Sub B) has no error handling\n");
+    EXPECT_EQ(o.Out, "Module1.bas:4: Module1.A (Sub A) has no error handling\n"
+                     "Module1.bas:8: Module1.B (Sub B) has no error handling\n");
     EXPECT_NE(o.Err.find("0 of 2 procedures have error handling"), std::string::npos) << o.Err;
 
     WriteFile(dir_ / "allow.txt", "# accepted\r\nmodule1.b\r\n\r\n");
@@ -178,15 +214,49 @@ TEST_F(CommandsTest, CheckIsACoverageGate) {
     EXPECT_NE(o.Out.find("\"line\": 4"), std::string::npos) << o.Out;
     EXPECT_EQ(o.Out.find("\"procedure\": \"B\""), std::string::npos) << o.Out;
 
+    // A list that is not one is an error in the input (2), not a verdict on
+    // the project (1).
     WriteFile(dir_ / "bad.txt", "Module1.A\nJustAName\n");
     o = Run("check " + Vbp() + " --allow " + (dir_ / "bad.txt").string());
-    EXPECT_EQ(o.Status, 1);
+    EXPECT_EQ(o.Status, 2);
     EXPECT_NE(o.Err.find("bad.txt(2)"), std::string::npos) << o.Err;
+    o = Run("check " + Vbp() + " --allow " + (dir_ / "missing.txt").string());
+    EXPECT_EQ(o.Status, 2);
+    EXPECT_NE(o.Err.find("missing.txt: the allow list cannot be read"), std::string::npos) << o.Err;
+
+    // An entry that names no procedure is named, by the list's file and line;
+    // the kind in JSON is the kind alone.
+    WriteFile(dir_ / "stale.txt", "Module1.A\n# gone\nModule1.Gone\n");
+    o = Run("check " + Vbp() + " --json --allow " + (dir_ / "stale.txt").string());
+    EXPECT_EQ(o.Status, 1);
+    EXPECT_NE(o.Err.find((dir_ / "stale.txt").string() +
+                         ":3: warning: Module1.Gone names no procedure of the project"),
+              std::string::npos)
+        << o.Err;
+    EXPECT_EQ(o.Err.find(":1: warning"), std::string::npos) << o.Err;
+    EXPECT_NE(o.Out.find("\"kind\": \"Sub\""), std::string::npos) << o.Out;
 
     ASSERT_EQ(Run("insert-all " + Vbp()).Status, 0);
     o = Run("check " + Vbp());
     EXPECT_EQ(o.Status, 0) << o.Err;
     EXPECT_EQ(o.Out, "");
+
+    // A property's accessors count one by one here, once in info: the
+    // summary names both counts.
+    WriteFile(P("Class1.cls"),
+              Crlf("VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\n"
+                   "Attribute VB_Name = \"Class1\"\nPrivate m As Long\n"
+                   "Public Property Get Value() As Long\n    Value = m\nEnd Property\n"
+                   "Public Property Let Value(ByVal v As Long)\n    m = v\nEnd Property\n"));
+    WriteFile(P("Project1.vbp"), Crlf("Type=Exe\nModule=Module1; Module1.bas\n"
+                                      "Class=Class1; Class1.cls\nName=\"Project1\"\n"));
+    o = Run("check " + Vbp());
+    EXPECT_NE(o.Err.find("2 of 4 procedures have error handling, 0 accepted by the allow list, 2 "
+                         "without (each accessor of a property counts on its own; info, counting "
+                         "a property once, finds 3)."),
+              std::string::npos)
+        << o.Err;
+    EXPECT_NE(Run("info --json " + Vbp()).Out.find("\"procedures\": 3,"), std::string::npos);
 }
 
 // Scopes: one component, or every project of a group.
@@ -371,6 +441,101 @@ TEST_F(CommandsTest, CurrentProcedureAtAFileLine) {
     }
 }
 
+// A form whose component is named otherwise than its file, with a designer
+// block and attribute lines above its code: every line a message or the list
+// shows is a line of the file as it is on disk before the command, named by
+// the file as the project names it.
+TEST_F(CommandsTest, LinesShownAreLinesOfTheFileOnDisk) {
+    const std::string form = Crlf("VERSION 5.00\n"
+                                  "Begin VB.Form frmEditMicrobiologyNew\n"
+                                  "   Caption         =   \"Edit\"\n"
+                                  "   ClientHeight    =   3000\n"
+                                  "End\n"
+                                  "Attribute VB_Name = \"frmEditMicrobiologyNew\"\n"
+                                  "Attribute VB_GlobalNameSpace = False\n"
+                                  "Attribute VB_Creatable = False\n"
+                                  "Attribute VB_PredeclaredId = True\n"
+                                  "Attribute VB_Exposed = False\n"
+                                  "Option Explicit\n"
+                                  "\n"
+                                  "Private Sub A()\n"
+                                  "    Beep\n"
+                                  "End Sub\n"
+                                  "\n"
+                                  "Private Sub B()\n"
+                                  "    Beep: On Error Resume Next\n"
+                                  "End Sub\n"
+                                  "\n"
+                                  "Private Sub C()\n"
+                                  "    Beep\n"
+                                  "End Sub\n");
+    const auto lineOf = [](const std::string& text, const std::string& what) {
+        const std::size_t at = text.find(what);
+        return at == std::string::npos
+                   ? -1L
+                   : 1L + static_cast<long>(
+                              std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    };
+    WriteFile(P("forms/frmEditBacteriologyNew.frm"), form);
+    WriteFile(P("Project1.vbp"),
+              Crlf("Type=Exe\nForm=forms\\frmEditBacteriologyNew.frm\nName=\"Project1\"\n"));
+    const std::string file = "forms/frmEditBacteriologyNew.frm:";
+
+    // An insertion above the procedure warned about moves it down; the
+    // warning names the line it has on disk.
+    ASSERT_EQ(Run("options CommentOut 1").Status, 0);
+    Outcome o = Run("insert-all " + Vbp() + " --dry-run");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(
+        o.Err.find(file + std::to_string(lineOf(form, "Beep: On Error")) +
+                   ": warning: frmEditMicrobiologyNew.B (Sub B): its \"On Error Resume Next\""),
+        std::string::npos)
+        << o.Err;
+    ASSERT_EQ(Run("options CommentOut 0").Status, 0);
+
+    // A removal above the damaged procedure moves it up.
+    ASSERT_EQ(Run("insert-all " + Vbp()).Status, 0);
+    std::string damaged = ReadFile(P("forms/frmEditBacteriologyNew.frm"));
+    const std::size_t c = damaged.find("Private Sub C()");
+    const std::size_t end = damaged.find("'<<END_ERRORHANDLER_INS_LOC>>", c);
+    ASSERT_NE(end, std::string::npos);
+    damaged.erase(end, damaged.find('\n', end) + 1 - end);
+    WriteFile(P("forms/frmEditBacteriologyNew.frm"), damaged);
+    o = Run("remove-all " + Vbp() + " --dry-run");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    const long marker = lineOf(damaged.substr(c), "'<<BEGIN_ONERROR_INS_LOC>>") +
+                        lineOf(damaged, "Private Sub C()") - 1;
+    EXPECT_NE(o.Err.find(file + std::to_string(marker) +
+                         ": warning: frmEditMicrobiologyNew.C (Sub C): its error handling is "
+                         "damaged"),
+              std::string::npos)
+        << o.Err;
+
+    // list gives the file and its lines; --at takes them back.
+    WriteFile(P("forms/frmEditBacteriologyNew.frm"), form);
+    o = Run("list " + Vbp());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    const std::string row = "frmEditMicrobiologyNew\tC\tSub C\tforms/frmEditBacteriologyNew.frm\t" +
+                            std::to_string(lineOf(form, "Private Sub C()")) + "\t" +
+                            std::to_string(lineOf(form, "Private Sub C()")) + "\t" +
+                            std::to_string(lineOf(form, "Private Sub C()") + 2) + "\t";
+    EXPECT_NE(o.Out.find(row), std::string::npos) << o.Out;
+    o = Run("insert-one " + Vbp() + " --at " + file +
+            std::to_string(lineOf(form, "Private Sub C()")));
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    const std::string now = ReadFile(P("forms/frmEditBacteriologyNew.frm"));
+    EXPECT_NE(now.find("\"Sub C\")"), std::string::npos) << now;
+    EXPECT_EQ(now.find("\"Sub A\")"), std::string::npos) << now;
+
+    // check names the same file and line.
+    WriteFile(P("forms/frmEditBacteriologyNew.frm"), form);
+    o = Run("check " + Vbp());
+    EXPECT_NE(o.Out.find(file + std::to_string(lineOf(form, "Private Sub C()")) +
+                         ": frmEditMicrobiologyNew.C (Sub C) has no error handling"),
+              std::string::npos)
+        << o.Out;
+}
+
 TEST_F(CommandsTest, InfoOptionsAboutHelp) {
     Outcome o = Run("info " + Vbp());
     EXPECT_EQ(o.Status, 0) << o.Err;
@@ -390,11 +555,17 @@ TEST_F(CommandsTest, InfoOptionsAboutHelp) {
               "\"userHandlerProcs\": 0, \"unprotectedProcs\": 2}\n");
 
     EXPECT_EQ(Run("options").Out,
-              "DumpArgument  1\nDumpVariable  1\nUseLineNo     1\nShowProgress  1\n"
-              "UseCallStack  0\nMakeEXE       0\nCommentOut    0\nLineNoStyle   0\n");
+              "DumpArgument  1  default\nDumpVariable  1  default\nUseLineNo     1  default\n"
+              "ShowProgress  1  default\nUseCallStack  0  default\nMakeEXE       0  default\n"
+              "CommentOut    0  default\nLineNoStyle   0  default\n");
     EXPECT_EQ(Run("options makeexe 1").Status, 0);
     EXPECT_EQ(Run("options MAKEEXE").Out, "1\n");
-    EXPECT_EQ(Run("options NoSuchOption").Status, 2);
+    o = Run("options NoSuchOption");
+    EXPECT_EQ(o.Status, 2);
+    EXPECT_NE(o.Err.find("the options are DumpArgument, DumpVariable, UseLineNo, ShowProgress, "
+                         "UseCallStack, MakeEXE, CommentOut, LineNoStyle"),
+              std::string::npos)
+        << o.Err;
     EXPECT_EQ(Run("options UseLineNo 2").Status, 2);
     EXPECT_EQ(Run("options UseLineNo 0 1").Status, 2);
 
@@ -404,7 +575,13 @@ TEST_F(CommandsTest, InfoOptionsAboutHelp) {
     EXPECT_NE(o.Out.find("https://tarnwick.example.org"), std::string::npos);
     o = Run("help");
     EXPECT_EQ(o.Status, 0);
-    EXPECT_NE(o.Out.find("tnwk insert-all PROJECT"), std::string::npos);
+    // The manual describes every command and option the program has.
+    for (const char* topic :
+         {"tnwk insert-all PROJECT", "tnwk list PROJECT", "tnwk check PROJECT", "tnwk log FILE",
+          "--allow FILE", "--component NAME", "--all-projects", "--option KEY=VALUE",
+          "prototypeLine", "MyApp.tnwk", "exits with status 1"})
+        EXPECT_NE(o.Out.find(topic), std::string::npos) << topic;
+    EXPECT_EQ(o.Out.find("still ends normally"), std::string::npos);
 }
 
 TEST_F(CommandsTest, ErrorsNameTheFile) {
@@ -480,6 +657,134 @@ TEST_F(CommandsTest, CtrlCCancelsAndNothingIsWritten) {
     struct sigaction now {};
     sigaction(SIGINT, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+} // namespace
+} // namespace tnwk
+
+namespace tnwk {
+namespace {
+
+// Options for one run: the command line above the project's options file,
+// above the user's settings, above the defaults; options shows where each
+// value comes from. Settings that are not options are input errors (2) that
+// name the file and line, and nothing is written.
+TEST_F(CommandsTest, OptionsForOneRunAndTheProjectsOptionsFile) {
+    const std::string module = ReadFile(P("Module1.bas"));
+    ASSERT_EQ(Run("options DumpArgument 1").Status, 0);
+    ASSERT_EQ(Run("options UseCallStack 1").Status, 0);
+    WriteFile(P("Project1.tnwk"), "# the team's options\r\nUseLineNo=0\r\n[Options]\r\n"
+                                  "dumpargument = 0\r\n");
+
+    Outcome o = Run("options " + Vbp());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Out, "DumpArgument  0  Project1.tnwk:4\nDumpVariable  1  default\n"
+                     "UseLineNo     0  Project1.tnwk:2\nShowProgress  1  default\n"
+                     "UseCallStack  1  settings\nMakeEXE       0  default\n"
+                     "CommentOut    0  default\nLineNoStyle   0  default\n");
+    o = Run("options " + Vbp() + " --option UseLineNo=1");
+    EXPECT_NE(o.Out.find("UseLineNo     1  --option\n"), std::string::npos) << o.Out;
+
+    o = Run("insert-all " + Vbp() + " --dry-run");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Out.find("+1:    Beep"), std::string::npos) << o.Out;
+    EXPECT_EQ(o.Out.find("call .AddArgumentsNames"), std::string::npos) << o.Out;
+    o = Run("insert-all " + Vbp() + " --dry-run --option uselineno=1 --option DumpArgument=1");
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(o.Out.find("+1:    Beep"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("call .AddArgumentsNames"), std::string::npos) << o.Out;
+
+    const struct {
+        std::string OptionsFile; // "" for none
+        std::string Args;
+        std::string Says;
+    } errors[] = {
+        {"", "--option Frobnicate=1",
+         "unknown option \"Frobnicate\"; the options are DumpArgument, DumpVariable, "
+         "UseLineNo, ShowProgress, UseCallStack, MakeEXE, CommentOut, LineNoStyle"},
+        {"", "--option UseLineNo=2", "the value of UseLineNo must be 0 or 1, not \"2\""},
+        {"", "--option UseLineNo", "expected KEY=VALUE"},
+        {"UseLineNo=1\n\nFrobnicate=1\n", "", "Project1.tnwk(3): unknown option \"Frobnicate\""},
+        {"UseLineNo=yes\n", "", "Project1.tnwk(1): the value of UseLineNo must be 0 or 1"},
+        {"UseLineNo\n", "--option UseLineNo=1", "Project1.tnwk(1): expected KEY=VALUE"},
+    };
+    for (const auto& e : errors) {
+        for (const char* command : {"insert-all", "check"}) {
+            SCOPED_TRACE(command + (" " + e.OptionsFile) + e.Args);
+            fs::remove(P("Project1.tnwk"));
+            if (!e.OptionsFile.empty()) WriteFile(P("Project1.tnwk"), e.OptionsFile);
+            o = Run(command + (" " + Vbp()) + " " + e.Args);
+            EXPECT_EQ(o.Status, 2) << o.Err;
+            EXPECT_NE(o.Err.find(e.Says), std::string::npos) << o.Err;
+            EXPECT_EQ(ReadFile(P("Module1.bas")), module);
+        }
+    }
+}
+
+// --out says where the copy's project file is (below DIR, when an item lies
+// outside the project's folder), and names the files an earlier copy left.
+TEST_F(CommandsTest, OutNamesTheCopysProjectFileAndFilesLeftThere) {
+    WriteFile(dir_ / "shared" / "Shared.bas",
+              Crlf("Attribute VB_Name = \"Shared\"\nPublic Sub S()\n    Beep\nEnd Sub\n"));
+    WriteFile(P("Project1.vbp"),
+              Crlf("Type=Exe\nModule=Module1; Module1.bas\n"
+                   "Module=Shared; ..\\shared\\Shared.bas\nName=\"Project1\"\n"));
+    const fs::path copy = dir_ / "copy";
+    Outcome o = Run("insert-all " + Vbp() + " --out " + copy.string());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(
+        o.Out.find("Project file of the copy: " + (copy / "p" / "Project1.vbp").string() + "\n"),
+        std::string::npos)
+        << o.Out;
+    EXPECT_TRUE(fs::exists(copy / "p" / "Project1.vbp"));
+    EXPECT_EQ(o.Err.find("did not write"), std::string::npos) << o.Err;
+
+    WriteFile(copy / "p" / "Old.bas", "left by an earlier copy");
+    o = Run("insert-all " + Vbp() + " --out " + copy.string());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(o.Err.find("holds 1 file that this copy did not write, left as they are: " +
+                         (copy / "p" / "Old.bas").string()),
+              std::string::npos)
+        << o.Err;
+    EXPECT_EQ(ReadFile(copy / "p" / "Old.bas"), "left by an earlier copy");
+
+    // Nothing written and everything written at once: refused.
+    o = Run("insert-all " + Vbp() + " --dry-run --out " + (dir_ / "other").string());
+    EXPECT_EQ(o.Status, 2);
+    EXPECT_NE(o.Err.find("--out"), std::string::npos) << o.Err;
+    EXPECT_FALSE(fs::exists(dir_ / "other"));
+}
+
+// A component named as the support form that is not a form stops insertion
+// with a message naming its file; the add-in's error report (which asks
+// Abort, Retry or Ignore on a terminal) is never shown.
+TEST_F(CommandsTest, ASupportFormNameClashIsAnErrorNotAQuestion) {
+    WriteFile(P("frmErrMn.cls"), Crlf("VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\n"
+                                      "Attribute VB_Name = \"frmErrMn\"\nOption Explicit\n"));
+    WriteFile(P("Project1.vbp"), Crlf("Type=Exe\nModule=Module1; Module1.bas\n"
+                                      "Class=frmErrMn; frmErrMn.cls\nName=\"Project1\"\n"));
+    const std::string module = ReadFile(P("Module1.bas"));
+    const Outcome o = Run("insert-all " + Vbp());
+    EXPECT_EQ(o.Status, 1);
+    EXPECT_EQ(o.Err.rfind("tnwk: frmErrMn.cls: the component frmErrMn is not a form", 0), 0u)
+        << o.Err;
+    EXPECT_EQ(o.Err.find("Run-Time Error"), std::string::npos) << o.Err;
+    EXPECT_EQ(ReadFile(P("Module1.bas")), module);
+}
+
+// A Japanese project read as Windows-1252 names files that do not exist:
+// the warning comes with a hint at --codepage.
+TEST_F(CommandsTest, AGarbledFileNameHintsAtTheCodePage) {
+    WriteFile(P("\xe8\xa8\x88.bas"), Crlf(kModule)); // 計.bas, in cp932 "\x8c\x76"
+    WriteFile(P("Project1.vbp"), Crlf("Type=Exe\nModule=Module1; \x8c\x76.bas\n"));
+    Outcome o = Run("info --json " + Vbp());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(o.Err.find("hint:"), std::string::npos) << o.Err;
+    EXPECT_NE(o.Err.find("--codepage (cp932"), std::string::npos) << o.Err;
+    o = Run("info --json --codepage cp932 " + Vbp());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Err.find("hint:"), std::string::npos) << o.Err;
+    EXPECT_NE(o.Out.find("\"procedures\": 2"), std::string::npos) << o.Out;
 }
 
 } // namespace

@@ -30,6 +30,8 @@ protected:
             dir_ / "Module1.bas",
             "Attribute VB_Name = \"Module1\"\r\n"
             "Option Explicit\r\n"
+            "Private Declare Function GetTickCount Lib \"kernel32\" _\r\n"
+            "    () As Long\r\n"
             "Public Sub Main(ByVal n As Long, o As Object)\r\n"
             "    Dim total As Double\r\n"
             "    On Error Resume Next\r\n"
@@ -54,24 +56,31 @@ TEST_F(ListCommandTest, TableHasAHeaderAndOneRowPerProcedure) {
     const Outcome o = RunTnwk("list " + Project(), dir_);
     ASSERT_EQ(o.Status, 0) << o.Err;
     EXPECT_EQ(o.Out,
-              "component\tmember\tprocedure\tprototype\tbegin\tend\tboded\texpanded\tgotohell\t"
-              "handler\thidden\targuments\tvariables\n"
-              "Module1\tMain\tSub Main\t2\t2\t5\tyes\tyes\tno\tyes\tyes\tn\ttotal\n"
-              "Module1\tTwice\tFunction Twice\t6\t6\t6\tyes\tno\tno\tno\tno\tx\t\n");
+              "component\tmember\tprocedure\tfile\tprototype\tbegin\tend\tboded\texpanded\t"
+              "gotohell\thandler\thidden\targuments\tvariables\n"
+              "Module1\tGetTickCount\tFunction "
+              "GetTickCount\tModule1.bas\t3\t4\t4\tno\tyes\tno\tno\tno\t\t\n"
+              "Module1\tMain\tSub Main\tModule1.bas\t5\t5\t8\tyes\tyes\tno\tyes\tyes\tn\ttotal\n"
+              "Module1\tTwice\tFunction Twice\tModule1.bas\t9\t9\t9\tyes\tno\tno\tno\tno\tx\t\n");
 }
 
 TEST_F(ListCommandTest, Json) {
     const Outcome o = RunTnwk("list --json " + Project(), dir_);
     ASSERT_EQ(o.Status, 0) << o.Err;
     const nlohmann::json rows = nlohmann::json::parse(o.Out);
-    ASSERT_EQ(rows.size(), 2u);
-    const nlohmann::json& main = rows[0];
+    ASSERT_EQ(rows.size(), 3u);
+    // Lines of the file, as an editor numbers them and --at takes them.
+    EXPECT_EQ(rows[0]["member"], "GetTickCount");
+    EXPECT_EQ(rows[0]["file"], "Module1.bas");
+    EXPECT_EQ(rows[0]["prototypeLine"], 3);
+    EXPECT_EQ(rows[0]["endProcLine"], 4);
+    const nlohmann::json& main = rows[1];
     EXPECT_EQ(main["component"], "Module1");
     EXPECT_EQ(main["member"], "Main");
     EXPECT_EQ(main["formatedName"], "Sub Main");
-    EXPECT_EQ(main["prototypeLine"], 2);
-    EXPECT_EQ(main["beginLine"], 2);
-    EXPECT_EQ(main["endProcLine"], 5);
+    EXPECT_EQ(main["prototypeLine"], 5);
+    EXPECT_EQ(main["beginLine"], 5);
+    EXPECT_EQ(main["endProcLine"], 8);
     EXPECT_EQ(main["isBodedProc"], true);
     EXPECT_EQ(main["isExpandedProc"], true);
     EXPECT_EQ(main["hasGotoHell"], false);
@@ -79,7 +88,7 @@ TEST_F(ListCommandTest, Json) {
     EXPECT_EQ(main["hasHiddenErrorHandler"], true);
     EXPECT_EQ(main["arguments"], nlohmann::json::array({"n"}));
     EXPECT_EQ(main["variables"], nlohmann::json::array({"total"}));
-    EXPECT_EQ(rows[1]["isExpandedProc"], false);
+    EXPECT_EQ(rows[2]["isExpandedProc"], false);
 }
 
 TEST_F(ListCommandTest, NamesInTheProjectsCodePageComeOutAsUtf8) {
@@ -100,8 +109,8 @@ TEST_F(ListCommandTest, NamesInTheProjectsCodePageComeOutAsUtf8) {
 // or a carriage return in it is shown, never acted on. JSON keeps the name.
 TEST_F(ListCommandTest, ControlCharactersInNamesAreShownNotSentToTheTerminal) {
     const std::string name = "Mod\x1b[2J\aX\xc2\x9b";
-    testing::WriteFile(dir_ / "Module1.bas", "Attribute VB_Name = \"" + name +
-                                                 "\"\r\nSub Main()\r\nEnd Sub\r\n");
+    testing::WriteFile(dir_ / "Module1.bas",
+                       "Attribute VB_Name = \"" + name + "\"\r\nSub Main()\r\nEnd Sub\r\n");
     testing::WriteFile(dir_ / "Demo.vbp", "Type=Exe\r\nModule=" + name + "; Module1.bas\r\n");
     for (const std::string command : {"list --codepage utf-8 ", "check --codepage utf-8 "}) {
         const Outcome o = RunTnwk(command + Project(), dir_);

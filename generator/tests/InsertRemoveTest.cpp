@@ -683,6 +683,7 @@ TEST_F(GeneratorTest, SupportFormOnlyWhenAProcedureChanges) {
 TEST_F(GeneratorTest, ProcedureWithoutEndIsLeftAloneWithAWarning) {
     Module("Module1", "Public Sub Good()\n    Beep\nEnd Sub\n\nPublic Sub Broken()\n    Beep\n");
     Vbp({"Module=Module1; Module1.bas"});
+    const std::string before = Read("Module1.bas");
     Open();
     InsertAll();
     const std::string code = Code("Module1");
@@ -690,19 +691,18 @@ TEST_F(GeneratorTest, ProcedureWithoutEndIsLeftAloneWithAWarning) {
     EXPECT_NE(code.find("Public Sub Broken()\r\n    Beep"), std::string::npos);
     EXPECT_EQ(code.find("\"Sub Broken\""), std::string::npos);
     ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
-    // The file and its line as an editor numbers them once saved (the
-    // hidden header and Good's blocks counted), the component and member,
-    // the kind.
+    // The file and its line as an editor numbers them in the file on disk,
+    // before the command changed it (the hidden header counted, Good's new
+    // blocks above not), the component and member, the kind.
     EXPECT_EQ(gErrorHandler->Warnings()[0].Message.rfind(
-                  Path("Module1.bas").string() + ":25: Module1.Broken (Sub Broken): ", 0),
+                  Path("Module1.bas").string() + ":6: Module1.Broken (Sub Broken): ", 0),
               0u)
         << gErrorHandler->Warnings()[0].Message;
     EXPECT_TRUE(reports_->Shown.empty());
-    Save();
-    std::istringstream saved(Read("Module1.bas"));
+    std::istringstream onDisk(before);
     std::string line;
-    for (int i = 0; i < 25; ++i)
-        std::getline(saved, line);
+    for (int i = 0; i < 6; ++i)
+        std::getline(onDisk, line);
     EXPECT_EQ(line, "Public Sub Broken()\r");
 }
 

@@ -95,11 +95,11 @@ TEST(AddFile, ChoosesAFreeNameAndAddsOneItemLine) {
     EXPECT_EQ(fx.P()->VBComponents()->Count(), 5);
     c->SetName("frmErrMn"); // the support form's installer sets the same name again
     std::string diff = fx.ws->Diff();
-    EXPECT_NE(diff.find("--- /dev/null\n+++ b/frmErrMn1.frm\n@@ -0,0 +1,8 @@\n+VERSION 5.00\n"),
+    EXPECT_NE(diff.find("--- /dev/null\n+++ b/frmErrMn1.frm\n@@ -0,0 +1,8 @@\n+VERSION 5.00\r\n"),
               std::string::npos)
         << diff;
     EXPECT_NE(diff.find("Binary file b/frmErrMn1.frx is new"), std::string::npos);
-    EXPECT_NE(diff.find(" Form=frmMain.frm\n+Form=frmErrMn1.frm\n"), std::string::npos);
+    EXPECT_NE(diff.find(" Form=frmMain.frm\r\n+Form=frmErrMn1.frm\r\n"), std::string::npos);
     fx.ws->Save();
     EXPECT_EQ(fx.dir.Read("P/frmErrMn.frm"), "someone else's form");
     std::string saved = fx.dir.Read("P/frmErrMn1.frm");
@@ -155,9 +155,10 @@ TEST(Save, WritesOnlyChangedFilesAndDiffShowsTheEdit) {
     code->InsertLines(body + 1, "    On Error GoTo ErrorHandler");
     code->ReplaceLine(body + 2, "1:     m = 1");
     std::string diff = fx.ws->Diff();
-    EXPECT_EQ(diff, "--- a/modMain.bas\n+++ b/modMain.bas\n@@ -2,5 +2,6 @@\n Option Explicit\n"
-                    " Private m As Long\n Public Sub Main()\n-    m = 1\n+    On Error GoTo "
-                    "ErrorHandler\n+1:     m = 1\n End Sub\n");
+    // The bytes as they are, CR LF kept: a diff that git apply and patch take.
+    EXPECT_EQ(diff, "--- a/modMain.bas\n+++ b/modMain.bas\n@@ -2,5 +2,6 @@\n Option Explicit\r\n"
+                    " Private m As Long\r\n Public Sub Main()\r\n-    m = 1\r\n+    On Error GoTo "
+                    "ErrorHandler\r\n+1:     m = 1\r\n End Sub\r\n");
     auto written = fx.ws->Save();
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].filename(), "modMain.bas");
