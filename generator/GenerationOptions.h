@@ -17,12 +17,13 @@ namespace tnwk {
 struct OptionKey {
     std::string_view Key; // as the Options dialog writes it
     int Default;          // when the store has no value
+    int Largest = 1;      // the values run from 0 to this
 };
 
 // In the order the Options dialog loads and saves them. The build option is
 // written "MakeEXE" by the dialog and read "MakeExe" by the inserter: the
 // store compares key names without regard to letter case, so both meet.
-inline constexpr std::array<OptionKey, 8> kOptionKeys{{
+inline constexpr std::array<OptionKey, 9> kOptionKeys{{
     {"DumpArgument", 1},
     {"DumpVariable", 1},
     {"UseLineNo", 1},
@@ -33,6 +34,12 @@ inline constexpr std::array<OptionKey, 8> kOptionKeys{{
     // 0: lines are numbered 1, 2, 3 ... in each procedure; 1: each numbered
     // line carries its line in the component file as it was before insertion.
     {"LineNoStyle", 0},
+    // How the installed support form answers an error in the user's program:
+    // 0 by the project's type (an ActiveX DLL or EXE, or an unattended
+    // project, logs and raises the error to its caller; any other asks),
+    // 1 always the dialog, 2 always log and raise (generator/ErrorMode.h).
+    // Not in the Options dialog, which has check boxes only.
+    {"ErrorMode", 0, 2},
 }};
 
 // The key as listed above, found without regard to letter case.
@@ -57,6 +64,7 @@ struct GenerationOptions {
     bool MakeExe = false;
     bool CommentOut = false;
     bool SourceLineNumbers = false; // LineNoStyle 1
+    int ErrorMode = 0;
 };
 
 } // namespace tnwk

@@ -42,6 +42,8 @@ TEST_F(TemplateTest, LoadsAsAFormWithTheCalledMembers) {
         const char* Declaration; // a pattern for the declaration line
     };
     const Called called[] = {
+        {"EnterCall", R"(Public Function EnterCall\((ByRef )?\w+ As String\) As clsErrMnCall)"},
+        {"LeaveCall", R"(Public Sub LeaveCall\((ByVal )?\w+ As Long\))"},
         {"AddCall", R"(Public Sub AddCall\((ByRef )?\w+ As String\))"},
         {"RemoveLastCall", R"(Public Sub RemoveLastCall\(\))"},
         {"AddArgumentsNames", R"(Public Sub AddArgumentsNames\(ParamArray \w+\(\) As Variant\))"},
@@ -80,8 +82,9 @@ TEST_F(TemplateTest, LoadsAsAFormWithTheCalledMembers) {
     // Nothing that runs before the capture may reset the error: the recording
     // members and the load handler hold no On Error statement, and there is no
     // Initialize handler.
-    for (const char* name : {"AddCall", "RemoveLastCall", "AddArgumentsNames", "AddArgumentsValues",
-                             "AddVariablesNames", "AddVariablesValues", "Form_Load"}) {
+    for (const char* name :
+         {"EnterCall", "LeaveCall", "AddCall", "RemoveLastCall", "AddArgumentsNames",
+          "AddArgumentsValues", "AddVariablesNames", "AddVariablesValues", "Form_Load"}) {
         const long start = code->ProcBodyLine(name, vbide::vbext_pk_Proc);
         const long count = code->ProcCountLines(name, vbide::vbext_pk_Proc);
         EXPECT_EQ(code->Lines(start, count).find("On Error"), std::string::npos) << name;
@@ -93,6 +96,36 @@ TEST_F(TemplateTest, LoadsAsAFormWithTheCalledMembers) {
                                 "Begin VB.PictureBox imgNotify", "Begin VB.PictureBox imgPowered",
                                 "Caption         =   \"Run-Time Error\""})
         EXPECT_NE(bytes.find(control), std::string::npos) << control;
+}
+
+// The call stack's class: a class module that the host loads as one, whose
+// objects take a depth and give their entries back when released, without
+// touching Err (it may run while an error goes to the caller).
+TEST_F(TemplateTest, CallStackClassLoadsAsAClass) {
+    const fs::path file = TemplateFile().parent_path() / "clsErrMnCall.cls";
+    const std::string bytes = ReadFile(file);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare LF at byte " << i;
+        }
+        ASSERT_LT(static_cast<unsigned char>(bytes[i]), 0x80) << "byte " << i;
+    }
+    fs::copy_file(file, Path("clsErrMnCall.cls"));
+    Vbp({"Class=clsErrMnCall; clsErrMnCall.cls"});
+    Open();
+    auto cls = Active()->ComponentByName("clsErrMnCall");
+    ASSERT_TRUE(cls);
+    EXPECT_EQ(cls->Type(), vbide::vbext_ct_ClassModule);
+    auto code = cls->CodeModule();
+    const long let = code->ProcBodyLine("Depth", vbide::vbext_pk_Let);
+    EXPECT_TRUE(std::regex_match(
+        code->Lines(let, 1), std::regex(R"(Public Property Let Depth\((ByVal )?\w+ As Long\))")));
+    const long start = code->ProcBodyLine("Class_Terminate", vbide::vbext_pk_Proc);
+    const std::string terminate =
+        code->Lines(start, code->ProcCountLines("Class_Terminate", vbide::vbext_pk_Proc));
+    EXPECT_NE(terminate.find("frmErrMn.LeaveCall "), std::string::npos) << terminate;
+    EXPECT_EQ(terminate.find("On Error"), std::string::npos);
+    EXPECT_EQ(terminate.find("Err."), std::string::npos);
 }
 
 // A template that is not the support form (damaged, replaced) is never
