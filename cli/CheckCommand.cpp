@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 
 #include "analysis/ProcedureList.h"
+#include "generator/ErrorMode.h"
 #include "host/AtomicFile.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
@@ -105,6 +106,7 @@ void RegisterCheckCommand(CLI::App& app) {
             const auto session = ProjectSession::Open(options->Project, options->CodePage);
             const auto project = session->Environment()->ActiveVBProject();
             const Utf8 utf8(options->CodePage);
+            const ProjectErrorMode mode = ErrorModeOfProject(*project);
 
             long procedures = 0, accepted = 0;
             std::vector<Uncovered> uncovered;
@@ -123,7 +125,8 @@ void RegisterCheckCommand(CLI::App& app) {
                                         c->CodeModule()->FileLinesOfCode()};
             }
             for (const ProcedureRow& r : ListProcedures(*project)) {
-                if (IsSupportClass(r.Component) || !r.IsBodedProc || !r.IsExpandedProc) continue;
+                if (IsSupportComponent(r.Component) || !r.IsBodedProc || !r.IsExpandedProc)
+                    continue;
                 ++procedures;
                 if (r.HasGotoHell || r.HasErrorHandler) continue;
                 if (allowed.count(LowerAscii(r.Component + "." + r.Member))) {
@@ -144,8 +147,10 @@ void RegisterCheckCommand(CLI::App& app) {
                                     {"kind", utf8(u.Kind)},
                                     {"file", u.File},
                                     {"line", u.Line}});
-                const nlohmann::json out = {
-                    {"procedures", procedures}, {"accepted", accepted}, {"uncovered", list}};
+                const nlohmann::json out = {{"procedures", procedures},
+                                            {"accepted", accepted},
+                                            {"uncovered", list},
+                                            {"errorMode", ErrorModeName(mode.Mode)}};
                 std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
                           << '\n';
             } else {
@@ -155,6 +160,8 @@ void RegisterCheckCommand(CLI::App& app) {
                               << utf8.Shown(u.Component) << '.' << utf8.Shown(u.Procedure) << " ("
                               << utf8.Shown(u.Kind) << ") has no error handling\n";
             }
+            // Beside the summary, out of the way of the file:line list.
+            if (!options->Json) std::cerr << "check: " << ErrorModeLine(mode) << '\n';
             const long handled = procedures - accepted - static_cast<long>(uncovered.size());
             std::cerr << "check: " << handled << " of " << procedures
                       << (procedures == 1 ? " procedure has" : " procedures have")

@@ -38,7 +38,7 @@ int RunOptions(const OptionsRequest& r) {
         std::cout << ReadOptionText(key->Key, key->Default) << '\n';
         return 0;
     }
-    SaveOption(key->Key, r.Words[1] == "1" ? 1 : 0);
+    SaveOption(key->Key, r.Words[1][0] - '0');
     return 0;
 }
 
@@ -47,14 +47,21 @@ int RunOptions(const OptionsRequest& r) {
 void RegisterOptionsCommand(CLI::App& app) {
     auto request = std::make_shared<OptionsRequest>();
     CLI::App* c = app.add_subcommand("options", "Show the generation options, or read or set one");
-    c->add_option("KEY VALUE", request->Words, "An option's name (any letter case) and 0 or 1")
+    c->add_option("KEY VALUE", request->Words,
+                  "An option's name (any letter case) and its value (0 or 1; ErrorMode 0, 1 or 2)")
         ->expected(0, 2);
     c->callback([request] {
         const auto& w = request->Words;
         if (!w.empty() && !FindOptionKey(w[0]))
             throw CLI::ValidationError("KEY", "unknown option '" + w[0] + "'");
-        if (w.size() == 2 && w[1] != "0" && w[1] != "1")
-            throw CLI::ValidationError("VALUE", "the value must be 0 or 1, not '" + w[1] + "'");
+        if (w.size() == 2) {
+            const int largest = FindOptionKey(w[0])->Largest;
+            if (w[1].size() != 1 || w[1][0] < '0' || w[1][0] > '0' + largest)
+                throw CLI::ValidationError("VALUE",
+                                           "the value must be " +
+                                               std::string(largest == 1 ? "0 or 1" : "0, 1 or 2") +
+                                               ", not '" + w[1] + "'");
+        }
         RunCommand([request] { return RunOptions(*request); });
     });
 }
