@@ -6,6 +6,7 @@
 #include "shell/runtime/App.h"
 
 #include <regex>
+#include <sstream>
 
 namespace tnwk::testing {
 namespace {
@@ -96,6 +97,51 @@ TEST_F(TemplateTest, LoadsAsAFormWithTheCalledMembers) {
                                 "Begin VB.PictureBox imgNotify", "Begin VB.PictureBox imgPowered",
                                 "Caption         =   \"Run-Time Error\""})
         EXPECT_NE(bytes.find(control), std::string::npos) << control;
+}
+
+// What the template does with a report, read from its text (no VB runs here):
+// in the raise mode it logs, then raises the error it copied to the caller
+// before the dialog is touched; it keeps the call stack; it escapes the
+// error's texts; and no loop grows a text by concatenation.
+TEST_F(TemplateTest, ReportRaisesWhenUnattendedAndIsBuiltInLinearTime) {
+    fs::copy_file(TemplateFile(), Path("frmErrMn.frm"));
+    Vbp({"Form=frmErrMn.frm"});
+    Open();
+    auto code = Active()->ComponentByName("frmErrMn")->CodeModule();
+    const auto body = [&](const char* name) {
+        const long start = code->ProcBodyLine(name, vbide::vbext_pk_Proc);
+        return code->Lines(start, code->ProcCountLines(name, vbide::vbext_pk_Proc));
+    };
+    const std::string report = body("DysplayMessage");
+    const auto raise = report.find("Err.Raise lNumber, sSource, sDescription");
+    ASSERT_NE(raise, std::string::npos);
+    EXPECT_LT(report.find("WriteErrorLog sReport"), raise);
+    EXPECT_LT(raise, report.find("txtOutput.Text = sReport"));
+    EXPECT_NE(report.find("If bRaise Then"), std::string::npos);
+    EXPECT_NE(report.find("RAISE_ERRORS Or App.UnattendedApp"), std::string::npos);
+    EXPECT_EQ(report.find("EmptyCollection m_CallStack"), std::string::npos);
+    EXPECT_NE(report.find("\"Description: \" & Escaped(sDescription)"), std::string::npos);
+    EXPECT_NE(report.find("\"Source: \" & Escaped(sSource)"), std::string::npos);
+    // The constant that installation sets, as the inserter finds it.
+    EXPECT_NE(code->Lines(1, code->CountOfDeclarationLines())
+                  .find("\r\nPrivate Const RAISE_ERRORS As Boolean = False\r\n"),
+              std::string::npos);
+    // Inside a loop no text grows by concatenation: the parts go into a
+    // buffer sized once and are joined after it.
+    static const std::regex growing(R"((\w+) = \1 & )");
+    for (const char* name : {"DumpValue", "Shown", "Escaped", "JoinLines"}) {
+        std::istringstream lines(body(name));
+        int loops = 0;
+        for (std::string line; std::getline(lines, line);) {
+            line.erase(0, line.find_first_not_of(' '));
+            if (line.rfind("For ", 0) == 0) ++loops;
+            if (line.rfind("Next", 0) == 0) --loops;
+            EXPECT_FALSE(loops > 0 && std::regex_search(line, growing)) << name << ": " << line;
+        }
+    }
+    EXPECT_NE(body("JoinLines").find("Join("), std::string::npos);
+    EXPECT_NE(body("DumpValue").find("MAX_ELEMENTS"), std::string::npos);
+    EXPECT_NE(body("Shown").find("MAX_CHARS"), std::string::npos);
 }
 
 // The call stack's class: a class module that the host loads as one, whose
