@@ -261,12 +261,19 @@ void clsErrorHandler::CheckGuardClass() {
         CheckTemplate(GuardTemplatePath());
         return;
     }
-    if (c->Type() == vbide::vbext_ct_ClassModule) return;
+    // The form sets the Depth of the class's objects: a class of that name
+    // without it is another program's, and the form would not compile.
+    if (c->Type() == vbide::vbext_ct_ClassModule && c->CodeModule() &&
+        c->CodeModule()->HasProc("Depth", vbide::vbext_pk_Let))
+        return;
     supportFormUnusable_ = true;
     RaiseError(5, {},
                "The component " + c->Name() +
-                   " is not a class module, but the support form frmErrMn needs its class " +
-                   Text(kCallGuardClassName) +
+                   (c->Type() == vbide::vbext_ct_ClassModule
+                        ? Text(" is not the support form's call-stack class (it has no Depth "
+                               "property)")
+                        : Text(" is not a class module")) +
+                   ", but the support form frmErrMn needs its class " + Text(kCallGuardClassName) +
                    ". Rename that component (or remove it) and run the command again; "
                    "nothing was changed.");
 }

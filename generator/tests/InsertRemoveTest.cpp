@@ -1066,6 +1066,7 @@ TEST_F(GeneratorTest, TheCallStackClassIsCheckedLikeTheForm) {
         const char* Says;
     } cases[] = {
         {"a module of the class's name", "", true, "is not a class module"},
+        {"a foreign class of that name", "", false, "is not the support form's call-stack class"},
         {"a template that is a module", "Attribute VB_Name = \"clsErrMnCall\"\r\n", false,
          "clsErrMnCall.cls(1): "},
         {"another class",
@@ -1088,6 +1089,9 @@ TEST_F(GeneratorTest, TheCallStackClassIsCheckedLikeTheForm) {
         if (c.ModuleNamedLikeTheClass) {
             Module("clsErrMnCall", "Public x As Long\n");
             Vbp({"Module=Module1; Module1.bas", "Module=clsErrMnCall; clsErrMnCall.bas"});
+        } else if (std::string(c.Name) == "a foreign class of that name") {
+            Class("clsErrMnCall", "Public Depth As Long\n");
+            Vbp({"Module=Module1; Module1.bas", "Class=clsErrMnCall; clsErrMnCall.cls"});
         } else {
             Vbp({"Module=Module1; Module1.bas"});
         }
@@ -1102,7 +1106,12 @@ TEST_F(GeneratorTest, TheCallStackClassIsCheckedLikeTheForm) {
         EXPECT_EQ(Read("Project1.vbp"), vbp);
         EXPECT_EQ(Read("Module1.bas"), module);
         EXPECT_FALSE(fs::exists(Path("frmErrMn.frm")));
-        EXPECT_FALSE(fs::exists(Path("clsErrMnCall.cls")));
+        if (c.Template.empty())
+            EXPECT_EQ(Active()->ComponentByName("clsErrMnCall")->Type() ==
+                          vbide::vbext_ct_ClassModule,
+                      !c.ModuleNamedLikeTheClass);
+        else
+            EXPECT_FALSE(fs::exists(Path("clsErrMnCall.cls")));
     }
     App().Path = oldPath;
 }
