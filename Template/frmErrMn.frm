@@ -392,8 +392,8 @@ End Property
 ' Appends at most one report line for a name and its value. Never fails: a
 ' value without a text form gives no line, an array element without one is
 ' left out of the element list. Only the first MAX_ELEMENTS elements of an
-' array are read, and the list is joined once, so a large array (a Byte()
-' buffer) costs no more than a small one.
+' array are read, and the list is joined in one buffer, so a large array (a
+' Byte() buffer) costs no more than a small one.
 Private Sub DumpValue(ByVal Lines As Collection, ByVal sName As String, Optional Value As Variant)
     Dim sParts() As String
     Dim sElement As String
@@ -427,10 +427,7 @@ Private Sub DumpValue(ByVal Lines As Collection, ByVal sName As String, Optional
                 lCount = lCount + 1
             End If
         Next
-        If lCount > 0 Then
-            ReDim Preserve sParts(0 To lCount - 1)
-            sList = Join(sParts, " , ")
-        End If
+        If lCount > 0 Then sList = JoinParts(sParts, 0, lCount - 1, " , ")
         If lUpper > lLast Then
             If Len(sList) > 0 Then sList = sList & " "
             sList = sList & "... (" & (lUpper - lLast) & " more)"
@@ -488,7 +485,7 @@ Private Function Escaped(ByRef sText As String) As String
         End If
     Next
     If bAny Then
-        Escaped = Join(sParts, vbNullString)
+        Escaped = JoinParts(sParts, 1, Len(sText), vbNullString)
     Else
         Escaped = sText
     End If
@@ -502,7 +499,7 @@ Private Sub EmptyCollection(ByVal List As Collection)
     Next
 End Sub
 
-' Joined once: a deep call stack makes many lines.
+' Joined in one buffer: a deep call stack makes many lines.
 Private Function JoinLines(ByVal Lines As Collection) As String
     Dim sLines() As String
     Dim vLine As Variant
@@ -513,7 +510,37 @@ Private Function JoinLines(ByVal Lines As Collection) As String
         i = i + 1
         sLines(i) = vLine
     Next
-    JoinLines = Join(sLines, vbCrLf)
+    JoinLines = JoinParts(sLines, 1, Lines.Count, vbCrLf)
+End Function
+
+' sParts(lFirst) to sParts(lLast) joined by sSeparator, written into one
+' buffer of the final length (VB5 has no Join): time in proportion to the
+' length of the result.
+Private Function JoinParts(sParts() As String, ByVal lFirst As Long, ByVal lLast As Long, _
+    ByVal sSeparator As String) As String
+    Dim sOut As String
+    Dim lSize As Long
+    Dim lAt As Long
+    Dim i As Long
+
+    If lLast < lFirst Then Exit Function
+    For i = lFirst To lLast
+        lSize = lSize + Len(sParts(i))
+    Next
+    lSize = lSize + (lLast - lFirst) * Len(sSeparator)
+    sOut = Space$(lSize)
+    lAt = 1
+    For i = lFirst To lLast
+        If i > lFirst And Len(sSeparator) > 0 Then
+            Mid$(sOut, lAt, Len(sSeparator)) = sSeparator
+            lAt = lAt + Len(sSeparator)
+        End If
+        If Len(sParts(i)) > 0 Then
+            Mid$(sOut, lAt, Len(sParts(i))) = sParts(i)
+            lAt = lAt + Len(sParts(i))
+        End If
+    Next
+    JoinParts = sOut
 End Function
 
 ' Appends the report to the error log beside the program. Best effort: a

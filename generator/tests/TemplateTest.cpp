@@ -5,6 +5,7 @@
 
 #include "shell/runtime/App.h"
 
+#include <cctype>
 #include <regex>
 #include <sstream>
 
@@ -129,7 +130,7 @@ TEST_F(TemplateTest, ReportRaisesWhenUnattendedAndIsBuiltInLinearTime) {
     // Inside a loop no text grows by concatenation: the parts go into a
     // buffer sized once and are joined after it.
     static const std::regex growing(R"((\w+) = \1 & )");
-    for (const char* name : {"DumpValue", "Shown", "Escaped", "JoinLines"}) {
+    for (const char* name : {"DumpValue", "Shown", "Escaped", "JoinLines", "JoinParts"}) {
         std::istringstream lines(body(name));
         int loops = 0;
         for (std::string line; std::getline(lines, line);) {
@@ -139,7 +140,15 @@ TEST_F(TemplateTest, ReportRaisesWhenUnattendedAndIsBuiltInLinearTime) {
             EXPECT_FALSE(loops > 0 && std::regex_search(line, growing)) << name << ": " << line;
         }
     }
-    EXPECT_NE(body("JoinLines").find("Join("), std::string::npos);
+    for (const char* name : {"DumpValue", "Escaped", "JoinLines"})
+        EXPECT_NE(body(name).find("JoinParts("), std::string::npos) << name;
+    // Join, Split and Replace are VB6's; the template compiles in VB5 too.
+    const std::string all = code->Lines(1, code->CountOfLines());
+    for (const char* vb6 : {"Join(", "Split(", "Replace(", "Replace$("}) {
+        for (auto at = all.find(vb6); at != std::string::npos; at = all.find(vb6, at + 1))
+            EXPECT_TRUE(at > 0 && std::isalnum(static_cast<unsigned char>(all[at - 1])))
+                << vb6 << " at " << at;
+    }
     EXPECT_NE(body("DumpValue").find("MAX_ELEMENTS"), std::string::npos);
     EXPECT_NE(body("Shown").find("MAX_CHARS"), std::string::npos);
 }
