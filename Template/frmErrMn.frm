@@ -164,14 +164,18 @@ Private m_VariablesValues As Collection
 Private m_Answer As Integer
 Private m_CallStack As Collection
 
-' The error last raised again to the caller, and the depth of the call stack
-' then. The handlers of the callers meet it again on its way up: it was logged
-' where it happened and is only passed on. Entering a procedure forgets it.
+' The error last raised again to the caller, the depth of the call stack then,
+' and the procedures whose handlers it went through ("|Module.Title|" each).
+' The handlers of the callers meet it again on its way up: it was logged
+' where it happened and is only passed on. The same error met again in a
+' procedure it already went through is a new one; so is every error after a
+' procedure was entered (EnterCall).
 Private m_Raised As Boolean
 Private m_RaisedNumber As Long
 Private m_RaisedSource As String
 Private m_RaisedDescription As String
 Private m_RaisedDepth As Long
+Private m_RaisedThrough As String
 
 '------------------------------------------------------------------------------
 ' Recording members, called by the inserted code
@@ -258,6 +262,7 @@ Public Function DysplayMessage(ByRef ModuleName As String, ByRef ProcTitle As St
     Dim sReport As String
     Dim bRaise As Boolean
     Dim bPassedOn As Boolean
+    Dim sHere As String
     Dim i As Long
 
     ' Copy the error first: loading the form and every statement below may
@@ -270,9 +275,11 @@ Public Function DysplayMessage(ByRef ModuleName As String, ByRef ProcTitle As St
 
     bRaise = RAISE_ERRORS Or App.UnattendedApp
     ' The error this form raised, met again in a caller's handler.
+    sHere = "|" & ModuleName & "." & ProcTitle & "|"
     If bRaise And m_Raised Then
         bPassedOn = lNumber = m_RaisedNumber And sSource = m_RaisedSource And _
-            sDescription = m_RaisedDescription And CallStack.Count <= m_RaisedDepth
+            sDescription = m_RaisedDescription And CallStack.Count <= m_RaisedDepth And _
+            InStr(m_RaisedThrough, sHere) = 0
     End If
 
     Set cLines = New Collection
@@ -337,6 +344,8 @@ Public Function DysplayMessage(ByRef ModuleName As String, ByRef ProcTitle As St
         m_RaisedSource = sSource
         m_RaisedDescription = sDescription
         m_RaisedDepth = CallStack.Count
+        If Not bPassedOn Then m_RaisedThrough = vbNullString
+        m_RaisedThrough = m_RaisedThrough & sHere
         Err.Raise lNumber, sSource, sDescription
     End If
 
