@@ -111,11 +111,14 @@ Attribute VB_Exposed = False
 '------------------------------------------------------------------------------
 ' frmErrMn - run-time support for the error handling that Tarnwick inserts.
 '
-' The inserted code calls this form by name: AddCall and RemoveLastCall keep a
-' call stack, the four Add... members hand over the names and values of the
-' failing procedure's arguments and local variables, and DysplayMessage writes
-' the error report to <program>.ErrorLog.txt beside the program, shows it and
-' returns the user's answer (vbAbort, vbRetry or vbIgnore).
+' The inserted code calls this form by name: EnterCall pushes a call stack
+' entry that the returned clsErrMnCall object removes when the procedure is
+' left, the four Add... members hand over the names and values of the failing
+' procedure's arguments and local variables, and DysplayMessage writes the
+' error report to <program>.ErrorLog.txt beside the program, then either shows
+' it and returns the user's answer (vbAbort, vbRetry or vbIgnore) or, in a
+' program nobody watches, raises the error again to the caller.
+' (AddCall and RemoveLastCall serve code instrumented by earlier versions.)
 '
 ' Nothing in this form may disturb the error it reports: the recording members
 ' and the form's load handler use no On Error statement, and DysplayMessage
@@ -136,6 +139,18 @@ Private Declare Function LoadCursor Lib "user32" Alias "LoadCursorA" _
 Private Declare Function SetCursor Lib "user32" (ByVal hCursor As Long) As Long
 
 Private Const HOME_PAGE As String = "https://tarnwick.example.org"
+' How a handled error is answered. False: the Run-Time Error dialog asks the
+' user. True: the report is logged and the error raised again to the caller,
+' for programs that nobody watches (ActiveX DLLs and EXEs, services), where a
+' modal dialog would hang the program. Tarnwick sets it when it instruments
+' the project, from the project's type and its ErrorMode option. A program
+' built for unattended execution always raises.
+Private Const RAISE_ERRORS As Boolean = False
+' Each dumped value is cut short so that a report stays small and is built
+' in time proportional to its size: arrays after MAX_ELEMENTS elements, texts
+' after MAX_CHARS characters, with the number of the ones left out.
+Private Const MAX_ELEMENTS As Long = 50
+Private Const MAX_CHARS As Long = 500
 Private Const IDI_HAND As Long = 32513
 Private Const IDC_HAND As Long = 32649
 Private Const SW_SHOWNORMAL As Long = 1
@@ -149,9 +164,44 @@ Private m_VariablesValues As Collection
 Private m_Answer As Integer
 Private m_CallStack As Collection
 
+' The error last raised again to the caller, the depth of the call stack then,
+' and the procedures whose handlers it went through ("|Module.Title|" each).
+' The handlers of the callers meet it again on its way up: it was logged
+' where it happened and is only passed on. The same error met again in a
+' procedure it already went through is a new one; so is every error after a
+' procedure was entered (EnterCall).
+Private m_Raised As Boolean
+Private m_RaisedNumber As Long
+Private m_RaisedSource As String
+Private m_RaisedDescription As String
+Private m_RaisedDepth As Long
+Private m_RaisedThrough As String
+
 '------------------------------------------------------------------------------
 ' Recording members, called by the inserted code
 '------------------------------------------------------------------------------
+
+' Pushes an entry and returns the object that removes it: the entry block
+' keeps it in a local variable, which VB releases whichever way the procedure
+' is left (clsErrMnCall's Class_Terminate calls LeaveCall).
+Public Function EnterCall(ByRef CallName As String) As clsErrMnCall
+    Dim oCall As clsErrMnCall
+    Set oCall = New clsErrMnCall
+    oCall.Depth = CallStack.Count
+    CallStack.Add CallName
+    m_Raised = False
+    Set EnterCall = oCall
+End Function
+
+' Cuts the call stack back to Depth entries. It runs while an error may be on
+' its way to the caller: no error trap of its own, nothing that can fail.
+Public Sub LeaveCall(ByVal Depth As Long)
+    Dim lCount As Long
+    If m_CallStack Is Nothing Then Exit Sub
+    For lCount = m_CallStack.Count To Depth + 1 Step -1
+        m_CallStack.Remove lCount
+    Next
+End Sub
 
 Public Sub AddCall(ByRef CallName As String)
     CallStack.Add CallName
@@ -210,6 +260,9 @@ Public Function DysplayMessage(ByRef ModuleName As String, ByRef ProcTitle As St
     Dim lLastDllError As Long
     Dim cLines As Collection
     Dim sReport As String
+    Dim bRaise As Boolean
+    Dim bPassedOn As Boolean
+    Dim sHere As String
     Dim i As Long
 
     ' Copy the error first: loading the form and every statement below may
@@ -219,6 +272,15 @@ Public Function DysplayMessage(ByRef ModuleName As String, ByRef ProcTitle As St
     sSource = Err.Source
     lLine = Erl
     lLastDllError = Err.LastDllError
+
+    bRaise = RAISE_ERRORS Or App.UnattendedApp
+    ' The error this form raised, met again in a caller's handler.
+    sHere = "|" & ModuleName & "." & ProcTitle & "|"
+    If bRaise And m_Raised Then
+        bPassedOn = lNumber = m_RaisedNumber And sSource = m_RaisedSource And _
+            sDescription = m_RaisedDescription And CallStack.Count <= m_RaisedDepth And _
+            InStr(m_RaisedThrough, sHere) = 0
+    End If
 
     Set cLines = New Collection
     cLines.Add ""
@@ -232,8 +294,8 @@ Public Function DysplayMessage(ByRef ModuleName As String, ByRef ProcTitle As St
     cLines.Add ""
     cLines.Add Space$(4) & "Error Details:"
     cLines.Add Space$(8) & "Number: " & lNumber
-    cLines.Add Space$(8) & "Description: " & sDescription
-    cLines.Add Space$(8) & "Source: " & sSource
+    cLines.Add Space$(8) & "Description: " & Escaped(sDescription)
+    cLines.Add Space$(8) & "Source: " & Escaped(sSource)
     If lLine <> 0 Then cLines.Add Space$(8) & "Line of Procedure: " & lLine
     cLines.Add Space$(8) & "LastDllError: " & lLastDllError
     cLines.Add ""
@@ -265,15 +327,29 @@ Public Function DysplayMessage(ByRef ModuleName As String, ByRef ProcTitle As St
     cLines.Add ""
 
     sReport = JoinLines(cLines)
-    WriteErrorLog sReport
-    txtOutput.Text = sReport
+    If Not bPassedOn Then WriteErrorLog sReport
 
+    ' The call stack stays: the procedures on it are still running, and each
+    ' removes its own entry when it is left.
     EmptyCollection m_ArgumentsNames
     EmptyCollection m_ArgumentsValues
     EmptyCollection m_VariablesNames
     EmptyCollection m_VariablesValues
-    EmptyCollection m_CallStack
 
+    If bRaise Then
+        ' No dialog: the error goes on to the caller as it came, after the
+        ' failing procedure's handler (this call's caller) is left.
+        m_Raised = True
+        m_RaisedNumber = lNumber
+        m_RaisedSource = sSource
+        m_RaisedDescription = sDescription
+        m_RaisedDepth = CallStack.Count
+        If Not bPassedOn Then m_RaisedThrough = vbNullString
+        m_RaisedThrough = m_RaisedThrough & sHere
+        Err.Raise lNumber, sSource, sDescription
+    End If
+
+    txtOutput.Text = sReport
     Beep
     If Not Me.Visible Then Me.Show vbModal
     If m_Answer = vbAbort Then ExitProgram
@@ -324,11 +400,17 @@ End Property
 
 ' Appends at most one report line for a name and its value. Never fails: a
 ' value without a text form gives no line, an array element without one is
-' left out of the element list.
+' left out of the element list. Only the first MAX_ELEMENTS elements of an
+' array are read, and the list is joined in one buffer, so a large array (a
+' Byte() buffer) costs no more than a small one.
 Private Sub DumpValue(ByVal Lines As Collection, ByVal sName As String, Optional Value As Variant)
+    Dim sParts() As String
+    Dim sElement As String
     Dim sList As String
     Dim lLower As Long
     Dim lUpper As Long
+    Dim lLast As Long
+    Dim lCount As Long
     Dim i As Long
 
     On Error Resume Next
@@ -342,14 +424,81 @@ Private Sub DumpValue(ByVal Lines As Collection, ByVal sName As String, Optional
         lUpper = -1
         lLower = LBound(Value)
         lUpper = UBound(Value)
-        For i = lLower To lUpper
-            sList = sList & IIf(Len(sList) > 0, " , ", "") & Value(i)
+        lLast = lUpper
+        If lUpper - lLower >= MAX_ELEMENTS Then lLast = lLower + MAX_ELEMENTS - 1
+        If lLast >= lLower Then ReDim sParts(0 To lLast - lLower)
+        For i = lLower To lLast
+            Err.Clear
+            sElement = Shown(Value(i))
+            ' Empty elements before the first other one get no separator.
+            If Err.Number = 0 And (lCount > 0 Or Len(sElement) > 0) Then
+                sParts(lCount) = sElement
+                lCount = lCount + 1
+            End If
         Next
+        If lCount > 0 Then sList = JoinParts(sParts, 0, lCount - 1, " , ")
+        If lUpper > lLast Then
+            If Len(sList) > 0 Then sList = sList & " "
+            sList = sList & "... (" & (lUpper - lLast) & " more)"
+        End If
         Lines.Add Space$(12) & sName & "() = (" & sList & ")"
     Else
-        Lines.Add Space$(12) & sName & " = " & Value
+        Lines.Add Space$(12) & sName & " = " & Shown(Value)
     End If
 End Sub
+
+' The text form of a value as the report shows it: at most MAX_CHARS
+' characters, then "... (K more)"; escaped, so that it stays on its line.
+' Fails for a value without a text form (an object without a default value,
+' an error value): the caller then leaves it out.
+Private Function Shown(ByRef Value As Variant) As String
+    Dim sText As String
+    sText = "" & Value
+    If Len(sText) > MAX_CHARS Then
+        Shown = Escaped(Left$(sText, MAX_CHARS)) & "... (" & (Len(sText) - MAX_CHARS) & " more)"
+    Else
+        Shown = Escaped(sText)
+    End If
+End Function
+
+' A text with its control characters and the escape character written as
+' \r (CR), \n (LF), \t (tab), \xHH (any other below 32) and \\ (the backslash
+' itself), so that a value holding line breaks cannot pass for further lines
+' of the report.
+Private Function Escaped(ByRef sText As String) As String
+    Dim sParts() As String
+    Dim bAny As Boolean
+    Dim lCode As Long
+    Dim i As Long
+
+    If Len(sText) = 0 Then Exit Function
+    ReDim sParts(1 To Len(sText))
+    For i = 1 To Len(sText)
+        sParts(i) = Mid$(sText, i, 1)
+        lCode = AscW(sParts(i))
+        If lCode = 92 Then
+            sParts(i) = "\\"
+            bAny = True
+        ElseIf lCode = 13 Then
+            sParts(i) = "\r"
+            bAny = True
+        ElseIf lCode = 10 Then
+            sParts(i) = "\n"
+            bAny = True
+        ElseIf lCode = 9 Then
+            sParts(i) = "\t"
+            bAny = True
+        ElseIf lCode >= 0 And lCode < 32 Then
+            sParts(i) = "\x" & Right$("0" & Hex$(lCode), 2)
+            bAny = True
+        End If
+    Next
+    If bAny Then
+        Escaped = JoinParts(sParts, 1, Len(sText), vbNullString)
+    Else
+        Escaped = sText
+    End If
+End Function
 
 Private Sub EmptyCollection(ByVal List As Collection)
     Dim i As Long
@@ -359,14 +508,48 @@ Private Sub EmptyCollection(ByVal List As Collection)
     Next
 End Sub
 
+' Joined in one buffer: a deep call stack makes many lines.
 Private Function JoinLines(ByVal Lines As Collection) As String
-    Dim sText As String
+    Dim sLines() As String
+    Dim vLine As Variant
     Dim i As Long
-    For i = 1 To Lines.Count
-        sText = sText & Lines(i)
-        If i < Lines.Count Then sText = sText & vbCrLf
+    If Lines.Count = 0 Then Exit Function
+    ReDim sLines(1 To Lines.Count)
+    For Each vLine In Lines
+        i = i + 1
+        sLines(i) = vLine
     Next
-    JoinLines = sText
+    JoinLines = JoinParts(sLines, 1, Lines.Count, vbCrLf)
+End Function
+
+' sParts(lFirst) to sParts(lLast) joined by sSeparator, written into one
+' buffer of the final length (VB5 has no Join): time in proportion to the
+' length of the result.
+Private Function JoinParts(sParts() As String, ByVal lFirst As Long, ByVal lLast As Long, _
+    ByVal sSeparator As String) As String
+    Dim sOut As String
+    Dim lSize As Long
+    Dim lAt As Long
+    Dim i As Long
+
+    If lLast < lFirst Then Exit Function
+    For i = lFirst To lLast
+        lSize = lSize + Len(sParts(i))
+    Next
+    lSize = lSize + (lLast - lFirst) * Len(sSeparator)
+    sOut = Space$(lSize)
+    lAt = 1
+    For i = lFirst To lLast
+        If i > lFirst And Len(sSeparator) > 0 Then
+            Mid$(sOut, lAt, Len(sSeparator)) = sSeparator
+            lAt = lAt + Len(sSeparator)
+        End If
+        If Len(sParts(i)) > 0 Then
+            Mid$(sOut, lAt, Len(sParts(i))) = sParts(i)
+            lAt = lAt + Len(sParts(i))
+        End If
+    Next
+    JoinParts = sOut
 End Function
 
 ' Appends the report to the error log beside the program. Best effort: a

@@ -209,6 +209,8 @@ void ErrorStatementReader::Token(std::string_view t, bool continuedFromAbove) {
             found_.back().Kind = ErrorStatementKind::GotoZero;
             match_ = Match::Complete;
         } else {
+            // A label or a line number; "-1" begins with "-" and is none.
+            if (IsWordChar(static_cast<unsigned char>(t.front()))) found_.back().Target = t;
             match_ = Match::Rest;
         }
         break;

@@ -31,6 +31,9 @@ struct ErrorStatement {
     ErrorStatementKind Kind = ErrorStatementKind::Other;
     long Line = 0;      // the line the statement starts on, as numbered by the caller
     bool Alone = false; // the statement is its line's only code, on one line
+    // The label or line number of "On Error GoTo <label>", as written; empty
+    // for every other statement (GoTo 0 and GoTo -1 included).
+    std::string Target;
 };
 
 // Reads lines one at a time, in order; the state between lines is what a

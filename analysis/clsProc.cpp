@@ -3,6 +3,7 @@
 #include "analysis/Declaration.h"
 #include "analysis/NameScanner.h"
 #include "analysis/clsParser.h"
+#include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "support_form/ErrorTrap.h"
 #include "util/modUtil.h"
@@ -257,6 +258,12 @@ bool clsProc::HasHiddenErrorHandler() const {
 
 bool clsProc::HasErrorHandler() const {
     return !ErrorStatements().empty();
+}
+
+bool clsProc::HasOwnErrorHandler() const {
+    for (const ErrorStatement& s : ErrorStatements())
+        if (!s.Target.empty() && !EqualsNoCase(s.Target, "ErrorHandlerEx")) return true;
+    return false;
 }
 
 bool clsProc::IsValidProcKindBasic(long kindBasic) const {

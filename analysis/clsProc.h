@@ -68,6 +68,9 @@ public:
     const std::vector<ErrorStatement>& ErrorStatements() const;
     bool HasHiddenErrorHandler() const;
     bool HasErrorHandler() const;
+    // An "On Error GoTo <label>" of the user's own: a label (or line number)
+    // other than the add-in's ErrorHandlerEx.
+    bool HasOwnErrorHandler() const;
     bool IsExpandedProc() const;
     bool IsReturnValue() const;
 

@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 
 #include "analysis/ProcedureList.h"
+#include "generator/ErrorMode.h"
 #include "host/AtomicFile.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
@@ -120,6 +121,7 @@ void RegisterCheckCommand(CLI::App& app) {
             const auto session = ProjectSession::Open(options->Project, options->CodePage);
             const auto project = session->Environment()->ActiveVBProject();
             const Utf8 utf8(options->CodePage);
+            const ProjectErrorMode mode = ErrorModeOfProject(*project);
 
             // procedures counts each accessor of a property; firstKinds only
             // the first one a property has, as info and the Project
@@ -147,7 +149,8 @@ void RegisterCheckCommand(CLI::App& app) {
                 const bool firstKind = key != previous;
                 previous = key;
                 named.insert(key);
-                if (IsSupportClass(r.Component) || !r.IsBodedProc || !r.IsExpandedProc) continue;
+                if (IsSupportComponent(r.Component) || !r.IsBodedProc || !r.IsExpandedProc)
+                    continue;
                 ++procedures;
                 if (firstKind) ++firstKinds;
                 if (r.HasGotoHell || r.HasErrorHandler) continue;
@@ -180,8 +183,10 @@ void RegisterCheckCommand(CLI::App& app) {
                                     {"kind", u.Kind},
                                     {"file", u.File},
                                     {"line", u.Line}});
-                const nlohmann::json out = {
-                    {"procedures", procedures}, {"accepted", accepted}, {"uncovered", list}};
+                const nlohmann::json out = {{"procedures", procedures},
+                                            {"accepted", accepted},
+                                            {"uncovered", list},
+                                            {"errorMode", ErrorModeName(mode.Mode)}};
                 std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
                           << '\n';
             } else {
@@ -191,6 +196,8 @@ void RegisterCheckCommand(CLI::App& app) {
                               << utf8.Shown(u.Component) << '.' << utf8.Shown(u.Procedure) << " ("
                               << utf8.Shown(u.Shown) << ") has no error handling\n";
             }
+            // Beside the summary, out of the way of the file:line list.
+            if (!options->Json) std::cerr << "check: " << ErrorModeLine(mode) << '\n';
             const long handled = procedures - accepted - static_cast<long>(uncovered.size());
             std::cerr << "check: " << handled << " of " << procedures
                       << (procedures == 1 ? " procedure has" : " procedures have")

@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/TerminalProgress.h"
 
+#include "generator/ErrorMode.h"
 #include "project_info/ProjectStatistics.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/StringTable.h"
@@ -38,6 +39,7 @@ int RunInfo(const InfoRequest& r) {
     progress->EndPhase();
     gVBInstance = session->Environment();
     SetInterruptHandler([progress] { progress->Cancel(); });
+    const ProjectErrorMode mode = ErrorModeOfProject(*session->Environment()->ActiveVBProject());
     ProjectStatistics stats;
     stats.Count(progress);
     SetInterruptHandler(nullptr);
@@ -54,7 +56,7 @@ int RunInfo(const InfoRequest& r) {
         std::cout << "{";
         for (std::size_t i = 0; i < rows.size(); ++i)
             std::cout << (i ? ", " : "") << '"' << kJsonKeys[i] << "\": " << rows[i].Value;
-        std::cout << "}\n";
+        std::cout << ", \"errorMode\": \"" << ErrorModeName(mode.Mode) << "\"}\n";
         return 0;
     }
     std::vector<Text> labels;
@@ -69,6 +71,7 @@ int RunInfo(const InfoRequest& r) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         std::cout << labels[i] << Text(labelWidth - labels[i].size() + 2, ' ')
                   << Text(valueWidth - values[i].size(), ' ') << values[i] << '\n';
+    std::cout << ErrorModeLine(mode) << '\n';
     return 0;
 }
 

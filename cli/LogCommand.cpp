@@ -1,8 +1,10 @@
 // tnwk log FILE... [--json] [--codepage NAME]: the error logs that an
 // instrumented program wrote at its users' (<program>.ErrorLog.txt), read
 // back and summed up: one row per place (module, procedure, line), the most
-// frequent first, with its errors, count, first and last time and the values
-// of the last report. Damaged reports are counted and named.
+// frequent first, with its errors, count, first and last time (by the
+// reports' dates) and the latest report's program, error source, values and
+// call stack. Damaged reports are counted and named; a file that holds no
+// report at all is named and makes the command fail.
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 
@@ -38,7 +40,8 @@ Text Values(const std::vector<LoggedValue>& values, const Utf8& utf8) {
     Text out;
     for (const LoggedValue& v : values) {
         if (!out.empty()) out += ", ";
-        out += utf8.Shown(v.Name + " = " + v.Value);
+        // As the log writes it: escaped, so that it stays on its line.
+        out += utf8.Shown(v.Name + " = " + EscapeLogText(v.Value));
     }
     return out;
 }
@@ -56,8 +59,10 @@ void RegisterLogCommand(CLI::App& app) {
         RunCommand([&] {
             const Utf8 utf8(options->CodePage);
             std::vector<LoggedReport> reports;
+            std::vector<Text> empty; // the files that hold no report
             for (const Text& file : options->Files) {
                 std::vector<LoggedReport> read = ReadErrorLog(ReadLog(file), file);
+                if (read.empty()) empty.push_back(file);
                 reports.insert(reports.end(), std::make_move_iterator(read.begin()),
                                std::make_move_iterator(read.end()));
             }
@@ -73,6 +78,12 @@ void RegisterLogCommand(CLI::App& app) {
                         a.push_back({{"name", utf8(v.Name)}, {"value", utf8(v.Value)}});
                     return a;
                 };
+                auto stack = [&](const std::vector<std::string>& entries) {
+                    nlohmann::json a = nlohmann::json::array();
+                    for (const std::string& e : entries)
+                        a.push_back(utf8(e));
+                    return a;
+                };
                 nlohmann::json out = {{"reports", reports.size()}, {"damaged", damaged}};
                 out["places"] = nlohmann::json::array();
                 for (const LoggedPlace& p : places) {
@@ -86,9 +97,15 @@ void RegisterLogCommand(CLI::App& app) {
                                              {"errors", errors},
                                              {"first", utf8(p.FirstTime)},
                                              {"last", utf8(p.LastTime)},
+                                             {"program", utf8(p.Last->Project)},
+                                             {"source", utf8(p.Last->Source)},
                                              {"arguments", values(p.Last->Arguments)},
-                                             {"variables", values(p.Last->Variables)}});
+                                             {"variables", values(p.Last->Variables)},
+                                             {"callStack", stack(p.Last->CallStack)}});
                 }
+                out["filesWithoutReports"] = nlohmann::json::array();
+                for (const Text& file : empty)
+                    out["filesWithoutReports"].push_back(file);
                 out["damagedReports"] = nlohmann::json::array();
                 for (const LoggedReport& r : reports)
                     if (!r.Damage.empty())
@@ -107,10 +124,19 @@ void RegisterLogCommand(CLI::App& app) {
                                   << '\n';
                     std::cout << "    first " << utf8.Shown(p.FirstTime) << ", last "
                               << utf8.Shown(p.LastTime) << '\n';
+                    std::cout << "    program " << utf8.Shown(p.Last->Project) << ", source "
+                              << utf8.Shown(p.Last->Source) << '\n';
                     if (!p.Last->Arguments.empty())
                         std::cout << "    arguments: " << Values(p.Last->Arguments, utf8) << '\n';
                     if (!p.Last->Variables.empty())
                         std::cout << "    variables: " << Values(p.Last->Variables, utf8) << '\n';
+                    if (!p.Last->CallStack.empty()) {
+                        std::cout << "    call stack:";
+                        for (const std::string& e : p.Last->CallStack)
+                            std::cout << (&e == &p.Last->CallStack.front() ? " " : " > ")
+                                      << utf8.Shown(e);
+                        std::cout << '\n';
+                    }
                 }
                 for (const LoggedReport& r : reports)
                     if (!r.Damage.empty())
@@ -120,7 +146,11 @@ void RegisterLogCommand(CLI::App& app) {
             std::cerr << "log: " << reports.size() << (reports.size() == 1 ? " report" : " reports")
                       << " in " << places.size() << (places.size() == 1 ? " place" : " places")
                       << ", " << damaged << " damaged.\n";
-            return 0;
+            // A file without a single report is not an error log of this
+            // add-in's, or the wrong file: say so, and fail.
+            for (const Text& file : empty)
+                std::cerr << Printable(file) << ": holds no error report.\n";
+            return empty.empty() ? 0 : 1;
         });
     });
 }

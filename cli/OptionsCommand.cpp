@@ -74,10 +74,8 @@ int RunOptionsCommand(const OptionsRequest& request) {
         std::cout << ResolveOption(*key).Value << '\n';
         return 0;
     }
-    if (r.Words[1] != "0" && r.Words[1] != "1")
-        throw InputError("the value of " + Text(key->Key) + " must be 0 or 1, not \"" + r.Words[1] +
-                         "\"");
-    SaveOption(key->Key, r.Words[1] == "1" ? 1 : 0);
+    if (Text why = OptionValueError(*key, r.Words[1]); !why.empty()) throw InputError(why);
+    SaveOption(key->Key, r.Words[1][0] - '0');
     return 0;
 }
 
@@ -96,7 +94,8 @@ void RegisterOptionsCommand(CLI::App& app) {
                       "every option with its options file taken into account")
             ->type_name("");
     request->ValueGiven =
-        c->add_option("VALUE", request->Value, "0 or 1: stores the option in the user's settings")
+        c->add_option("VALUE", request->Value,
+                      "0 or 1 (ErrorMode 0, 1 or 2): stores the option in the user's settings")
             ->type_name("");
     AddRunOptionsOption(*c, request->Settings);
     c->callback([request] { RunCommand([request] { return RunOptionsCommand(*request); }); });

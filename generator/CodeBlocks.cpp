@@ -65,10 +65,13 @@ std::vector<Text> EntryBlockLines(const Text& component, const Text& displayName
     // Written in two halves so that this source never holds the statement
     // that the readers search for.
     lines.push_back(tab + "On Err" + "or Goto ErrorHandlerEx");
-    if (useCallStack)
-        lines.push_back(
-            FormatString("%sCall %s.AddCall(%c%s![%s]%c)",
-                         {tab, Text(kSupportFormName), 34, component, displayName, 34}));
+    if (useCallStack) {
+        lines.push_back(tab + "Dim " + Text(kCallGuardVariable) + " As " +
+                        Text(kCallGuardClassName));
+        lines.push_back(FormatString("%sSet %s = %s.EnterCall(%c%s![%s]%c)",
+                                     {tab, Text(kCallGuardVariable), Text(kSupportFormName), 34,
+                                      component, displayName, 34}));
+    }
     lines.push_back(SeparatorLine());
     lines.push_back(MarkerLine(Marker::EndOnError));
     return lines;
@@ -108,7 +111,6 @@ std::vector<Text> ErrorHandlerTextLines(const HandlerTextInput& in) {
     const bool dumpVariables = in.Variables && in.Variables->Count() > 0;
     std::vector<Text> h;
     h.reserve(16);
-    if (in.UseCallStack) h.push_back(Joined({t, "Call ", form, ".RemoveLastCall()"}));
     h.push_back(Joined({t, in.ExitString}));
     h.push_back(Text(kHandlerLabel));
     h.push_back(Joined({t, "With ", form}));

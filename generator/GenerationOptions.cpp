@@ -61,6 +61,17 @@ Text ProjectOptionsFile(const Text& project) {
     return (hasExtension ? project.substr(0, dot) : project) + ".tnwk";
 }
 
+Text OptionValueError(const OptionKey& key, std::string_view value) {
+    if (value.size() == 1 && value[0] >= '0' && value[0] <= '0' + key.Largest) return {};
+    Text range = "0";
+    for (int v = 1; v < key.Largest; ++v)
+        range.append(", ").append(std::to_string(v));
+    range.append(" or ").append(std::to_string(key.Largest));
+    Text why = "the value of ";
+    why.append(key.Key).append(" must be ").append(range).append(", not \"");
+    return why.append(value).append("\"");
+}
+
 Text ParseOptionSetting(std::string_view text, OptionKey& key, Text& value) {
     const auto equals = text.find('=');
     if (equals == std::string_view::npos)
@@ -69,8 +80,7 @@ Text ParseOptionSetting(std::string_view text, OptionKey& key, Text& value) {
     const std::optional<OptionKey> found = FindOptionKey(name);
     if (!found) return "unknown option \"" + Text(name) + "\"; the options are " + OptionKeyList();
     const std::string_view v = Trimmed(text.substr(equals + 1));
-    if (v != "0" && v != "1")
-        return "the value of " + Text(found->Key) + " must be 0 or 1, not \"" + Text(v) + "\"";
+    if (Text why = OptionValueError(*found, v); !why.empty()) return why;
     key = *found;
     value = Text(v);
     return {};

@@ -20,12 +20,13 @@ namespace tnwk {
 struct OptionKey {
     std::string_view Key; // as the Options dialog writes it
     int Default;          // when the store has no value
+    int Largest = 1;      // the values run from 0 to this
 };
 
 // In the order the Options dialog loads and saves them. The build option is
 // written "MakeEXE" by the dialog and read "MakeExe" by the inserter: the
 // store compares key names without regard to letter case, so both meet.
-inline constexpr std::array<OptionKey, 8> kOptionKeys{{
+inline constexpr std::array<OptionKey, 9> kOptionKeys{{
     {"DumpArgument", 1},
     {"DumpVariable", 1},
     {"UseLineNo", 1},
@@ -36,6 +37,12 @@ inline constexpr std::array<OptionKey, 8> kOptionKeys{{
     // 0: lines are numbered 1, 2, 3 ... in each procedure; 1: each numbered
     // line carries its line in the component file as it was before insertion.
     {"LineNoStyle", 0},
+    // How the installed support form answers an error in the user's program:
+    // 0 by the project's type (an ActiveX DLL or EXE, or an unattended
+    // project, logs and raises the error to its caller; any other asks),
+    // 1 always the dialog, 2 always log and raise (generator/ErrorMode.h).
+    // Not in the Options dialog, which has check boxes only.
+    {"ErrorMode", 0, 2},
 }};
 
 // The key as listed above, found without regard to letter case.
@@ -46,7 +53,7 @@ Text OptionKeyList();
 // Values for one run that stand above the settings store, the strongest
 // first: those of the command line (--option KEY=VALUE), then those of the
 // project's options file that the team keeps beside the project. Each
-// value is "0" or "1", under its key as listed above.
+// value is a digit from 0 to the key's Largest, under its key as listed above.
 struct RunOptionValue {
     Text Value;
     Text Where; // "MyApp.tnwk:3", "--option": where it was given
@@ -62,8 +69,10 @@ void SetRunOptions(RunOptions options);
 // The options file of a project or group: beside it, its name with the
 // extension .tnwk (MyApp.vbp: MyApp.tnwk).
 Text ProjectOptionsFile(const Text& project);
+// Why `value` is not one of the key's values (0 to its Largest); "" when it is.
+Text OptionValueError(const OptionKey& key, std::string_view value);
 // KEY=VALUE, as --option and the options file give it; "" and the key and
-// value set, or why it is not one (an unknown key, a value not 0 or 1).
+// value set, or why it is not one (an unknown key, a value out of range).
 Text ParseOptionSetting(std::string_view text, OptionKey& key, Text& value);
 // Reads a project's options file: KEY=VALUE lines, blank lines and lines
 // starting with # or ; ignored, an [Options] section line allowed. A file
@@ -99,6 +108,7 @@ struct GenerationOptions {
     bool MakeExe = false;
     bool CommentOut = false;
     bool SourceLineNumbers = false; // LineNoStyle 1
+    int ErrorMode = 0;
 };
 
 } // namespace tnwk

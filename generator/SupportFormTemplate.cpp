@@ -38,8 +38,13 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 } // namespace
 
-void CheckSupportFormTemplate(const Text& file, std::string_view bytes) {
-    const auto fail = [&](long line, const std::string& what) {
+namespace {
+
+// The checks both templates share: no NUL byte, the VERSION line first, then
+// (for a form) its designer block, and the VB_Name attribute with `name`.
+void CheckTemplate(const Text& file, std::string_view bytes, std::string_view name, bool form) {
+    const std::string what = form ? "the VB form " : "the VB class module ";
+    const auto fail = [&](long line, const std::string& why) {
         // Built by appending: GCC 12's -Wrestrict takes "(" + std::string&&
         // for an overlapping copy in optimised builds.
         Text message = file;
@@ -48,8 +53,11 @@ void CheckSupportFormTemplate(const Text& file, std::string_view bytes) {
             message += std::to_string(line);
             message += ')';
         }
-        message += ": the support form's template is not the VB form frmErrMn (";
+        message += ": the support form's template is not ";
         message += what;
+        message += name;
+        message += " (";
+        message += why;
         message += "); nothing was changed. Install Tarnwick again to restore it.";
         RaiseError(5, {}, message);
     };
@@ -59,7 +67,8 @@ void CheckSupportFormTemplate(const Text& file, std::string_view bytes) {
             line += c == '\n';
         fail(line, "it holds a NUL byte");
     }
-    bool version = false, designer = false, named = false;
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    bool version = false, designer = !form, named = false;
     long number = 0;
     for (std::size_t at = 0; at <= bytes.size() && !named;) {
         std::size_t end = bytes.find('\n', at);
@@ -68,7 +77,10 @@ void CheckSupportFormTemplate(const Text& file, std::string_view bytes) {
         at = end + 1;
         ++number;
         if (!version) {
-            if (line != "VERSION 5.00") fail(number, "a form file begins with VERSION 5.00");
+            const std::string_view expected = form ? "VERSION 5.00" : "VERSION 1.0 CLASS";
+            if (line != expected)
+                fail(number, "a " + std::string(form ? "form" : "class") + " file begins with " +
+                                 std::string(expected));
             version = true;
         } else if (!designer) {
             // Between the version and the form's block only the controls'
@@ -76,17 +88,27 @@ void CheckSupportFormTemplate(const Text& file, std::string_view bytes) {
             if (line.empty() || StartsWithNoCase(line, "Object ")) continue;
             const std::vector<std::string_view> words = Words(line);
             if (words.size() != 3 || !EqualsNoCase(words[0], "Begin") ||
-                !EqualsNoCase(words[1], "VB.Form") || !EqualsNoCase(words[2], "frmErrMn"))
-                fail(number, "expected Begin VB.Form frmErrMn");
+                !EqualsNoCase(words[1], "VB.Form") || !EqualsNoCase(words[2], name))
+                fail(number, "expected Begin VB.Form " + std::string(name));
             designer = true;
         } else if (StartsWithNoCase(line, "Attribute VB_Name")) {
             const std::vector<std::string_view> words = Words(line);
-            if (words.size() != 4 || words[2] != "=" || !EqualsNoCase(words[3], "\"frmErrMn\""))
-                fail(number, "expected Attribute VB_Name = \"frmErrMn\"");
+            if (words.size() != 4 || words[2] != "=" || !EqualsNoCase(words[3], quoted))
+                fail(number, "expected Attribute VB_Name = " + quoted);
             named = true;
         }
     }
-    if (!named) fail(0, "it has no Attribute VB_Name = \"frmErrMn\" line");
+    if (!named) fail(0, "it has no Attribute VB_Name = " + quoted + " line");
+}
+
+} // namespace
+
+void CheckSupportFormTemplate(const Text& file, std::string_view bytes) {
+    CheckTemplate(file, bytes, "frmErrMn", true);
+}
+
+void CheckSupportClassTemplate(const Text& file, std::string_view bytes, std::string_view name) {
+    CheckTemplate(file, bytes, name, false);
 }
 
 } // namespace tnwk

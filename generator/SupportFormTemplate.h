@@ -14,5 +14,8 @@ namespace tnwk {
 // designer block, and the attribute VB_Name "frmErrMn"). `file` names the
 // template in the message.
 void CheckSupportFormTemplate(const Text& file, std::string_view bytes);
+// The same for a class module beside the form: "VERSION 1.0 CLASS" and the
+// attribute VB_Name `name`.
+void CheckSupportClassTemplate(const Text& file, std::string_view bytes, std::string_view name);
 
 } // namespace tnwk

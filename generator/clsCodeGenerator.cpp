@@ -28,10 +28,7 @@ namespace {
 class WorkingOn {
 public:
     WorkingOn(const Text& entry, const vbide::VBComponent& component)
-        : memory_(FileOrName(component)) {
-        SupportForm().AddCall(entry);
-    }
-    ~WorkingOn() { SupportForm().RemoveLastCall(); }
+        : memory_(FileOrName(component)), entry_(SupportForm(), entry) {}
     WorkingOn(const WorkingOn&) = delete;
     WorkingOn& operator=(const WorkingOn&) = delete;
 
@@ -41,6 +38,7 @@ private:
         return file.empty() ? component.Name() : file;
     }
     OutOfMemoryContext memory_;
+    CallStackEntry entry_;
 };
 
 Text ProcedureEntry(const vbide::VBComponent& component, const vbide::Member& member) {

@@ -3,11 +3,13 @@
 #include "analysis/Declaration.h"
 #include "analysis/ErrorStatements.h"
 #include "analysis/clsParser.h"
+#include "generator/ErrorMode.h"
 #include "generator/SupportFormTemplate.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "shell/modMaIN.h"
 #include "shell/runtime/App.h"
+#include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
@@ -56,6 +58,11 @@ ProgressDisplay& ProgressOf(const clsCodeGenerator& driver) {
     return *driver.Progress();
 }
 
+bool EndsWithNoCase(const Text& s, std::string_view suffix) {
+    return s.size() >= suffix.size() &&
+           EqualsNoCase(std::string_view(s).substr(s.size() - suffix.size()), suffix);
+}
+
 bool StartsWith(const Text& s, std::string_view prefix) {
     return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin());
 }
@@ -94,6 +101,9 @@ void clsErrorHandler::Initialize() {
     read(options_.MakeExe, "MakeExe", 0);
     read(options_.CommentOut, "CommentOut", 0);
     read(options_.SourceLineNumbers, "LineNoStyle", 0);
+    trap([&] {
+        options_.ErrorMode = static_cast<int>(Variant(ReadOptionText("ErrorMode", 0)).ToLong());
+    });
 }
 
 Text clsErrorHandler::ErrorHandler(clsProc& Proc, long& nLines) {
@@ -106,7 +116,6 @@ Text clsErrorHandler::ErrorHandler(clsProc& Proc, long& nLines) {
         in.ExitString = Proc.ExitString().ToText();
         in.Arguments = options_.DumpArgument ? &Proc.Arguments() : nullptr;
         in.Variables = options_.DumpVariable ? &Proc.Variables() : nullptr;
-        in.UseCallStack = options_.UseCallStack;
         in.Tab = Text(static_cast<std::size_t>(tabWidth_), ' ');
         const std::vector<Text> lines = ErrorHandlerTextLines(in);
         nLines = static_cast<long>(lines.size());
@@ -144,6 +153,42 @@ Text TemplatePath() {
     return GetAppPath() + "Template\\frmErrMn.frm";
 }
 
+// The call stack's support class, beside it.
+Text GuardTemplatePath() {
+    return GetAppPath() + "Template\\clsErrMnCall.cls";
+}
+
+// The component of the active project with this name (any letter case).
+std::shared_ptr<vbide::VBComponent> ComponentNamed(vbide::VBProject& project,
+                                                   std::string_view name) {
+    const std::shared_ptr<vbide::VBComponents> components = project.VBComponents();
+    for (long i = 1, n = components->Count(); i <= n; ++i) {
+        std::shared_ptr<vbide::VBComponent> c = components->Item(i);
+        if (EqualsNoCase(c->Name(), name)) return c;
+    }
+    return nullptr;
+}
+
+// A procedure declared Static keeps its local variables from one call to
+// the next, so the entry block's object would not be released when it is
+// left: such a procedure gets no call-stack entry.
+bool IsStaticProcedure(std::string_view prototype) {
+    std::size_t at = 0;
+    while (at < prototype.size()) {
+        const std::size_t begin = prototype.find_first_not_of(" \t\r\n", at);
+        if (begin == std::string_view::npos) break;
+        std::size_t end = prototype.find_first_of(" \t\r\n(", begin);
+        if (end == std::string_view::npos) end = prototype.size();
+        const std::string_view word = prototype.substr(begin, end - begin);
+        if (EqualsNoCase(word, "Static")) return true;
+        if (word.empty() || EqualsNoCase(word, "Sub") || EqualsNoCase(word, "Function") ||
+            EqualsNoCase(word, "Property") || word.front() == '\'')
+            return false;
+        at = end;
+    }
+    return false;
+}
+
 } // namespace
 
 void clsErrorHandler::AddSupportClass() {
@@ -177,12 +222,79 @@ void clsErrorHandler::AddSupportClass() {
     trap([] { DoEvents(); });
 }
 
+void clsErrorHandler::AddGuardClass() {
+    ErrorTrap trap(kModule, "Function AddGuardClass");
+    Text path;
+    trap([&] { path = GuardTemplatePath(); });
+    trap([&] { CheckTemplate(path); });
+    if (supportFormUnusable_) return;
+    std::shared_ptr<vbide::VBComponent> component;
+    trap([&] {
+        component = Out->ActiveProject->This()->VBComponents()->AddFile(ToPosixPath(path));
+    });
+    trap([] { DoEvents(); });
+    trap([&] { component->SetName(Text(kCallGuardClassName)); });
+    trap([&] { component->CodeModule()->CodePane()->Window()->Close(); });
+    trap([] { DoEvents(); });
+}
+
+void clsErrorHandler::SetErrorMode() {
+    ErrorTrap trap(kModule, "Sub SetErrorMode");
+    trap([&] {
+        vbide::VBProject& project = *Out->ActiveProject->This();
+        const std::shared_ptr<vbide::VBComponent> form = ComponentNamed(project, kSupportFormName);
+        if (!form || !form->CodeModule()) return;
+        const std::shared_ptr<vbide::CodeModule> code = form->CodeModule();
+        const long line = RaiseErrorsLine(*code);
+        if (line == 0) return; // a copy from before the mode; Start warned
+        const bool raise = ErrorModeFor(options_.ErrorMode, project) == ErrorMode::Raise;
+        const Text wanted = Text(kRaiseErrorsConstant) + (raise ? "True" : "False");
+        if (code->Lines(line, 1) != wanted) code->ReplaceLine(line, wanted);
+    });
+}
+
+void clsErrorHandler::CheckGuardClass() {
+    vbide::VBProject& project = *Out->ActiveProject->This();
+    const std::shared_ptr<vbide::VBComponent> c = ComponentNamed(project, kCallGuardClassName);
+    if (!c) {
+        guardClassMissing_ = true;
+        CheckTemplate(GuardTemplatePath());
+        return;
+    }
+    // The form sets the Depth of the class's objects: a class of that name
+    // without it is another program's, and the form would not compile.
+    if (c->Type() == vbide::vbext_ct_ClassModule && c->CodeModule() &&
+        c->CodeModule()->HasProc("Depth", vbide::vbext_pk_Let))
+        return;
+    supportFormUnusable_ = true;
+    RaiseError(5, {},
+               "The component " + c->Name() +
+                   (c->Type() == vbide::vbext_ct_ClassModule
+                        ? Text(" is not the support form's call-stack class (it has no Depth "
+                               "property)")
+                        : Text(" is not a class module")) +
+                   ", but the support form frmErrMn needs its class " + Text(kCallGuardClassName) +
+                   ". Rename that component (or remove it) and run the command again; "
+                   "nothing was changed.");
+}
+
+bool clsErrorHandler::SupportFormIsCurrent() {
+    vbide::VBProject& project = *Out->ActiveProject->This();
+    const std::shared_ptr<vbide::VBComponent> form = ComponentNamed(project, kSupportFormName);
+    if (!form || !form->CodeModule()) return false;
+    const std::shared_ptr<vbide::CodeModule> code = form->CodeModule();
+    return code->HasProc("EnterCall", vbide::vbext_pk_Proc) && RaiseErrorsLine(*code) != 0;
+}
+
 void clsErrorHandler::CheckTemplate(const Text& path) {
     supportFormUnusable_ = true;
     const Text file = ToPosixPath(path);
     auto bytes = platform::ReadFile(platform::PathFromUtf8(file));
     if (!bytes) RaiseError(53, {}, "File not found: " + file + " (" + bytes.error().Reason + ")");
-    CheckSupportFormTemplate(file, *bytes);
+    if (EndsWithNoCase(file, ".cls"))
+        CheckSupportClassTemplate(file, *bytes, kCallGuardClassName);
+    else
+        CheckSupportFormTemplate(file, *bytes);
     supportFormUnusable_ = false;
 }
 
@@ -207,24 +319,53 @@ void clsErrorHandler::Start(bool& Add, bool& /*EntireProject*/) {
     // that cannot serve stops the insertion here; a missing form is added
     // when the run is done, and only when it changed a procedure (OnDone).
     supportFormMissing_ = false;
+    guardClassMissing_ = false;
+    callStackGuard_ = true;
     if (!Add) return;
     bool present = false;
     trap([&] { present = ThereIsSupportClass(false); });
     if (trap.Left()) return;
     if (present) {
         trap([&] { CheckSupportClassIsForm(); });
+        if (supportFormUnusable_ || trap.Left()) return;
+        // A copy of the form from before the call stack's class and the error
+        // mode has neither EnterCall nor the mode's constant: the entry blocks
+        // then push nothing (code calling EnterCall would not compile), and
+        // the form asks as it always did.
+        trap([&] { callStackGuard_ = SupportFormIsCurrent(); });
+        if (!callStackGuard_) {
+            bool raise = false;
+            trap([&] {
+                raise = ErrorModeFor(options_.ErrorMode, *Out->ActiveProject->This()) ==
+                        ErrorMode::Raise;
+            });
+            if (options_.UseCallStack || raise) {
+                GenerationWarning w;
+                w.Component = Text(kSupportFormName);
+                w.Message = Text(kSupportFormName) +
+                            ": the project's copy of the support form is older than this "
+                            "add-in: it keeps no call stack that stays right after an Exit "
+                            "statement and it always shows the dialog, so no call-stack entry "
+                            "was inserted. Remove frmErrMn from the project and insert again to "
+                            "install the current form.";
+                warnings_.push_back(std::move(w));
+            }
+        }
     } else {
         supportFormMissing_ = true;
         // A template that cannot be added stops the insertion before any
         // procedure calls the form it would have been.
         trap([&] { CheckTemplate(TemplatePath()); });
     }
+    if (supportFormUnusable_ || trap.Left()) return;
+    // The current form declares the class's objects: the class comes with it.
+    if (callStackGuard_) trap([&] { CheckGuardClass(); });
 }
 
 void clsErrorHandler::OnProcessComponent(std::shared_ptr<vbide::VBComponent>& Component,
                                          bool& /*Add*/) {
     ErrorTrap trap(kModule, "Sub Out_OnProcessComponent");
-    trap([&] { supportComponent_ = IsSupportClass(Component->Name()); });
+    trap([&] { supportComponent_ = IsSupportComponent(Component->Name()); });
     // The file lines, taken before anything in the component moves (the
     // source style numbers by them, a warning names them); every block
     // inserted or deleted later is recorded, so that a line's place before
@@ -268,8 +409,10 @@ bool clsErrorHandler::Qualifies(clsProc& proc, bool add) const {
     // Ticking "comment out" adds the procedures whose only error statements
     // are Resume Next or Goto 0 to those that receive the blocks; it never
     // drops the procedures without any error statement. A procedure with an
-    // On Error GoTo of the user's own (and nothing to comment out) is left
-    // alone, as without the option.
+    // On Error GoTo of the user's own is left alone, even when it also turns
+    // its handler off with Goto 0: that handler takes over from ours at once,
+    // so ours would only be dead code.
+    if (proc.HasOwnErrorHandler()) return false;
     return proc.HasHiddenErrorHandler() || !proc.HasErrorHandler();
 }
 
@@ -348,6 +491,8 @@ void clsErrorHandler::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Co
             if (Add && options_.CommentOut && !PlanCommentOut(Proc, Component.get(), commentOut))
                 return;
             if (!Add && !PlanRemoval(Proc, Component.get())) return;
+            if (Add && PushesCallStackEntry(Proc) && UsesGuardVariable(Proc, Component.get()))
+                return;
             qualifies = true;
         });
         first = false;
@@ -380,6 +525,20 @@ void clsErrorHandler::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Co
         more = false; // a failing NextType ends the walk rather than repeating a kind
         trap([&] { more = Proc.NextType(); });
     }
+}
+
+bool clsErrorHandler::PushesCallStackEntry(clsProc& proc) const {
+    return options_.UseCallStack && callStackGuard_ && !IsStaticProcedure(proc.Prototype());
+}
+
+bool clsErrorHandler::UsesGuardVariable(clsProc& proc, vbide::VBComponent* component) {
+    long start = 1, line = 0;
+    if (!proc.Find(Text(kCallGuardVariable), start, line, false)) return false;
+    Warn(proc, component, line,
+         "it uses the name " + Text(kCallGuardVariable) +
+             ", which the entry block declares for the call stack; the procedure was left "
+             "unchanged.");
+    return true;
 }
 
 bool clsErrorHandler::HasVariants(clsProc& proc, vbide::VBComponent* component) {
@@ -423,9 +582,9 @@ bool clsErrorHandler::AddErrorHandlerInsertLocationA(clsProc& proc, bool add) {
     std::vector<Text> lines;
     trap([&] {
         n = proc.BeginLine() + 1;
-        lines =
-            EntryBlockLines(proc.Code->Parent()->Name(), proc.FormatedName(), options_.UseCallStack,
-                            Text(static_cast<std::size_t>(tabWidth_), ' '));
+        lines = EntryBlockLines(proc.Code->Parent()->Name(), proc.FormatedName(),
+                                PushesCallStackEntry(proc),
+                                Text(static_cast<std::size_t>(tabWidth_), ' '));
     });
     // One insertion of the whole block gives the same lines as one insertion
     // per line, at a fraction of the cost in a long module.
@@ -743,6 +902,7 @@ std::unique_ptr<CodeGeneratorEvents> clsErrorHandler::ForComponent() {
     part->options_ = options_;
     part->tabWidth_ = tabWidth_;
     part->supportFormUnusable_ = supportFormUnusable_;
+    part->callStackGuard_ = callStackGuard_;
     return part;
 }
 
@@ -757,11 +917,15 @@ void clsErrorHandler::OnDone(bool& EntireProject, bool& Add) {
     // Whatever the walk was (one procedure or all, on one thread or many,
     // cancelled or not), changed code calls the support form: the project
     // gets it, before any build; a run that changed nothing adds nothing.
-    if (Add && supportFormMissing_ && proceduresChanged_ > 0) {
-        supportFormMissing_ = false;
+    if (Add && proceduresChanged_ > 0 && (supportFormMissing_ || guardClassMissing_)) {
         ErrorTrap trap(kModule, "Sub Out_OnDone");
-        trap([&] { AddSupportClass(); });
+        if (std::exchange(supportFormMissing_, false)) trap([&] { AddSupportClass(); });
+        if (std::exchange(guardClassMissing_, false) && !supportFormUnusable_)
+            trap([&] { AddGuardClass(); });
     }
+    // The error mode the option gives this project, in its copy of the form
+    // (by the inserter itself: a part of a parallel walk has no driver).
+    if (Add && !supportFormUnusable_ && Out) SetErrorMode();
     if (!(EntireProject && options_.MakeExe && Add)) return;
     // A failed build is reported in a message of its own, and the command
     // still ends normally.

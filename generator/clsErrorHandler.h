@@ -97,6 +97,20 @@ public:
 
 private:
     void AddSupportClass();
+    // Adds the call stack's class clsErrMnCall from its template.
+    void AddGuardClass();
+    // Writes the error mode the option gives the project into its support form.
+    void SetErrorMode();
+    // Sets guardClassMissing_ (after checking the class's template), or
+    // raises an error when a component that is no class module has its name.
+    void CheckGuardClass();
+    // The project's support form has EnterCall and the error mode's constant.
+    bool SupportFormIsCurrent();
+    // The entry block of this procedure pushes a call-stack entry.
+    bool PushesCallStackEntry(clsProc& proc) const;
+    // True (with a warning) when the procedure's text holds the entry
+    // block's variable name, which would then be declared twice.
+    bool UsesGuardVariable(clsProc& proc, vbide::VBComponent* component);
     bool Qualifies(clsProc& proc, bool add) const;
     // False when the procedure's lines cannot be told apart (no End line
     // found, or a header that never ends); a warning then names it.
@@ -159,6 +173,10 @@ private:
     bool supportFormUnusable_ = false;
     // Start found no support form; OnDone adds it when a procedure changed.
     bool supportFormMissing_ = false;
+    // Start found no call-stack class; OnDone adds it when a procedure changed.
+    bool guardClassMissing_ = false;
+    // The project's support form can give call-stack entries (EnterCall).
+    bool callStackGuard_ = true;
     // The numbered lines removal strips, and the length of each number.
     std::vector<std::pair<long, std::size_t>> removalNumbers_;
     // FileLinesOfCode of the module a warning was last made in, and its

@@ -598,6 +598,20 @@ Text Project::Name() const {
     return "Project1";
 }
 
+bool Project::RunsUnattended() const {
+    for (const RawLine& l : lines_) {
+        if (!l.Text.empty() && l.Text[0] == '[') break;
+        std::string_view key, value;
+        if (!SplitSetting(l.Text, key, value)) continue;
+        const std::string_view v = Trim(value);
+        if (EqualsFolded(Trim(key), "Type") &&
+            (EqualsFolded(v, "OleDll") || EqualsFolded(v, "OleExe")))
+            return true;
+        if (EqualsFolded(Trim(key), "Unattended") && v == "-1") return true;
+    }
+    return false;
+}
+
 std::shared_ptr<vbide::VBComponents> Project::VBComponents() {
     if (!collection_) collection_ = std::make_shared<HostVBComponents>(weak_from_this());
     return collection_;

@@ -219,6 +219,8 @@ public:
 
     Text Name() const override;
     std::shared_ptr<vbide::VBComponents> VBComponents() override;
+    // "Type=OleDll", "Type=OleExe" or "Unattended=-1" in the project file.
+    bool RunsUnattended() const override;
     // Saves the changed files, then runs the build command with the project
     // file's path for {project}. Raises 5 when no command is configured or the
     // command fails.

@@ -2,6 +2,7 @@
 
 #include "platform/Parallel.h"
 #include "shell/modMaIN.h"
+#include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
@@ -88,7 +89,7 @@ void ProjectStatistics::OnProcessComponent(std::shared_ptr<vbide::VBComponent>& 
                                            bool& /*Add*/) {
     ErrorTrap trap(kModule, "Sub Out_OnProcessComponent");
     bool support = true;
-    trap([&] { support = IsSupportClass(Component->Name()); });
+    trap([&] { support = IsSupportComponent(Component->Name()); });
     if (support || trap.Left()) return;
     Counts counts;
     trap([&] { CountLines(*Component->CodeModule(), counts); });
@@ -133,7 +134,8 @@ void ProjectStatistics::CountProcedure(const vbide::VBComponent& component, clsP
     ErrorTrap trap(kModule, "Sub Out_OnProcessProcedure");
     bool counted = false;
     trap([&] {
-        counted = !IsSupportClass(component.Name()) && Proc.IsBodedProc() && Proc.IsExpandedProc();
+        counted =
+            !IsSupportComponent(component.Name()) && Proc.IsBodedProc() && Proc.IsExpandedProc();
     });
     if (!counted || trap.Left()) return;
     trap([&] {
@@ -142,7 +144,13 @@ void ProjectStatistics::CountProcedure(const vbide::VBComponent& component, clsP
         Proc.UpdateArguments(every);
     });
     trap([&] {
-        counts.Variables += Proc.Variables().Count();
+        // The call stack's guard that the entry block declares is ours, not a
+        // variable of the user's.
+        long ours = 0;
+        if (Proc.HasGotoHell())
+            for (const Variant& v : Proc.Variables())
+                ours += EqualsNoCase(v.ToText(), "ErrMnCallEx") ? 1 : 0;
+        counts.Variables += Proc.Variables().Count() - ours;
         ++counts.Procedures;
     });
     trap([&] {
@@ -204,7 +212,8 @@ void ProjectStatistics::Count(std::shared_ptr<ProgressDisplay> progress) {
         const std::shared_ptr<vbide::VBComponents> all = project->VBComponents();
         for (long i = 1; i <= all->Count(); ++i) {
             std::shared_ptr<vbide::VBComponent> c = all->Item(i);
-            if (c->CodeModule() && !IsSupportClass(c->Name())) components.push_back(std::move(c));
+            if (c->CodeModule() && !IsSupportComponent(c->Name()))
+                components.push_back(std::move(c));
         }
         ready = true;
     });

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the command-line program for 64-bit Windows with Debian's
 # MinGW-w64 toolchain into build-windows/ and packages it as
-# dist/tnwk-VERSION-windows-x64.zip (tnwk.exe, Template/frmErrMn.frm, tnwk.HLP,
+# dist/tnwk-VERSION-windows-x64.zip (tnwk.exe, Template/frmErrMn.frm and clsErrMnCall.cls, tnwk.HLP,
 # README-Windows.txt). tnwk.exe is linked statically: it needs no DLL beside it.
 #   scripts/build-windows.sh          build and package
 #   scripts/build-windows.sh --test   also build the engine's tests for Windows,
@@ -32,7 +32,7 @@ stage=$build/package/$name
 rm -rf "$build/package"
 mkdir -p "$stage/Template" dist
 cp "$build/cli/tnwk.exe" "$stage/"
-cp Template/frmErrMn.frm "$stage/Template/"
+cp Template/frmErrMn.frm Template/clsErrMnCall.cls "$stage/Template/"
 cp tnwk.HLP "$stage/"
 # Windows' own line ends for the one file people open in Notepad.
 sed 's/$/\r/' cli/README-Windows.txt >"$stage/README-Windows.txt"

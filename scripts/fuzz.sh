@@ -27,7 +27,7 @@ corpus="$build/corpus"
 rm -rf "$corpus"
 mkdir -p "$corpus"/{tokenizer,project_reader,insert_remove} "$build/findings"
 n=0
-for f in $(find examples -type f | sort) Template/*.frm fuzz/seeds/*; do
+for f in $(find examples -type f | sort) Template/*.frm Template/*.cls fuzz/seeds/*; do
     n=$((n + 1))
     { printf '\001'; cat "$f"; } >"$corpus/tokenizer/$n"
     { printf '\006'; cat "$f"; } >"$corpus/tokenizer/$n-back"

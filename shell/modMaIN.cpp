@@ -21,6 +21,10 @@ void Main() {
     trap([] { App().HelpFile = GetAppPath() + "tnwk.HLP"; });
 }
 
+bool IsSupportComponent(const Text& name) {
+    return IsSupportClass(name) || EqualsNoCase("clsErrMnCall", name);
+}
+
 bool IsSupportClass(const Text& name) {
     ErrorTrap trap(kModule, "Function IsSupportClass");
     bool result = false;

@@ -24,6 +24,9 @@ void Main();
 
 // True when the name equals "frmErrMn", ignoring letter case.
 bool IsSupportClass(const Text& name);
+// The support form or its call-stack class "clsErrMnCall" (any letter case):
+// components of the add-in's, never instrumented, counted or checked.
+bool IsSupportComponent(const Text& name);
 
 // Section "Add-Ins32", key "tnwk.Connect", value "0" in the environment's
 // add-in list file (AddInListFile()). The file is rewritten atomically; other

@@ -38,6 +38,13 @@ struct LoggedReport {
     std::string Damage; // empty for a whole report; otherwise why it is not
 };
 
+// Values, error descriptions and sources are written escaped, so that one
+// holding a line break stays on its line: "\\" for the backslash, "\r", "\n",
+// "\t", and "\xHH" (two hex digits) for any other byte below 0x20.
+std::string EscapeLogText(std::string_view text);
+// The text back; a backslash that begins none of these stays as it is.
+std::string UnescapeLogText(std::string_view text);
+
 // Every report of one log's text, in the order they were written.
 std::vector<LoggedReport> ReadErrorLog(std::string_view text, const std::string& file);
 
@@ -48,8 +55,10 @@ struct LoggedPlace {
     long ProcedureLine = 0;
     long Count = 0;
     std::vector<std::pair<long, std::string>> Errors; // number and description, each once
-    std::string FirstTime, LastTime;                  // in the order the logs were written
-    const LoggedReport* Last = nullptr;               // the last whole report of the place
+    // The earliest and the latest report's time by the reports' dates (in
+    // the order read where a date cannot be read).
+    std::string FirstTime, LastTime;
+    const LoggedReport* Last = nullptr; // the latest whole report of the place
 };
 
 // The whole reports grouped by place, the most frequent first (ties in the

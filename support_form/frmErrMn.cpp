@@ -3,6 +3,7 @@
 #include "shell/runtime/App.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/UiServices.h"
+#include "support_form/ErrorLogReader.h"
 #include "support_form/ErrorTrap.h"
 
 #include "platform/Files.h"
@@ -40,6 +41,21 @@ void frmErrMn::RemoveLastCall() {
     if (count > 0) callStack_->Remove(count);
 }
 
+void frmErrMn::LeaveCall(long depth) {
+    if (!callStack_) return;
+    for (long i = callStack_->Count(); i > depth && i >= 1; --i)
+        callStack_->Remove(i);
+}
+
+CallStackEntry::CallStackEntry(frmErrMn& form, const Text& entry)
+    : form_(form), depth_(form.CallStack().Count()) {
+    form_.AddCall(entry);
+}
+
+CallStackEntry::~CallStackEntry() {
+    form_.LeaveCall(depth_);
+}
+
 void frmErrMn::Replace(std::unique_ptr<Collection>& list, std::vector<Variant>&& values) {
     auto fresh = std::make_unique<Collection>();
     for (Variant& v : values)
@@ -73,6 +89,21 @@ void frmErrMn::EmptyCollection(std::unique_ptr<Collection>& list) {
 
 // --- The report --------------------------------------------------------------
 
+namespace {
+
+// A value's text form as the report shows it: cut after kMaxDumpChars
+// characters (bytes of the code page), then escaped.
+Text Shown(const Text& text) {
+    if (text.size() <= frmErrMn::kMaxDumpChars) return EscapeLogText(text);
+    Text out = EscapeLogText(std::string_view(text).substr(0, frmErrMn::kMaxDumpChars));
+    out += "... (";
+    out += std::to_string(text.size() - frmErrMn::kMaxDumpChars);
+    out += " more)";
+    return out;
+}
+
+} // namespace
+
 void frmErrMn::DumpValue(std::vector<Text>& lines, const Text& name, const Variant* value) {
     // Every step on its own: a step that fails is skipped and the next one runs.
     QuietTrap quiet;
@@ -93,18 +124,23 @@ void frmErrMn::DumpValue(std::vector<Text>& lines, const Text& name, const Varia
             const long long count =
                 std::min<long long>(static_cast<long long>(upper) - lower + 1,
                                     static_cast<long long>(arr.Elements.size()));
-            for (long long at = 0; at < count; ++at) {
+            const long long shown = std::min<long long>(count, kMaxDumpElements);
+            for (long long at = 0; at < shown; ++at) {
                 quiet([&] {
-                    Text element = arr.Elements[static_cast<std::size_t>(at)].ToText();
+                    Text element = Shown(arr.Elements[static_cast<std::size_t>(at)].ToText());
                     if (!list.empty()) list += " , ";
                     list += element;
                 });
+            }
+            if (count > shown) {
+                if (!list.empty()) list += ' ';
+                list += "... (" + std::to_string(count - shown) + " more)";
             }
         }
         quiet([&] { lines.push_back(Blanks(12) + name + "() = (" + list + ")"); });
         return;
     }
-    quiet([&] { lines.push_back(Blanks(12) + name + " = " + value->ToText()); });
+    quiet([&] { lines.push_back(Blanks(12) + name + " = " + Shown(value->ToText())); });
 }
 
 void frmErrMn::AppendDumps(std::vector<Text>& lines, const std::unique_ptr<Collection>& names,
@@ -136,8 +172,8 @@ std::vector<Text> frmErrMn::BuildReport(const Text& moduleName, const Text& proc
     lines.emplace_back();
     lines.push_back(Blanks(4) + "Error Details:");
     lines.push_back(Blanks(8) + "Number: " + std::to_string(err.Number));
-    lines.push_back(Blanks(8) + "Description: " + err.Description);
-    lines.push_back(Blanks(8) + "Source: " + err.Source);
+    lines.push_back(Blanks(8) + "Description: " + EscapeLogText(err.Description));
+    lines.push_back(Blanks(8) + "Source: " + EscapeLogText(err.Source));
     if (err.ErlValue != 0) {
         lines.push_back(Blanks(8) + "Line of Procedure: " + std::to_string(err.ErlValue));
     }
@@ -233,7 +269,8 @@ std::int16_t frmErrMn::DysplayMessage(const Text& moduleName, const Text& procTi
     EmptyCollection(argValues_);
     EmptyCollection(varNames_);
     EmptyCollection(varValues_);
-    EmptyCollection(callStack_);
+    // The call stack stays: the procedures on it are still running, and each
+    // removes its own entry when it ends.
     Beep();
     if (!visible_) {
         // Kept alive while it shows, even if the presenter is replaced meanwhile.

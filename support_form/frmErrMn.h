@@ -38,18 +38,38 @@ public:
     void Update(const Text& text) override;
 };
 
+// A call stack entry held for as long as the work it names runs: the
+// constructor pushes it, the destructor cuts the stack back to the depth it
+// had before, whichever way the scope is left (an error report answered
+// Ignore or Retry included), so that a missed removal never shifts the
+// entries of the callers.
+class CallStackEntry {
+public:
+    CallStackEntry(frmErrMn& form, const Text& entry);
+    ~CallStackEntry();
+    CallStackEntry(const CallStackEntry&) = delete;
+    CallStackEntry& operator=(const CallStackEntry&) = delete;
+
+private:
+    frmErrMn& form_;
+    long depth_;
+};
+
 class frmErrMn {
 public:
     // The recording members, called by name from generated code.
     void AddCall(const Text& entry);
     void RemoveLastCall();
+    // Cuts the call stack back to `depth` entries (CallStackEntry's end).
+    void LeaveCall(long depth);
     void AddArgumentsNames(std::vector<Variant> names);
     void AddArgumentsValues(std::vector<Variant> values);
     void AddVariablesNames(std::vector<Variant> names);
     void AddVariablesValues(std::vector<Variant> values);
 
     // Builds the report from Err() and the recorded lists, appends it to the
-    // error log, shows it, empties the lists and the call stack, and returns
+    // error log, shows it, empties the four lists (the call stack stays: its
+    // procedures are still running), and returns
     // the answer: 3, 4 or 5, or the stored answer when the dialog is already
     // showing. Errors inside go to the caller (the lists must match, every
     // name must have a text form).
@@ -92,7 +112,12 @@ public:
     // Appends at most one line: 12 blanks, the name and the value's text form
     // (arrays as "() = (" elements ")"; the missing marker as ": Missing").
     // Never raises; a value without a text form adds nothing. A null value
-    // stands for an absent one and reads as missing.
+    // stands for an absent one and reads as missing. Bounded: an array shows
+    // its first kMaxDumpElements elements, a text its first kMaxDumpChars
+    // characters, each followed by "... (K more)"; control characters are
+    // escaped (EscapeLogText), so that every value stays on its line.
+    static constexpr long kMaxDumpElements = 50;
+    static constexpr std::size_t kMaxDumpChars = 500;
     static void DumpValue(std::vector<Text>& lines, const Text& name, const Variant* value);
     // Removes every item, last first; does nothing without a list.
     static void EmptyCollection(std::unique_ptr<Collection>& list);

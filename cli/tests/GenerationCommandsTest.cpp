@@ -91,7 +91,7 @@ TEST_F(CommandsTest, InsertDryRunOutAndRemove) {
     EXPECT_EQ(o.Status, 0) << o.Err;
     EXPECT_NE(o.Out.find("+'<<BEGIN_ONERROR_INS_LOC>>"), std::string::npos) << o.Out;
     EXPECT_NE(o.Out.find("+Form=frmErrMn.frm"), std::string::npos) << o.Out;
-    EXPECT_NE(o.Err.find("2 procedures in 3 files would change"), std::string::npos) << o.Err;
+    EXPECT_NE(o.Err.find("2 procedures in 4 files would change"), std::string::npos) << o.Err;
     EXPECT_EQ(ReadFile(P("Module1.bas")), original);
     EXPECT_FALSE(fs::exists(P("frmErrMn.frm")));
 
@@ -104,7 +104,7 @@ TEST_F(CommandsTest, InsertDryRunOutAndRemove) {
 
     o = Run("insert-all " + Vbp());
     EXPECT_EQ(o.Status, 0) << o.Err;
-    EXPECT_EQ(o.Out, "insert-all: 2 procedures in 3 files changed.\n");
+    EXPECT_EQ(o.Out, "insert-all: 2 procedures in 4 files changed.\n");
     EXPECT_EQ(ReadFile(P("Module1.bas")), ReadFile(dir_ / "copy" / "Module1.bas"));
     EXPECT_EQ(Run("show-err-form " + Vbp()).Status, 0);
 
@@ -183,13 +183,14 @@ TEST_F(CommandsTest, MakeExeReportsTheBuild) {
         SCOPED_TRACE(c.Command);
         WriteFile(P("Module1.bas"), Crlf(kModule));
         fs::remove(P("frmErrMn.frm"));
+        fs::remove(P("clsErrMnCall.cls"));
         WriteFile(P("Project1.vbp"),
                   Crlf("Type=Exe\nModule=Module1; Module1.bas\nName=\"Project1\"\n"));
         const std::string build =
             *c.Command ? " --build-command '" + std::string(c.Command) + "'" : std::string();
         const Outcome o = Run("insert-all " + Vbp() + build);
         EXPECT_EQ(o.Status, c.Status) << o.Err;
-        EXPECT_EQ(o.Out, "insert-all: 2 procedures in 3 files changed.\n");
+        EXPECT_EQ(o.Out, "insert-all: 2 procedures in 4 files changed.\n");
         EXPECT_NE(o.Err.find(c.Err), std::string::npos) << o.Err;
         if (c.Status != 0) {
             EXPECT_NE(o.Err.find("Could not compile automatically."), std::string::npos) << o.Err;
@@ -272,7 +273,7 @@ TEST_F(CommandsTest, ComponentAndAllProjectsScopes) {
 
     Outcome o = Run("insert-all " + group + " --component module2");
     EXPECT_EQ(o.Status, 0) << o.Err;
-    EXPECT_EQ(o.Out, "insert-all: 1 procedure in 3 files changed.\n");
+    EXPECT_EQ(o.Out, "insert-all: 1 procedure in 4 files changed.\n");
     EXPECT_TRUE(handled("Module2.bas"));
     EXPECT_FALSE(handled("Module1.bas"));
     EXPECT_FALSE(handled("two/Module3.bas"));
@@ -534,6 +535,90 @@ TEST_F(CommandsTest, LinesShownAreLinesOfTheFileOnDisk) {
                          ": frmEditMicrobiologyNew.C (Sub C) has no error handling"),
               std::string::npos)
         << o.Out;
+// Which error mode a project uses: an ActiveX DLL logs and raises, by its
+// type, before and after the support form is installed; the option chooses
+// for any project; info and check say so, in text and in JSON.
+TEST_F(CommandsTest, InfoAndCheckNameTheErrorMode) {
+    WriteFile(P("Project1.vbp"), Crlf("Type=OleDll\nModule=Module1; Module1.bas\nName=\"Api\"\n"));
+    Outcome o = Run("info " + Vbp());
+    EXPECT_NE(o.Out.find("\nError mode: raise (a handled error is logged and raised again to the "
+                         "caller; an ActiveX DLL or EXE, or an unattended project;"),
+              std::string::npos)
+        << o.Out;
+    EXPECT_NE(Run("info --json " + Vbp()).Out.find("\"errorMode\": \"raise\""), std::string::npos);
+    o = Run("check " + Vbp());
+    EXPECT_NE(o.Err.find("check: Error mode: raise ("), std::string::npos) << o.Err;
+    EXPECT_NE(Run("check --json " + Vbp()).Out.find("\"errorMode\": \"raise\""), std::string::npos);
+
+    ASSERT_EQ(Run("insert-all " + Vbp()).Status, 0);
+    EXPECT_NE(ReadFile(P("frmErrMn.frm")).find("RAISE_ERRORS As Boolean = True\r\n"),
+              std::string::npos);
+    o = Run("info " + Vbp());
+    EXPECT_NE(o.Out.find("Error mode: raise (a handled error is logged and raised again to the "
+                         "caller; as the project's support form is set)"),
+              std::string::npos)
+        << o.Out;
+
+    // Chosen for this project: the dialog, although it is a DLL.
+    EXPECT_EQ(Run("options ErrorMode 1").Status, 0);
+    EXPECT_EQ(Run("options ErrorMode 3").Status, 2);
+    ASSERT_EQ(Run("insert-all " + Vbp()).Status, 0);
+    EXPECT_NE(Run("check --json " + Vbp()).Out.find("\"errorMode\": \"ask\""), std::string::npos);
+}
+
+// tnwk log: first and last follow the reports' dates in whatever order the
+// logs come; the latest report's program, error source and call stack are
+// shown; a file without a single report is named and fails the command.
+TEST_F(CommandsTest, LogFollowsTheDatesAndKeepsTheCallStack) {
+    const auto report = [](const std::string& time, const std::string& source, bool stack) {
+        std::string r =
+            "\r\n" + std::string(60, '-') + "\r\n\r\nRuntime Error in Project:Ledger\r\n\r\nOn " +
+            time +
+            "\r\n\r\nBegin Details\r\n\r\n    Error Details:\r\n"
+            "        Number: 53\r\n        Description: File not found\r\n"
+            "        Source: " +
+            source +
+            "\r\n        LastDllError: 0\r\n\r\n"
+            "    Procedure [Sub Load] in Module [clsLedger]\r\n\r\n"
+            "        Arguments:\r\n            FileName = C:\\\\data\\\\a.dat\\r\\nb\r\n";
+        if (stack)
+            r += "\r\n        Call Stack:\r\n            >modMain![Sub Main]\r\n"
+                 "            >clsLedger![Sub Load]\r\n";
+        return r + "\r\nEnd Details\r\n" + std::string(60, '-') + "\r\n";
+    };
+    WriteFile(dir_ / "new.log", report("12/14/2026 9:00:00 AM", "Ledger", true));
+    WriteFile(dir_ / "old.log", report("3/2/2026 4:00:00 PM", "OldSource", false) +
+                                    report("11/30/2026 10:00:00 PM", "OldSource", false));
+    WriteFile(dir_ / "empty.log", "nothing logged here\r\n");
+
+    Outcome o = Run("log " + (dir_ / "new.log").string() + " " + (dir_ / "old.log").string());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(o.Out.find("    first 3/2/2026 4:00:00 PM, last 12/14/2026 9:00:00 AM\n"),
+              std::string::npos)
+        << o.Out;
+    EXPECT_NE(o.Out.find("    program Ledger, source Ledger\n"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("    call stack: modMain![Sub Main] > clsLedger![Sub Load]\n"),
+              std::string::npos)
+        << o.Out;
+    // The escaped value is shown on its one line, as it was logged.
+    EXPECT_NE(o.Out.find("FileName = C:\\\\data\\\\a.dat\\r\\nb\n"), std::string::npos) << o.Out;
+
+    o = Run("log --json " + (dir_ / "old.log").string() + " " + (dir_ / "new.log").string());
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    for (const char* key :
+         {"\"first\": \"3/2/2026 4:00:00 PM\"", "\"last\": \"12/14/2026 9:00:00 AM\"",
+          "\"program\": \"Ledger\"", "\"source\": \"Ledger\"", "\"modMain![Sub Main]\"",
+          "\"value\": \"C:\\\\data\\\\a.dat\\r\\nb\""})
+        EXPECT_NE(o.Out.find(key), std::string::npos) << key << "\n" << o.Out;
+
+    o = Run("log " + (dir_ / "new.log").string() + " " + (dir_ / "empty.log").string());
+    EXPECT_EQ(o.Status, 1);
+    EXPECT_NE(o.Err.find((dir_ / "empty.log").string() + ": holds no error report."),
+              std::string::npos)
+        << o.Err;
+    o = Run("log --json " + (dir_ / "empty.log").string());
+    EXPECT_EQ(o.Status, 1);
+    EXPECT_NE(o.Out.find("\"filesWithoutReports\""), std::string::npos) << o.Out;
 }
 
 TEST_F(CommandsTest, InfoOptionsAboutHelp) {
@@ -547,17 +632,20 @@ TEST_F(CommandsTest, InfoOptionsAboutHelp) {
                      "Code Lines:                 7\n"
                      "Proc. Tarnwick Err. Hdlr.:  0\n"
                      "Proc. User Error Handler:   0\n"
-                     "Unprotected Proc.:          2\n");
+                     "Unprotected Proc.:          2\n"
+                     "Error mode: ask (a handled error is logged and shown in the Run-Time Error "
+                     "dialog; a project with a user interface; set in the support form when "
+                     "insertion adds it)\n");
     o = Run("info " + Vbp() + " --json");
     EXPECT_EQ(o.Out,
               "{\"procedures\": 2, \"variablesInProcedures\": 0, \"lines\": 9, \"blankLines\": 2, "
               "\"commentedLines\": 0, \"codeLines\": 7, \"tarnwickHandlerProcs\": 0, "
-              "\"userHandlerProcs\": 0, \"unprotectedProcs\": 2}\n");
+              "\"userHandlerProcs\": 0, \"unprotectedProcs\": 2, \"errorMode\": \"ask\"}\n");
 
     EXPECT_EQ(Run("options").Out,
               "DumpArgument  1  default\nDumpVariable  1  default\nUseLineNo     1  default\n"
               "ShowProgress  1  default\nUseCallStack  0  default\nMakeEXE       0  default\n"
-              "CommentOut    0  default\nLineNoStyle   0  default\n");
+              "CommentOut    0  default\nLineNoStyle   0  default\nErrorMode     0  default\n");
     EXPECT_EQ(Run("options makeexe 1").Status, 0);
     EXPECT_EQ(Run("options MAKEEXE").Out, "1\n");
     o = Run("options NoSuchOption");

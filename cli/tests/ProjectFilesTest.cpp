@@ -150,7 +150,7 @@ TEST_F(ProjectFilesTest, ItemLinesThatNameNoUsableComponentAreWarnedAboutAndSkip
         EXPECT_EQ(o.Status, 0) << o.Out;
         EXPECT_NE(o.Out.find(c.Warning), std::string::npos) << o.Out;
         // The module is one component, edited once; the summary counts it once.
-        EXPECT_NE(o.Out.find("2 procedures in 3 files changed"), std::string::npos) << o.Out;
+        EXPECT_NE(o.Out.find("2 procedures in 4 files changed"), std::string::npos) << o.Out;
         EXPECT_EQ(Count(ReadFile(P("p/Module1.bas").string()), kHandler), 2u);
         const std::string after = ReadFile(P("p/Project1.vbp").string());
         EXPECT_NE(after.find(c.Item), std::string::npos) << "the line is kept";
@@ -226,7 +226,7 @@ TEST_F(ProjectFilesTest, LinesEndingInCarriageReturnOnly) {
     EXPECT_NE(o.Out.find("Lines:                      9"), std::string::npos) << o.Out;
     o = Tnwk("insert-all " + vbp);
     ASSERT_EQ(o.Status, 0) << o.Out;
-    EXPECT_NE(o.Out.find("2 procedures in 3 files"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("2 procedures in 4 files"), std::string::npos) << o.Out;
     const std::string inserted = ReadFile(P("p/Module1.bas").string());
     EXPECT_EQ(Count(inserted, kHandler), 2u);
     EXPECT_EQ(inserted.find('\n'), std::string::npos) << "written back with its own line ends";
@@ -336,8 +336,8 @@ TEST_F(OutTest, ASharedFileIsEditedAndWrittenOnce) {
     Group("B");
     Outcome o = Tnwk("insert-all " + P("src/G.vbg").string());
     ASSERT_EQ(o.Status, 0) << o.Out;
-    // modText, modAbs, B.vbp and the new form.
-    EXPECT_NE(o.Out.find("4 procedures in 4 files changed"), std::string::npos) << o.Out;
+    // modText, modAbs, B.vbp, the new form and its call-stack class.
+    EXPECT_NE(o.Out.find("4 procedures in 5 files changed"), std::string::npos) << o.Out;
     EXPECT_EQ(Count(ReadFile(P("src/Shared/modText.bas").string()), kHandler), 2u);
     EXPECT_EQ(Count(ReadFile(P("lib/modAbs.bas").string()), kHandler), 2u);
 

@@ -210,8 +210,11 @@ TEST_F(EndToEnd, ACommandThatOnlyWarnedShowsItsWarningsToo) {
     // The support form is there and the one procedure cannot be handled:
     // the command changes nothing and warns.
     fs::copy_file(dir_.Path() / "addin" / "Template" / "frmErrMn.frm", Path("frmErrMn.frm"));
+    fs::copy_file(dir_.Path() / "addin" / "Template" / "clsErrMnCall.cls",
+                  Path("clsErrMnCall.cls"));
     Module("Module1", "Public Sub Broken()\n    Debug.Print 2\n");
-    Vbp({"Form=frmErrMn.frm", "Module=Module1; Module1.bas"});
+    Vbp({"Form=frmErrMn.frm", "Class=clsErrMnCall; clsErrMnCall.cls",
+         "Module=Module1; Module1.bas"});
     Open();
     StartUp();
     QToolBar* bar = WidgetOf(Main().tbrMain)->findChild<QToolBar*>();
@@ -411,7 +414,7 @@ TEST_F(EndToEnd, CancelPutsEveryModuleTheProjectFileAndTheComponentListBack) {
     Main().tbrMain.Button("InsertAll").PerformClick();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return Ide().statusBar()->currentMessage().endsWith("files changed"); }, 5000));
-    EXPECT_EQ(Ide().Components().size(), 4u);
+    EXPECT_EQ(Ide().Components().size(), 5u); // and the form's call-stack class
     EXPECT_EQ(Count(HostText(*Component("Module3")->Module()), kHandlerMarker), 40u);
 }
 
@@ -428,7 +431,8 @@ TEST_F(EndToEnd, UndoInACodeWindowTakesTheWholeCommandBackAndTheChangesFollow) {
     const std::string before = EditorText(*editor);
     Main().tbrMain.Button("InsertAll").PerformClick();
     ASSERT_TRUE(WaitForChanges(Ide()));
-    ASSERT_EQ(ListedFiles(Ide()).size(), 4u); // two modules, the support form, the project
+    // Two modules, the support form and its call-stack class, the project.
+    ASSERT_EQ(ListedFiles(Ide()).size(), 5u);
     ASSERT_EQ(Count(EditorText(*editor), kHandlerMarker), 2u);
 
     // Ctrl+Z in the code window: the command's edits of the module, at once.
@@ -440,7 +444,7 @@ TEST_F(EndToEnd, UndoInACodeWindowTakesTheWholeCommandBackAndTheChangesFollow) {
     EXPECT_EQ(HostText(*Component("Module1")->Module()), before);
     EXPECT_FALSE(editor->document()->isUndoAvailable());
     // The Changes window follows the buffer: Module1 is no longer listed.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ListedFiles(Ide()).size() == 3u; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ListedFiles(Ide()).size() == 4u; }, 5000));
     const auto listed = ListedFiles(Ide());
     EXPECT_EQ(std::find(listed.begin(), listed.end(), "Module1.bas"), listed.end());
 
@@ -453,8 +457,11 @@ TEST_F(EndToEnd, UndoInACodeWindowTakesTheWholeCommandBackAndTheChangesFollow) {
 
 TEST_F(EndToEnd, RevertFileAsksBeforeDroppingWhatTheUserTyped) {
     fs::copy_file(dir_.Path() / "addin" / "Template" / "frmErrMn.frm", Path("frmErrMn.frm"));
+    fs::copy_file(dir_.Path() / "addin" / "Template" / "clsErrMnCall.cls",
+                  Path("clsErrMnCall.cls"));
     Module("Module1", "Sub A()\n    Debug.Print 1\nEnd Sub\n");
-    Vbp({"Form=frmErrMn.frm", "Module=Module1; Module1.bas"});
+    Vbp({"Form=frmErrMn.frm", "Class=clsErrMnCall; clsErrMnCall.cls",
+         "Module=Module1; Module1.bas"});
     Open();
     StartUp();
     const std::string original = HostText(*Component("Module1")->Module());
@@ -492,9 +499,12 @@ TEST_F(EndToEnd, RevertFileAsksBeforeDroppingWhatTheUserTyped) {
 
 TEST_F(EndToEnd, ACommandThatChangesNothingSaysWhy) {
     fs::copy_file(dir_.Path() / "addin" / "Template" / "frmErrMn.frm", Path("frmErrMn.frm"));
+    fs::copy_file(dir_.Path() / "addin" / "Template" / "clsErrMnCall.cls",
+                  Path("clsErrMnCall.cls"));
     Module("Module1", "Option Explicit\n\nSub Own()\n    On Error GoTo H\n    Debug.Print 1\nH:\n"
                       "End Sub\n\nSub Plain()\n    Debug.Print 2\nEnd Sub\n");
-    Vbp({"Form=frmErrMn.frm", "Module=Module1; Module1.bas"});
+    Vbp({"Form=frmErrMn.frm", "Class=clsErrMnCall; clsErrMnCall.cls",
+         "Module=Module1; Module1.bas"});
     Open();
     StartUp();
     ide::CodeEditor* editor = Ide().OpenCodeWindow(*Component("Module1"));

@@ -47,34 +47,35 @@ TEST(CodeBlocks, HandlerTextShapeByOptions) {
     const Collection vars = List({"result"});
     const Collection none;
     struct Case {
-        bool CallStack;
         const Collection* Args;
         const Collection* Vars;
         std::size_t Lines;
     };
     const std::vector<Case> cases = {
-        {false, nullptr, nullptr, 10}, {false, &none, &none, 10},   {true, nullptr, nullptr, 11},
-        {false, &args, nullptr, 12},   {false, nullptr, &vars, 12}, {true, &args, &vars, 15},
+        {nullptr, nullptr, 10}, {&none, &none, 10}, {&args, nullptr, 12},
+        {nullptr, &vars, 12},   {&args, &vars, 14},
     };
     for (const Case& c : cases) {
-        HandlerTextInput in{"Class1", "Property Let Value", "Exit Property", c.Args,
-                            c.Vars,   c.CallStack,          "    "};
+        HandlerTextInput in{"Class1", "Property Let Value", "Exit Property", c.Args, c.Vars,
+                            "    "};
         const std::vector<Text> h = ErrorHandlerTextLines(in);
         EXPECT_EQ(h.size(), c.Lines);
         EXPECT_EQ(h.back(), "    End With");
-        EXPECT_EQ(h[c.CallStack ? 1 : 0], "    Exit Property");
+        // The exit comes first: the call stack's entry leaves with the
+        // procedure's locals, so nothing is popped before it.
+        EXPECT_EQ(h[0], "    Exit Property");
     }
-    HandlerTextInput in{"Class1", "Property Let Value", "Exit Property", &args, &vars, true,
-                        "    "};
+    HandlerTextInput in{"Class1", "Property Let Value", "Exit Property", &args, &vars, "    "};
     const std::vector<Text> h = ErrorHandlerTextLines(in);
-    EXPECT_EQ(h[0], "    Call frmErrMn.RemoveLastCall()");
-    EXPECT_EQ(h[4], "        call .AddArgumentsNames (\"a\" , \"b\")");
-    EXPECT_EQ(h[6], "    call .AddVariablesNames (\"result\")");
-    EXPECT_EQ(h[8], "        Select Case .DysplayMessage (\"Class1\", \"Property Let Value\")");
+    EXPECT_EQ(h[3], "        call .AddArgumentsNames (\"a\" , \"b\")");
+    EXPECT_EQ(h[5], "    call .AddVariablesNames (\"result\")");
+    EXPECT_EQ(h[7], "        Select Case .DysplayMessage (\"Class1\", \"Property Let Value\")");
 
     const std::vector<Text> entry = EntryBlockLines("Class1", "Property Let Value", true, "    ");
-    ASSERT_EQ(entry.size(), 6u);
-    EXPECT_EQ(entry[3], "    Call frmErrMn.AddCall(\"Class1![Property Let Value]\")");
+    ASSERT_EQ(entry.size(), 7u);
+    EXPECT_EQ(entry[3], "    Dim ErrMnCallEx As clsErrMnCall");
+    EXPECT_EQ(entry[4],
+              "    Set ErrMnCallEx = frmErrMn.EnterCall(\"Class1![Property Let Value]\")");
     EXPECT_EQ(EntryBlockLines("Class1", "Sub X", false, "    ").size(), 5u);
 }
 

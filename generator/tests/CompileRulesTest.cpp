@@ -260,8 +260,24 @@ std::vector<std::string> BrokenRules(const Procedure& p) {
                 return true;
         return false;
     };
+    // The call stack's guard: declared once, before the statement that sets
+    // it, and never dumped (it is ours, not the user's).
+    std::size_t guardDims = 0;
+    for (std::size_t i = 0; i < p.Lines.size(); ++i) {
+        const std::string code = CodeOf(p.Lines[i]);
+        static const std::regex dimGuard(R"(^Dim\s+ErrMnCallEx\s+As\s+clsErrMnCall$)",
+                                         std::regex::icase);
+        static const std::regex setGuard(R"(^Set\s+ErrMnCallEx\s*=)", std::regex::icase);
+        if (std::regex_match(code, dimGuard) && ++guardDims == 2)
+            fail(i, {"the call stack's guard declared twice"});
+        if (std::regex_search(code, setGuard) && guardDims == 0)
+            fail(i, {"the call stack's guard set before it is declared"});
+    }
     for (std::size_t i = 0; i < p.Lines.size(); ++i) {
         const std::string& line = p.Lines[i];
+        if (line.find("call .Add") != std::string::npos &&
+            Lower(line).find("errmncallex") != std::string::npos)
+            fail(i, {"the call stack's guard dumped"});
         if (line.find("call .AddArgumentsNames (") != std::string::npos) {
             for (const std::string& n : DumpedNames(line))
                 for (const auto& h : headers)
@@ -302,14 +318,27 @@ TEST_F(CompileRulesTest, ExampleProjectsUnderEveryOptionCombination) {
             EXPECT_TRUE(reports_->Shown.empty()) << reports_->Shown.front();
             EXPECT_GT(gErrorHandler->ProceduresChanged(), 5);
             const auto components = Active()->VBComponents();
+            bool entersCalls = false;
             for (long i = 1; i <= components->Count(); ++i) {
                 const auto c = components->Item(i);
-                if (!c->CodeModule() || c->Name() == "frmErrMn") continue;
-                const auto lines = SplitLines(Code(c->Name()));
+                if (!c->CodeModule() || c->Name() == "frmErrMn" || c->Name() == "clsErrMnCall")
+                    continue;
+                const std::string code = Code(c->Name());
+                entersCalls = entersCalls || code.find("frmErrMn.EnterCall(") != std::string::npos;
+                const auto lines = SplitLines(code);
                 for (const Procedure& p : ProceduresOf(lines))
                     for (const std::string& why : BrokenRules(p))
                         ADD_FAILURE() << c->Name() << " " << why;
             }
+            // The generated code names the support form and, with the call
+            // stack, its class: both are in the project, as a form and a class.
+            EXPECT_EQ(entersCalls, (options & 1) != 0);
+            const auto form = Active()->ComponentByName("frmErrMn");
+            ASSERT_TRUE(form);
+            EXPECT_EQ(form->Type(), vbide::vbext_ct_VBForm);
+            const auto guard = Active()->ComponentByName("clsErrMnCall");
+            ASSERT_TRUE(guard);
+            EXPECT_EQ(guard->Type(), vbide::vbext_ct_ClassModule);
             Save();
 
             Open(vbp);
@@ -403,6 +432,18 @@ TEST(CompileRules, EachRuleCatchesItsFault) {
         {"#If X Then\r\nSub A(a As Long, b As Long)\r\n#Else\r\nSub A(a As Long)\r\n#End If\r\n"
          "        call .AddArgumentsNames (\"a\" , \"b\")\r\nEnd Sub",
          "argument b"},
+        {"Sub A()\r\n    Dim ErrMnCallEx As clsErrMnCall\r\n"
+         "    Dim ErrMnCallEx As clsErrMnCall\r\nEnd Sub",
+         "declared twice"},
+        {"Sub A()\r\n    Set ErrMnCallEx = frmErrMn.EnterCall(\"M![Sub A]\")\r\n"
+         "    Dim ErrMnCallEx As clsErrMnCall\r\nEnd Sub",
+         "set before it is declared"},
+        {"Sub A()\r\n    Dim ErrMnCallEx As clsErrMnCall\r\n"
+         "    call .AddVariablesNames (\"ErrMnCallEx\")\r\nEnd Sub",
+         "guard dumped"},
+        {"Sub A()\r\n    Dim ErrMnCallEx As clsErrMnCall\r\n"
+         "    Set ErrMnCallEx = frmErrMn.EnterCall(\"M![Sub A]\")\r\nEnd Sub",
+         ""},
     };
     for (const auto& c : cases) {
         const auto procs = ProceduresOf(SplitLines(c.Code));

@@ -3,6 +3,7 @@
 #include "GeneratorFixture.h"
 
 #include "generator/CodeBlocks.h"
+#include "shell/runtime/App.h"
 
 #include <functional>
 #include <map>
@@ -22,6 +23,43 @@ const char* const kDivide = "Option Explicit\n"
 const std::string kS = "'" + std::string(80, '-');
 
 const std::string kDivideInserted =
+    "Option Explicit\n"
+    "\n"
+    "Public Function Divide(ByVal a As Long, ByVal b As Long) As Long\n"
+    "'<<BEGIN_ONERROR_INS_LOC>> (WARNING: Don't delete or edit from this ...)\n" +
+    kS + "\n" +
+    "    On Error Goto ErrorHandlerEx\n"
+    "    Dim ErrMnCallEx As clsErrMnCall\n"
+    "    Set ErrMnCallEx = frmErrMn.EnterCall(\"Module1![Function Divide]\")\n" +
+    kS + "\n" +
+    "'<<END_ONERROR_INS_LOC>> (... to this line!)\n"
+    "1:    Dim result As Long\n"
+    "'--TNWK_COMMENTED_OUT     On Error Resume Next\n"
+    "2:    result = a / b\n"
+    "3:    Divide = result\n"
+    "'<<BEGIN_ERRORHANDLER_INS_LOC>> (WARNING: Don't delete or edit from this ...)\n" +
+    kS + "\n" +
+    "    Exit Function\n"
+    "ErrorHandlerEx:\n"
+    "    With frmErrMn\n"
+    "        call .AddArgumentsNames (\"a\" , \"b\")\n"
+    "        call .AddArgumentsValues (a , b)\n"
+    "    call .AddVariablesNames (\"result\")\n"
+    "    call .AddVariablesValues (result)\n"
+    "        Select Case .DysplayMessage (\"Module1\", \"Function Divide\")\n"
+    "        Case vbRetry\n"
+    "            Resume\n"
+    "        Case vbIgnore\n"
+    "            Resume Next\n"
+    "        End Select\n"
+    "    End With\n" +
+    kS + "\n" +
+    "'<<END_ERRORHANDLER_INS_LOC>> (... to this line!)\n"
+    "End Function\n";
+
+// The same procedure as earlier versions instrumented it: the call stack was
+// pushed with AddCall and popped with RemoveLastCall before the Exit.
+const std::string kDivideInsertedByEarlierVersions =
     "Option Explicit\n"
     "\n"
     "Public Function Divide(ByVal a As Long, ByVal b As Long) As Long\n"
@@ -73,10 +111,15 @@ TEST_F(GeneratorTest, WorkedExampleCharacterForCharacter) {
     Save();
     EXPECT_TRUE(reports_->Shown.empty());
     EXPECT_EQ(Read("Module1.bas"), Crlf("Attribute VB_Name = \"Module1\"\n" + kDivideInserted));
-    // The support form came from the template, byte for byte, and the project lists it.
+    // The support form and its call-stack class came from the templates, byte
+    // for byte, and the project lists them.
     EXPECT_EQ(Read("frmErrMn.frm"),
               ReadFile(fs::path(std::getenv("TNWK_HOME")) / "Template" / "frmErrMn.frm"));
+    EXPECT_EQ(Read("clsErrMnCall.cls"),
+              ReadFile(fs::path(std::getenv("TNWK_HOME")) / "Template" / "clsErrMnCall.cls"));
     EXPECT_NE(Read("Project1.vbp").find("Form=frmErrMn.frm\r\n"), std::string::npos);
+    EXPECT_NE(Read("Project1.vbp").find("Class=clsErrMnCall; clsErrMnCall.cls\r\n"),
+              std::string::npos);
 
     Open();
     RemoveAll();
@@ -95,8 +138,8 @@ TEST_F(GeneratorTest, EachOptionShapesTheText) {
     };
     const std::vector<Case> cases = {
         {"UseCallStack",
-         {"    Call frmErrMn.AddCall(\"Module1![Function Divide]\")",
-          "    Call frmErrMn.RemoveLastCall()"},
+         {"    Dim ErrMnCallEx As clsErrMnCall",
+          "    Set ErrMnCallEx = frmErrMn.EnterCall(\"Module1![Function Divide]\")"},
          true},
         {"DumpArgument",
          {"        call .AddArgumentsNames (\"a\" , \"b\")",
@@ -159,6 +202,17 @@ TEST_F(GeneratorTest, QualificationRules) {
         {"    On Error Resume Next\n    x = 1\n", false, true},
         {"    on error goto 0\n    x = 1\n", false, true},
         {"    On Error GoTo Handler\n    x = 1\n    Exit Sub\nHandler:\n    x = 2\n", false, false},
+        // A handler of the user's own stays in charge even where it is turned
+        // off with Goto 0 or a Resume Next follows: ours would be dead code.
+        {"    On Error GoTo X_Err\n    x = 1\n    On Error GoTo 0\n    Exit Sub\nX_Err:\n"
+         "    x = 2\n",
+         false, false},
+        {"    On Local Error GoTo 10\n    On Error Resume Next\n    Exit Sub\n10  x = 2\n", false,
+         false},
+        {"    If x Then On Error GoTo Fail\n    on error goto 0\n    Exit Sub\nFail:\n", false,
+         false},
+        // GoTo -1 clears an error; it sets no handler.
+        {"    On Error GoTo -1\n    On Error Resume Next\n    x = 1\n", false, true},
         {"    x = 1 ' On Error Resume Next\n", true, true},
         {"\tOn Error Resume Next ' tab-indented\n    x = 1\n", false, true},
         // Commented out only where the statement stands alone on its line:
@@ -870,6 +924,247 @@ TEST_F(GeneratorTest, RoundTripOfTheExampleProject) {
             EXPECT_EQ(Read(name), bytes) << name;
         EXPECT_TRUE(reports_->Shown.empty());
     }
+}
+
+// Code instrumented by earlier versions (AddCall in the entry block,
+// RemoveLastCall before the exit) is removed byte for byte like today's.
+TEST_F(GeneratorTest, RemovalTakesTheBlocksOfEarlierVersions) {
+    const std::string leave = "Public Sub Leave(ByVal n As Long)\n"
+                              "    If n = 0 Then Exit Sub\n"
+                              "    n = n - 1\n"
+                              "End Sub\n";
+    const std::string leaveInserted =
+        "Public Sub Leave(ByVal n As Long)\n"
+        "'<<BEGIN_ONERROR_INS_LOC>> (WARNING: Don't delete or edit from this ...)\n" +
+        kS + "\n" +
+        "    On Error Goto ErrorHandlerEx\n"
+        "    Call frmErrMn.AddCall(\"Module1![Sub Leave]\")\n" +
+        kS + "\n" +
+        "'<<END_ONERROR_INS_LOC>> (... to this line!)\n"
+        "1:    If n = 0 Then Exit Sub\n"
+        "2:    n = n - 1\n"
+        "'<<BEGIN_ERRORHANDLER_INS_LOC>> (WARNING: Don't delete or edit from this ...)\n" +
+        kS + "\n" +
+        "    Call frmErrMn.RemoveLastCall()\n"
+        "    Exit Sub\n"
+        "ErrorHandlerEx:\n"
+        "    With frmErrMn\n"
+        "        Select Case .DysplayMessage (\"Module1\", \"Sub Leave\")\n"
+        "        Case vbRetry\n"
+        "            Resume\n"
+        "        Case vbIgnore\n"
+        "            Resume Next\n"
+        "        End Select\n"
+        "    End With\n" +
+        kS + "\n" +
+        "'<<END_ERRORHANDLER_INS_LOC>> (... to this line!)\n"
+        "End Sub\n";
+    const struct {
+        const char* Name;
+        std::string Instrumented, Original;
+    } cases[] = {
+        {"every option", kDivideInsertedByEarlierVersions, kDivide},
+        {"an Exit Sub in the body", leaveInserted, leave},
+        {"both, and today's text", kDivideInsertedByEarlierVersions + "\n" + leaveInserted,
+         std::string(kDivide) + "\n" + leave},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Module("Module1", c.Instrumented);
+        Vbp({"Module=Module1; Module1.bas"});
+        Option("CommentOut", 1);
+        Open();
+        RemoveAll();
+        Save();
+        EXPECT_EQ(Read("Module1.bas"), Crlf("Attribute VB_Name = \"Module1\"\n" + c.Original));
+        EXPECT_TRUE(gErrorHandler->Warnings().empty());
+    }
+}
+
+// The call stack's entry is held by a local object of the support class,
+// released whichever way the procedure is left, so the handler pops nothing.
+// A Static procedure (whose locals outlive the call) and one that already
+// uses the variable's name get no entry; a support form from before the class
+// makes the entry blocks push nothing, with a warning.
+TEST_F(GeneratorTest, CallStackEntryIsHeldByAGuardObject) {
+    const std::string guardDim = "    Dim ErrMnCallEx As clsErrMnCall\r\n";
+    const std::string oldForm = "VERSION 5.00\nBegin VB.Form frmErrMn\nEnd\n"
+                                "Attribute VB_Name = \"frmErrMn\"\n"
+                                "Public Sub AddCall(ByRef CallName As String)\nEnd Sub\n";
+    const struct {
+        const char* Name;
+        std::string Procedure;
+        std::string ExistingForm; // "" for none
+        bool Instrumented;
+        bool Guarded;
+        bool Warns;
+    } cases[] = {
+        {"plain", "Public Sub P(ByVal n As Long)\n    If n = 0 Then Exit Sub\n    Beep\nEnd Sub\n",
+         "", true, true, false},
+        {"static", "Private Static Function Counter() As Long\n    Counter = 1\nEnd Function\n", "",
+         true, false, false},
+        {"static, continued header", "Public _\n  Static Sub Tick()\n    Beep\nEnd Sub\n", "", true,
+         false, false},
+        {"the variable's name in use",
+         "Public Sub P()\n    Dim errmncallex As Long\n    errmncallex = 1\nEnd Sub\n", "", false,
+         false, true},
+        {"an earlier support form", "Public Sub P()\n    Beep\nEnd Sub\n", oldForm, true, false,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Path(""));
+        fs::create_directories(Path(""));
+        Module("Module1", "Option Explicit\n\n" + c.Procedure);
+        if (c.ExistingForm.empty()) {
+            Vbp({"Module=Module1; Module1.bas"});
+        } else {
+            Write("frmErrMn.frm", c.ExistingForm);
+            Vbp({"Module=Module1; Module1.bas", "Form=frmErrMn.frm"});
+        }
+        const std::string original = Read("Module1.bas");
+        AllOptionsOn();
+        Open();
+        InsertAll();
+        Save();
+        const std::string code = Read("Module1.bas");
+        EXPECT_EQ(code.find("<<BEGIN_ERRORHANDLER_INS_LOC>>") != std::string::npos, c.Instrumented);
+        EXPECT_EQ(code.find(guardDim) != std::string::npos, c.Guarded) << code;
+        EXPECT_EQ(code.find(".EnterCall(\"Module1![") != std::string::npos, c.Guarded);
+        EXPECT_EQ(code.find("RemoveLastCall"), std::string::npos);
+        EXPECT_EQ(code.find("AddCall"), std::string::npos);
+        EXPECT_EQ(gErrorHandler->Warnings().size(), c.Warns ? 1u : 0u);
+        if (c.Warns && !gErrorHandler->Warnings().empty()) {
+            EXPECT_NE(gErrorHandler->Warnings()[0].Message.find(c.Instrumented ? "frmErrMn"
+                                                                               : "ErrMnCallEx"),
+                      std::string::npos)
+                << gErrorHandler->Warnings()[0].Message;
+        }
+        // The class comes with the current form only: an earlier form does
+        // not declare its objects.
+        EXPECT_EQ(fs::exists(Path("clsErrMnCall.cls")), c.Instrumented && c.ExistingForm.empty());
+        if (!c.ExistingForm.empty()) {
+            EXPECT_EQ(Read("frmErrMn.frm"), Crlf(c.ExistingForm));
+        }
+        Open();
+        RemoveAll();
+        Save();
+        EXPECT_EQ(Read("Module1.bas"), original);
+    }
+}
+
+// The call stack's class joins the project with the support form, under the
+// same checks: a component of its name that is no class module, or a template
+// that is not the class, stops the insertion with nothing changed.
+TEST_F(GeneratorTest, TheCallStackClassIsCheckedLikeTheForm) {
+    const fs::path home = std::getenv("TNWK_HOME");
+    const std::string goodClass = ReadFile(home / "Template" / "clsErrMnCall.cls");
+    const struct {
+        const char* Name;
+        std::string Template; // "" for the real one
+        bool ModuleNamedLikeTheClass;
+        const char* Says;
+    } cases[] = {
+        {"a module of the class's name", "", true, "is not a class module"},
+        {"a foreign class of that name", "", false, "is not the support form's call-stack class"},
+        {"a template that is a module", "Attribute VB_Name = \"clsErrMnCall\"\r\n", false,
+         "clsErrMnCall.cls(1): "},
+        {"another class",
+         std::string(goodClass).replace(goodClass.find("\"clsErrMnCall\""), 14, "\"clsOther\""),
+         false, "expected Attribute VB_Name = \"clsErrMnCall\""},
+    };
+    const Text oldPath = App().Path;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Path(""));
+        fs::create_directories(Path(""));
+        fs::remove_all(dir_ / "addin");
+        fs::create_directories(dir_ / "addin" / "Template");
+        fs::copy_file(home / "Template" / "frmErrMn.frm",
+                      dir_ / "addin" / "Template" / "frmErrMn.frm");
+        WriteFile(dir_ / "addin" / "Template" / "clsErrMnCall.cls",
+                  c.Template.empty() ? goodClass : c.Template);
+        App().Path = (dir_ / "addin").string();
+        Module("Module1", "Sub A()\n    Beep\nEnd Sub\n");
+        if (c.ModuleNamedLikeTheClass) {
+            Module("clsErrMnCall", "Public x As Long\n");
+            Vbp({"Module=Module1; Module1.bas", "Module=clsErrMnCall; clsErrMnCall.bas"});
+        } else if (std::string(c.Name) == "a foreign class of that name") {
+            Class("clsErrMnCall", "Public Depth As Long\n");
+            Vbp({"Module=Module1; Module1.bas", "Class=clsErrMnCall; clsErrMnCall.cls"});
+        } else {
+            Vbp({"Module=Module1; Module1.bas"});
+        }
+        const std::string vbp = Read("Project1.vbp"), module = Read("Module1.bas");
+        reports_->Shown.clear();
+        reports_->Buttons = {0};
+        Open();
+        InsertAll();
+        Save();
+        ASSERT_EQ(reports_->Shown.size(), 1u);
+        EXPECT_NE(reports_->Shown[0].find(c.Says), std::string::npos) << reports_->Shown[0];
+        EXPECT_EQ(Read("Project1.vbp"), vbp);
+        EXPECT_EQ(Read("Module1.bas"), module);
+        EXPECT_FALSE(fs::exists(Path("frmErrMn.frm")));
+        if (c.Template.empty())
+            EXPECT_EQ(Active()->ComponentByName("clsErrMnCall")->Type() ==
+                          vbide::vbext_ct_ClassModule,
+                      !c.ModuleNamedLikeTheClass);
+        else
+            EXPECT_FALSE(fs::exists(Path("clsErrMnCall.cls")));
+    }
+    App().Path = oldPath;
+}
+
+// Unattended programs: the support form's error mode follows the project's
+// type (ActiveX DLL or EXE, Unattended=-1: log and raise) unless the option
+// ErrorMode chooses; an installed form is set again when the choice changes.
+TEST_F(GeneratorTest, ErrorModeFollowsTheProjectTypeAndTheOption) {
+    const struct {
+        const char* TypeLines;
+        int Option;
+        const char* Constant;
+    } cases[] = {
+        {"Type=Exe\n", 0, "False"},
+        {"Type=OleDll\n", 0, "True"},
+        {"Type=OleExe\n", 0, "True"},
+        {"Type=Control\n", 0, "False"},
+        {"Type=Exe\nUnattended=-1\n", 0, "True"},
+        {"Type=Exe\nUnattended=0\n", 0, "False"},
+        {"Type=OleDll\n", 1, "False"},
+        {"Type=Exe\n", 2, "True"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.TypeLines) + " option " + std::to_string(c.Option));
+        fs::remove_all(Path(""));
+        fs::create_directories(Path(""));
+        Class("clsApi", "Public Function Twice(ByVal n As Long) As Long\n    Twice = 2 * n\n"
+                        "End Function\n");
+        Write("Project1.vbp",
+              std::string(c.TypeLines) + "Class=clsApi; clsApi.cls\nName=\"Api\"\n");
+        Option("ErrorMode", c.Option);
+        Open();
+        InsertAll();
+        Save();
+        const std::string form = Read("frmErrMn.frm");
+        EXPECT_NE(form.find(std::string("\r\nPrivate Const RAISE_ERRORS As Boolean = ") +
+                            c.Constant + "\r\n"),
+                  std::string::npos);
+        // Everything else is the template's.
+        std::string expected =
+            ReadFile(fs::path(std::getenv("TNWK_HOME")) / "Template" / "frmErrMn.frm");
+        const std::string off = "RAISE_ERRORS As Boolean = False";
+        expected.replace(expected.find(off), off.size(),
+                         std::string("RAISE_ERRORS As Boolean = ") + c.Constant);
+        EXPECT_EQ(form, expected);
+    }
+    // Chosen again for a project that has the form: the copy follows.
+    Option("ErrorMode", 1);
+    Open();
+    InsertAll();
+    Save();
+    EXPECT_NE(Read("frmErrMn.frm").find("RAISE_ERRORS As Boolean = False\r\n"), std::string::npos);
+    EXPECT_EQ(gErrorHandler->ProceduresChanged(), 0);
 }
 
 } // namespace

@@ -212,6 +212,28 @@ TEST_F(StatisticsTest, InsertionMovesProceduresToTheOwnHandlerRow) {
     EXPECT_EQ(after.Unprotected, 0);
 }
 
+// The call stack's guard that the entry block declares is not a variable of
+// the user's, and the support form's class is no procedure of the project.
+TEST_F(StatisticsTest, TheCallStacksGuardAndClassAreNotCounted) {
+    Module("Module1", "Public Sub A()\n    Dim n As Long\n    n = 1\nEnd Sub\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    Option("UseCallStack", 1);
+    Open();
+    ProjectStatistics stats;
+    stats.Refresh(progress_);
+    const Counts before = CountsOf(stats);
+    EXPECT_EQ(before.Variables, 1);
+    InsertAll();
+    ASSERT_NE(Code("Module1").find("Dim ErrMnCallEx As clsErrMnCall"), std::string::npos);
+    ASSERT_TRUE(Active()->ComponentByName("clsErrMnCall"));
+    stats.Refresh(progress_);
+    const Counts after = CountsOf(stats);
+    EXPECT_EQ(after.Variables, 1);
+    EXPECT_EQ(after.Procedures, 1);
+    EXPECT_EQ(after.Own, 1);
+    EXPECT_EQ(after.Unprotected, 0);
+}
+
 // The line rules as the add-in's tokenizer gives them, the way the counts
 // were first taken: one tokenizer per component, its options left as the
 // previous line set them.

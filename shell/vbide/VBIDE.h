@@ -243,6 +243,10 @@ public:
     virtual ~VBProject() = default;
     virtual Text Name() const = 0;
     virtual std::shared_ptr<vbide::VBComponents> VBComponents() = 0;
+    // Nobody is there to answer a dialog when the program runs: an ActiveX
+    // DLL or ActiveX EXE (a server, called by other programs), or a project
+    // built for unattended execution. Hosts that cannot tell say false.
+    virtual bool RunsUnattended() const { return false; }
     // Builds the project; raises an error when no build is possible or it fails.
     virtual void MakeCompiledFile() = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "SupportFormFixture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -98,6 +99,121 @@ TEST_F(ErrorLogReaderTest, DamagedReports) {
     const auto reports = ReadErrorLog(whole + firstLines, "x.log");
     const long linesOfWhole = static_cast<long>(std::count(whole.begin(), whole.end(), '\n'));
     EXPECT_EQ(reports[1].Line, linesOfWhole + reports[0].Line);
+}
+
+// A value holding line breaks, tabs or other control characters is written
+// escaped and read back as it was: it invents no argument and loses no
+// variable, whatever it looks like.
+TEST_F(ErrorLogReaderTest, ValuesWithLineBreaksAreReadBackWhole) {
+    const Text values[] = {
+        "first\r\nsecond",
+        "x\r\n            Retries = 99\r\n    Variables:",
+        "tab\there\\and a backslash \\n not a break",
+        std::string("bell\x07, escape\x1b, nul") + '\0' + "end",
+        "ends in a break\n",
+    };
+    for (const Text& v : values) {
+        SCOPED_TRACE(v);
+        std::filesystem::remove(LogPath());
+        Err().Set(VBError(5, "Bad call\r\nsee the log", "prog\tsrc"));
+        form_.AddArgumentsNames({Variant("Path"), Variant("Retries")});
+        form_.AddArgumentsValues({Variant(v), Variant(3)});
+        form_.AddVariablesNames({Variant("n")});
+        form_.AddVariablesValues({Variant(v)});
+        presenter_->Buttons = {2};
+        form_.DysplayMessage("modA", "Sub A");
+        const auto reports = ReadErrorLog(Log(), "prog.ErrorLog.txt");
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].Damage, "");
+        ASSERT_EQ(reports[0].Arguments.size(), 2u);
+        EXPECT_EQ(reports[0].Arguments[0].Value, v);
+        EXPECT_EQ(reports[0].Arguments[1].Value, "3");
+        ASSERT_EQ(reports[0].Variables.size(), 1u);
+        EXPECT_EQ(reports[0].Variables[0].Value, v);
+        EXPECT_EQ(reports[0].Description, "Bad call\r\nsee the log");
+        EXPECT_EQ(reports[0].Source, "prog\tsrc");
+    }
+    // Escapes as they read; a backslash that begins none stays.
+    const struct {
+        const char* Logged;
+        std::string Read;
+    } cases[] = {
+        {R"(a\\b)", "a\\b"},
+        {R"(\r\n\t)", "\r\n\t"},
+        {R"(\x00\x7f)", std::string("\0\x7f", 2)},
+        {R"(C:\Temp\)", "C:\\Temp\\"},
+        {R"(\x4)", "\\x4"},
+        {R"(\q)", "\\q"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UnescapeLogText(c.Logged), c.Read) << c.Logged;
+        EXPECT_EQ(UnescapeLogText(EscapeLogText(c.Read)), c.Read) << c.Logged;
+    }
+}
+
+// First and last follow the reports' dates, whatever order the logs were
+// given in; the latest report is the one whose values are shown.
+TEST_F(ErrorLogReaderTest, FirstAndLastFollowTheReportsDates) {
+    const auto report = [](const std::string& time, const std::string& value) {
+        return "\r\n" + std::string(60, '-') + "\r\n\r\nRuntime Error in Project:prog\r\n\r\nOn " +
+               time +
+               "\r\n\r\nBegin Details\r\n\r\n    Error Details:\r\n        Number: 5\r\n"
+               "        Description: x\r\n        Source: prog\r\n        LastDllError: 0\r\n\r\n"
+               "    Procedure [Sub A] in Module [modA]\r\n\r\n        Arguments:\r\n"
+               "            v = " +
+               value + "\r\n\r\nEnd Details\r\n" + std::string(60, '-') + "\r\n";
+    };
+    const struct {
+        const char* Name;
+        std::vector<std::pair<std::string, std::string>> Reports; // time, value; in file order
+        const char* First;
+        const char* Last;
+        const char* LastValue;
+    } cases[] = {
+        {"month first, logs given newest first",
+         {{"12/14/2026 9:00:00 AM", "c"},
+          {"3/2/2026 4:00:00 PM", "a"},
+          {"12/14/2026 8:59:59 AM", "b"}},
+         "3/2/2026 4:00:00 PM",
+         "12/14/2026 9:00:00 AM",
+         "c"},
+        {"noon and midnight on a 12-hour clock",
+         {{"1/5/2026 12:30:00 PM", "noon"}, {"1/5/2026 12:10:00 AM", "midnight"}},
+         "1/5/2026 12:10:00 AM",
+         "1/5/2026 12:30:00 PM",
+         "noon"},
+        {"day first, found from a day above 12",
+         {{"14/12/2026 16:00:00", "late"},
+          {"02/03/2026 10:00:00", "march"},
+          {"03/02/2026 10:00:00", "feb"}},
+         "03/02/2026 10:00:00",
+         "14/12/2026 16:00:00",
+         "late"},
+        {"year first",
+         {{"2026-12-01 00:00:01", "dec"}, {"2025-12-31 23:59:59", "old"}},
+         "2025-12-31 23:59:59",
+         "2026-12-01 00:00:01",
+         "dec"},
+        {"no date to read: the order read",
+         {{"sometime", "one"}, {"later", "two"}},
+         "sometime",
+         "later",
+         "two"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<LoggedReport> reports;
+        for (const auto& [time, value] : c.Reports) {
+            auto one = ReadErrorLog(report(time, value), "x.log");
+            reports.insert(reports.end(), one.begin(), one.end());
+        }
+        const auto places = SummarizeErrorLog(reports);
+        ASSERT_EQ(places.size(), 1u);
+        EXPECT_EQ(places[0].FirstTime, c.First);
+        EXPECT_EQ(places[0].LastTime, c.Last);
+        ASSERT_EQ(places[0].Last->Arguments.size(), 1u);
+        EXPECT_EQ(places[0].Last->Arguments[0].Value, c.LastValue);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support_form/tests/SupportFormFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tnwk {
@@ -196,25 +197,101 @@ TEST_F(FrmErrMnTest, RecordingMembers) {
     EXPECT_EQ(form_.ArgumentsValues().Item(1).AsObject(), obj);
 }
 
-TEST_F(FrmErrMnTest, ReportEmptiesTheListsAndTheCallStack) {
-    form_.AddCall("first");
-    form_.AddArgumentsNames({"a"});
-    form_.AddArgumentsValues({1});
-    form_.AddVariablesNames({"v"});
-    form_.AddVariablesValues({2});
-    form_.DysplayMessage("m", "Sub First");
-    for (const Collection* list :
-         {&form_.ArgumentsNames(), &form_.ArgumentsValues(), &form_.VariablesNames(),
-          &form_.VariablesValues(), &form_.CallStack()}) {
-        EXPECT_EQ(list->Count(), 0);
+// A report empties the dumps; the call stack keeps the procedures that still
+// run after Ignore or Retry, and each entry goes when its holder ends.
+TEST_F(FrmErrMnTest, ReportEmptiesTheDumpsAndTheCallersStayOnTheStack) {
+    const auto stack = [&] {
+        Text s;
+        for (const Variant& e : form_.CallStack())
+            s += e.ToText() + ";";
+        return s;
+    };
+    {
+        CallStackEntry outer(form_, "outer");
+        {
+            CallStackEntry first(form_, "first");
+            form_.AddArgumentsNames({"a"});
+            form_.AddArgumentsValues({1});
+            form_.AddVariablesNames({"v"});
+            form_.AddVariablesValues({2});
+            presenter_->Buttons = {2}; // Ignore: the procedure goes on
+            form_.DysplayMessage("m", "Sub First");
+            for (const Collection* list : {&form_.ArgumentsNames(), &form_.ArgumentsValues(),
+                                           &form_.VariablesNames(), &form_.VariablesValues()})
+                EXPECT_EQ(list->Count(), 0);
+            EXPECT_EQ(stack(), "outer;first;");
+        }
+        EXPECT_EQ(stack(), "outer;");
+        form_.AddCall("left behind"); // a removal that never came
+        {
+            CallStackEntry second(form_, "second");
+            presenter_->Buttons = {1};
+            form_.DysplayMessage("m", "Sub Second");
+            const Text& text = form_.OutputText();
+            EXPECT_EQ(text.find("Arguments:"), Text::npos);
+            EXPECT_NE(text.find("            >outer\r\n            >left behind\r\n"
+                                "            >second\r\n"),
+                      Text::npos);
+        }
+        EXPECT_EQ(stack(), "outer;left behind;");
     }
-    form_.RemoveLastCall(); // the procedure that failed leaves: nothing to remove
-    form_.AddCall("second");
-    form_.DysplayMessage("m", "Sub Second");
-    const Text& text = form_.OutputText();
-    EXPECT_EQ(text.find("first"), Text::npos);
-    EXPECT_EQ(text.find("Arguments:"), Text::npos);
-    EXPECT_NE(text.find("            >second\r\n"), Text::npos);
+    // The outer entry takes what was left above it.
+    EXPECT_EQ(stack(), "");
+    form_.LeaveCall(0); // on an empty stack: nothing
+    EXPECT_EQ(stack(), "");
+}
+
+// Every dumped value is bounded (the first elements of an array, the first
+// characters of a text, with the number left out) and escaped, so that it
+// stays on its one line of the report.
+TEST_F(FrmErrMnTest, DumpsAreBoundedAndEscaped) {
+    std::vector<Variant> many;
+    for (int i = 0; i < 120; ++i)
+        many.push_back(i);
+    Text first50;
+    for (int i = 0; i < 50; ++i)
+        first50 += (i ? " , " : "") + std::to_string(i);
+    VariantArray big; // a large Byte() buffer: read no further than shown
+    big.Bounds = {{0, 199'999}};
+    big.Elements.assign(200'000, Variant(7));
+    const Text blanks(12, ' ');
+    const struct {
+        const char* Name;
+        Variant Value;
+        Text Line;
+    } cases[] = {
+        {"short", Variant("plain"), blanks + "short = plain"},
+        {"long", Variant(Text(600, 'a')), blanks + "long = " + Text(500, 'a') + "... (100 more)"},
+        {"lines", Variant("one\r\ntwo\tthree\\four\x01\x1f"),
+         blanks + "lines = one\\r\\ntwo\\tthree\\\\four\\x01\\x1F"},
+        {"fake", Variant("x\r\n            y = 2"), blanks + "fake = x\\r\\n            y = 2"},
+        {"many", Array(many), blanks + "many() = (" + first50 + " ... (70 more))"},
+        {"big", Variant(std::move(big)),
+         blanks + "big() = (" +
+             [] {
+                 Text t;
+                 for (int i = 0; i < 50; ++i)
+                     t += i ? " , 7" : "7";
+                 return t;
+             }() +
+             " ... (199950 more))"},
+        {"element", Array({Variant("a\nb"), Variant(Text(501, 'z'))}),
+         blanks + "element() = (a\\nb , " + Text(500, 'z') + "... (1 more))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<Text> lines;
+        frmErrMn::DumpValue(lines, c.Name, &c.Value);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], c.Line);
+    }
+    // The error's own texts are escaped too: a description that ends in a
+    // line break (as many components' do) stays on its line.
+    Err().Set(VBError(440, "Operation failed.\r\nTry again.", "ADODB.Recordset"));
+    const auto lines = form_.BuildReport("m", "Sub S");
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "        Description: Operation failed.\\r\\nTry again."),
+              lines.end());
 }
 
 TEST_F(FrmErrMnTest, AnswersAndTheClosingBox) {
@@ -239,7 +316,7 @@ TEST_F(FrmErrMnTest, ReportWhileTheDialogShowsReturnsTheStoredAnswerAtOnce) {
     presenter_->Buttons = {2};
     presenter_->WhileShown = [&] {
         EXPECT_TRUE(form_.Visible());
-        form_.AddCall("event![Sub Timer]");
+        CallStackEntry timer(form_, "event![Sub Timer]");
         nested = form_.DysplayMessage("frmMain", "Sub Timer");
     };
     EXPECT_EQ(form_.DysplayMessage("m", "Sub S"), 5);
