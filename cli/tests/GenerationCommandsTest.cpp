@@ -535,6 +535,8 @@ TEST_F(CommandsTest, LinesShownAreLinesOfTheFileOnDisk) {
                          ": frmEditMicrobiologyNew.C (Sub C) has no error handling"),
               std::string::npos)
         << o.Out;
+}
+
 // Which error mode a project uses: an ActiveX DLL logs and raises, by its
 // type, before and after the support form is installed; the option chooses
 // for any project; info and check say so, in text and in JSON.
@@ -769,7 +771,8 @@ TEST_F(CommandsTest, OptionsForOneRunAndTheProjectsOptionsFile) {
     EXPECT_EQ(o.Out, "DumpArgument  0  Project1.tnwk:4\nDumpVariable  1  default\n"
                      "UseLineNo     0  Project1.tnwk:2\nShowProgress  1  default\n"
                      "UseCallStack  1  settings\nMakeEXE       0  default\n"
-                     "CommentOut    0  default\nLineNoStyle   0  default\n");
+                     "CommentOut    0  default\nLineNoStyle   0  default\n"
+                     "ErrorMode     0  default\n");
     o = Run("options " + Vbp() + " --option UseLineNo=1");
     EXPECT_NE(o.Out.find("UseLineNo     1  --option\n"), std::string::npos) << o.Out;
 
@@ -791,6 +794,7 @@ TEST_F(CommandsTest, OptionsForOneRunAndTheProjectsOptionsFile) {
          "unknown option \"Frobnicate\"; the options are DumpArgument, DumpVariable, "
          "UseLineNo, ShowProgress, UseCallStack, MakeEXE, CommentOut, LineNoStyle"},
         {"", "--option UseLineNo=2", "the value of UseLineNo must be 0 or 1, not \"2\""},
+        {"", "--option ErrorMode=3", "the value of ErrorMode must be 0, 1 or 2, not \"3\""},
         {"", "--option UseLineNo", "expected KEY=VALUE"},
         {"UseLineNo=1\n\nFrobnicate=1\n", "", "Project1.tnwk(3): unknown option \"Frobnicate\""},
         {"UseLineNo=yes\n", "", "Project1.tnwk(1): the value of UseLineNo must be 0 or 1"},

@@ -271,7 +271,8 @@ TEST_F(ProjectFilesTest, AHardLinkedComponentIsWrittenInPlaceOnlyWhenAsked) {
         << o.Out;
     EXPECT_EQ(Count(ReadFile(P("elsewhere.bas").string()), kHandler), 2u);
     EXPECT_EQ(ReadFile(P("elsewhere.bas").string()), ReadFile(P("p/Module1.bas").string()));
-    EXPECT_EQ(Tree(P("p")).size(), 3u); // the module, the project and the support form
+    // The module, the project, the support form and its call-stack class.
+    EXPECT_EQ(Tree(P("p")).size(), 4u);
 }
 
 // A group of two projects that share "..\Shared\modText.bas" and a project
