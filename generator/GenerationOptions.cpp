@@ -3,6 +3,7 @@
 #include "shell/runtime/App.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Settings.h"
+#include "shell/runtime/Trim.h"
 
 #include "platform/Paths.h"
 
@@ -39,14 +40,6 @@ const RunOptionValue* RunValue(std::string_view key) {
     return nullptr;
 }
 
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
 } // namespace
 
 void SetRunOptions(RunOptions options) {
@@ -75,11 +68,11 @@ Text OptionValueError(const OptionKey& key, std::string_view value) {
 Text ParseOptionSetting(std::string_view text, OptionKey& key, Text& value) {
     const auto equals = text.find('=');
     if (equals == std::string_view::npos)
-        return "expected KEY=VALUE, got \"" + Text(Trimmed(text)) + "\"";
-    const std::string_view name = Trimmed(text.substr(0, equals));
+        return "expected KEY=VALUE, got \"" + Text(TrimLine(text)) + "\"";
+    const std::string_view name = TrimLine(text.substr(0, equals));
     const std::optional<OptionKey> found = FindOptionKey(name);
     if (!found) return "unknown option \"" + Text(name) + "\"; the options are " + OptionKeyList();
-    const std::string_view v = Trimmed(text.substr(equals + 1));
+    const std::string_view v = TrimLine(text.substr(equals + 1));
     if (Text why = OptionValueError(*found, v); !why.empty()) return why;
     key = *found;
     value = Text(v);
@@ -104,7 +97,7 @@ ReadProjectOptions(const Text& file, Text& error) {
     for (std::size_t at = 0, end = 0; at < bytes->size(); at = end + 1) {
         end = std::min(bytes->find('\n', at), bytes->size());
         ++number;
-        const std::string_view line = Trimmed(std::string_view(*bytes).substr(at, end - at));
+        const std::string_view line = TrimLine(std::string_view(*bytes).substr(at, end - at));
         if (line.empty() || line.front() == '#' || line.front() == ';' ||
             EqualsNoCase(line, "[Options]"))
             continue;

@@ -2,6 +2,7 @@
 
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
+#include "shell/runtime/Trim.h"
 
 #include <string>
 #include <vector>
@@ -9,14 +10,6 @@
 namespace tnwk {
 
 namespace {
-
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
 
 // The blank-separated words of a line.
 std::vector<std::string_view> Words(std::string_view line) {
@@ -73,7 +66,7 @@ void CheckTemplate(const Text& file, std::string_view bytes, std::string_view na
     for (std::size_t at = 0; at <= bytes.size() && !named;) {
         std::size_t end = bytes.find('\n', at);
         if (end == std::string_view::npos) end = bytes.size();
-        const std::string_view line = Trimmed(bytes.substr(at, end - at));
+        const std::string_view line = TrimLine(bytes.substr(at, end - at));
         at = end + 1;
         ++number;
         if (!version) {

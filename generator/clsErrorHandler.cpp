@@ -206,26 +206,20 @@ void clsErrorHandler::AddSupportClass() {
     trap([&] { ProgressOf(*Out).SetText(0, LoadResString(20005)); });
     Text path;
     trap([&] { path = TemplatePath(); });
-    // What the template holds is checked before it joins the project: the
-    // inserted code calls the form's members.
-    trap([&] { CheckTemplate(path); });
-    if (supportFormUnusable_) return;
-    std::shared_ptr<vbide::VBComponent> component;
-    trap([&] {
-        component = Out->ActiveProject->This()->VBComponents()->AddFile(ToPosixPath(path));
-    });
-    trap([] { DoEvents(); });
-    trap([&] { component->SetName(Text(kSupportFormName)); });
-    trap([&] { component->CodeModule()->CodePane()->Window()->Close(); });
-    trap([] { DoEvents(); });
-    trap([&] { component->DesignerWindow()->Close(); });
-    trap([] { DoEvents(); });
+    trap([&] { AddFromTemplate(path, kSupportFormName, true); });
 }
 
 void clsErrorHandler::AddGuardClass() {
     ErrorTrap trap(kModule, "Function AddGuardClass");
     Text path;
     trap([&] { path = GuardTemplatePath(); });
+    trap([&] { AddFromTemplate(path, kCallGuardClassName, false); });
+}
+
+void clsErrorHandler::AddFromTemplate(const Text& path, std::string_view name, bool hasDesigner) {
+    ErrorTrap trap(kModule, "Function AddFromTemplate");
+    // What the template holds is checked before it joins the project: the
+    // inserted code calls its members.
     trap([&] { CheckTemplate(path); });
     if (supportFormUnusable_) return;
     std::shared_ptr<vbide::VBComponent> component;
@@ -233,8 +227,11 @@ void clsErrorHandler::AddGuardClass() {
         component = Out->ActiveProject->This()->VBComponents()->AddFile(ToPosixPath(path));
     });
     trap([] { DoEvents(); });
-    trap([&] { component->SetName(Text(kCallGuardClassName)); });
+    trap([&] { component->SetName(Text(name)); });
     trap([&] { component->CodeModule()->CodePane()->Window()->Close(); });
+    trap([] { DoEvents(); });
+    if (!hasDesigner) return;
+    trap([&] { component->DesignerWindow()->Close(); });
     trap([] { DoEvents(); });
 }
 

@@ -99,6 +99,9 @@ private:
     void AddSupportClass();
     // Adds the call stack's class clsErrMnCall from its template.
     void AddGuardClass();
+    // Checks the template at `path` and adds it to the active project under
+    // `name`, its windows closed.
+    void AddFromTemplate(const Text& path, std::string_view name, bool hasDesigner);
     // Writes the error mode the option gives the project into its support form.
     void SetErrorMode();
     // Sets guardClassMissing_ (after checking the class's template), or

@@ -14,4 +14,11 @@ inline std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// A line of a text file split at LF, without its blanks and the CR that a
+// CRLF line end leaves behind.
+inline std::string_view TrimLine(std::string_view s) {
+    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+    return Trim(s);
+}
+
 } // namespace tnwk
