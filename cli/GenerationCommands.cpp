@@ -170,7 +170,7 @@ int RunGeneration(const GenerationRequest& r) {
     }
 
     clsErrorHandler& inserter = ErrorHandlerInstance();
-    long procedures = 0;
+    long procedures = 0, names = 0;
     bool cancelled = false;
     std::vector<GenerationWarning> warnings;
     // The projects whose build the option MakeEXE asked for. They are built
@@ -196,6 +196,7 @@ int RunGeneration(const GenerationRequest& r) {
         inserter.Out->Generate();
         inserter.BuildProject = nullptr;
         procedures += inserter.ProceduresChanged();
+        names += inserter.ProcedureNamesChanged();
         warnings.insert(warnings.end(), inserter.Warnings().begin(), inserter.Warnings().end());
         cancelled = inserter.Out->Cancelled() || progress->Cancelled();
         if (cancelled) break;
@@ -224,9 +225,15 @@ int RunGeneration(const GenerationRequest& r) {
 
     // How many procedures and files changed; serializing the project to
     // count its files is done once, by whatever writes (or shows) them.
+    // Each accessor of a property counts, where info and the Project
+    // Information window count a property once: the difference is named.
     const auto summary = [&](long files) {
-        return std::to_string(procedures) + (procedures == 1 ? " procedure" : " procedures") +
-               " in " + std::to_string(files) + (files == 1 ? " file" : " files");
+        Text s = std::to_string(procedures) + (procedures == 1 ? " procedure" : " procedures");
+        if (names != procedures)
+            s.append(" (")
+                .append(std::to_string(names))
+                .append(" counting a property once, as info does)");
+        return s + " in " + std::to_string(files) + (files == 1 ? " file" : " files");
     };
     if (r.DryRun) {
         if (!toBuild.empty()) std::cerr << "tnwk: the project is not built in a dry run.\n";

@@ -85,6 +85,7 @@ void clsErrorHandler::Initialize() {
         Out = std::make_shared<clsCodeGenerator>();
         Out->AddListener(*this);
         proceduresChanged_ = 0;
+        namesChanged_ = 0;
         supportFormMissing_ = false;
         warnings_.clear();
         supportFormUnusable_ = false;
@@ -475,6 +476,7 @@ void clsErrorHandler::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Co
 
     bool more = true;
     bool first = true;
+    bool changed = false;
     while (more && !trap.Left()) {
         bool qualifies = false;
         std::vector<long> commentOut;
@@ -516,12 +518,14 @@ void clsErrorHandler::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Co
                 trap([&] { b = AddErrorHandlerInsertLocationB(Proc, Add); });
                 blocks = a && b;
                 ++proceduresChanged_;
+                changed = true;
             }
             if (Add && options_.UseLineNo && blocks) trap([&] { AddLineNo(Proc, Add); });
         }
         more = false; // a failing NextType ends the walk rather than repeating a kind
         trap([&] { more = Proc.NextType(); });
     }
+    if (changed) ++namesChanged_;
 }
 
 bool clsErrorHandler::PushesCallStackEntry(clsProc& proc) const {
@@ -906,6 +910,7 @@ std::unique_ptr<CodeGeneratorEvents> clsErrorHandler::ForComponent() {
 void clsErrorHandler::Join(CodeGeneratorEvents& part) {
     auto& done = static_cast<clsErrorHandler&>(part);
     proceduresChanged_ += done.proceduresChanged_;
+    namesChanged_ += done.namesChanged_;
     warnings_.insert(warnings_.end(), std::make_move_iterator(done.warnings_.begin()),
                      std::make_move_iterator(done.warnings_.end()));
 }

@@ -78,6 +78,9 @@ public:
     // the blocks, and the procedures left alone (or partly handled) because
     // their source could not be handled safely.
     long ProceduresChanged() const { return proceduresChanged_; }
+    // The same with a property's accessors counted once, as the statistics
+    // count procedures.
+    long ProcedureNamesChanged() const { return namesChanged_; }
     const std::vector<GenerationWarning>& Warnings() const { return warnings_; }
     // Whether the build that OnDone ran failed, and the build's own account
     // of why (its error description: the command and its exit status).
@@ -189,6 +192,7 @@ private:
     bool buildFailed_ = false;
     Text buildError_;
     long proceduresChanged_ = 0;
+    long namesChanged_ = 0;
     std::vector<GenerationWarning> warnings_;
 };
 

@@ -258,6 +258,11 @@ TEST_F(CommandsTest, CheckIsACoverageGate) {
               std::string::npos)
         << o.Err;
     EXPECT_NE(Run("info --json " + Vbp()).Out.find("\"procedures\": 3,"), std::string::npos);
+    // insert-all names the same difference in what it changed.
+    o = Run("insert-all " + Vbp());
+    EXPECT_NE(o.Out.find("2 procedures (1 counting a property once, as info does) in "),
+              std::string::npos)
+        << o.Out;
 }
 
 // Scopes: one component, or every project of a group.
