@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     static const auto reports = [] {
         fuzz::Scratch();
+        // Reports of the inputs that raise errors: into the scratch folder,
+        // never the source tree the run starts in.
+        frmErrMn::LogInStateFolder();
         SetUi(std::make_unique<ScriptedUi>());
         auto r = std::make_shared<ScriptedReportPresenter>();
         SupportForm().SetPresenter(r);

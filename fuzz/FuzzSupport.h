@@ -20,6 +20,7 @@ inline const std::filesystem::path& Scratch() {
             std::filesystem::copy(std::filesystem::path(source) / "examples/Ledger", d,
                                   std::filesystem::copy_options::recursive);
         ::setenv("XDG_CONFIG_HOME", (d / "config").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (d / "state").c_str(), 1);
         return d;
     }();
     return dir;
