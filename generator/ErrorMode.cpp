@@ -1,9 +1,25 @@
 #include "generator/ErrorMode.h"
 
+#include "generator/CodeBlocks.h"
 #include "generator/GenerationOptions.h"
-#include "shell/modMaIN.h"
+#include "shell/runtime/AsciiCase.h"
+#include "shell/runtime/Variant.h"
 
 namespace tnwk {
+
+int ErrorModeOption() {
+    return static_cast<int>(Variant(ReadOptionText("ErrorMode", 0)).ToLong());
+}
+
+std::shared_ptr<vbide::VBComponent> ComponentNamed(vbide::VBProject& project,
+                                                   std::string_view name) {
+    const std::shared_ptr<vbide::VBComponents> components = project.VBComponents();
+    for (long i = 1, n = components->Count(); i <= n; ++i) {
+        std::shared_ptr<vbide::VBComponent> c = components->Item(i);
+        if (EqualsNoCase(c->Name(), name)) return c;
+    }
+    return nullptr;
+}
 
 ErrorMode ErrorModeFor(int option, const vbide::VBProject& project) {
     if (option == 1) return ErrorMode::Ask;
@@ -27,17 +43,13 @@ long RaiseErrorsLine(const vbide::CodeModule& form) {
 }
 
 std::optional<ErrorMode> InstalledErrorMode(vbide::VBProject& project) {
-    const std::shared_ptr<vbide::VBComponents> components = project.VBComponents();
-    for (long i = 1, n = components->Count(); i <= n; ++i) {
-        const std::shared_ptr<vbide::VBComponent> c = components->Item(i);
-        if (!IsSupportClass(c->Name()) || !c->CodeModule()) continue;
-        const long line = RaiseErrorsLine(*c->CodeModule());
-        if (line == 0) return ErrorMode::Ask;
-        const Text text = c->CodeModule()->Lines(line, 1);
-        return text.compare(kRaiseErrorsConstant.size(), 4, "True") == 0 ? ErrorMode::Raise
-                                                                         : ErrorMode::Ask;
-    }
-    return std::nullopt;
+    const std::shared_ptr<vbide::VBComponent> form = ComponentNamed(project, kSupportFormName);
+    if (!form || !form->CodeModule()) return std::nullopt;
+    const long line = RaiseErrorsLine(*form->CodeModule());
+    if (line == 0) return ErrorMode::Ask;
+    const Text text = form->CodeModule()->Lines(line, 1);
+    return text.compare(kRaiseErrorsConstant.size(), 4, "True") == 0 ? ErrorMode::Raise
+                                                                     : ErrorMode::Ask;
 }
 
 ProjectErrorMode ErrorModeOfProject(vbide::VBProject& project) {
@@ -47,7 +59,7 @@ ProjectErrorMode ErrorModeOfProject(vbide::VBProject& project) {
         out.Why = "as the project's support form is set";
         return out;
     }
-    const int option = static_cast<int>(Variant(ReadOptionText("ErrorMode", 0)).ToLong());
+    const int option = ErrorModeOption();
     out.Mode = ErrorModeFor(option, project);
     out.Why = option == 1                ? "the option ErrorMode is 1"
               : option == 2              ? "the option ErrorMode is 2"

@@ -23,8 +23,14 @@ enum class ErrorMode { Ask, Raise };
 // The constant's line in the support form, up to its value ("True"/"False").
 inline constexpr std::string_view kRaiseErrorsConstant = "Private Const RAISE_ERRORS As Boolean = ";
 
+// The option ErrorMode as this run resolves it (0, 1 or 2).
+int ErrorModeOption();
 // The mode the option value gives the project.
 ErrorMode ErrorModeFor(int option, const vbide::VBProject& project);
+// The project's component of this name (any letter case, as VB compares
+// names); null when it has none. The support form and its class are found so.
+std::shared_ptr<vbide::VBComponent> ComponentNamed(vbide::VBProject& project,
+                                                   std::string_view name);
 // "ask" or "raise".
 std::string_view ErrorModeName(ErrorMode mode);
 // The module line of the constant in the support form's code; 0 when the

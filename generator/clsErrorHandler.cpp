@@ -102,9 +102,7 @@ void clsErrorHandler::Initialize() {
     read(options_.MakeExe, "MakeExe", 0);
     read(options_.CommentOut, "CommentOut", 0);
     read(options_.SourceLineNumbers, "LineNoStyle", 0);
-    trap([&] {
-        options_.ErrorMode = static_cast<int>(Variant(ReadOptionText("ErrorMode", 0)).ToLong());
-    });
+    trap([&] { options_.ErrorMode = ErrorModeOption(); });
 }
 
 Text clsErrorHandler::ErrorHandler(clsProc& Proc, long& nLines) {
@@ -157,17 +155,6 @@ Text TemplatePath() {
 // The call stack's support class, beside it.
 Text GuardTemplatePath() {
     return GetAppPath() + "Template\\clsErrMnCall.cls";
-}
-
-// The component of the active project with this name (any letter case).
-std::shared_ptr<vbide::VBComponent> ComponentNamed(vbide::VBProject& project,
-                                                   std::string_view name) {
-    const std::shared_ptr<vbide::VBComponents> components = project.VBComponents();
-    for (long i = 1, n = components->Count(); i <= n; ++i) {
-        std::shared_ptr<vbide::VBComponent> c = components->Item(i);
-        if (EqualsNoCase(c->Name(), name)) return c;
-    }
-    return nullptr;
 }
 
 // A procedure declared Static keeps its local variables from one call to
