@@ -3,7 +3,7 @@
 #include "cli/Commands.h"
 
 #include "host/AtomicFile.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 #include "shell/runtime/App.h"
 #include "shell/runtime/Err.h"
 #include "util/HomePage.h"

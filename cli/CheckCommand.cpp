@@ -12,7 +12,7 @@
 #include "analysis/ProcedureList.h"
 #include "generator/ErrorMode.h"
 #include "host/AtomicFile.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 

@@ -10,7 +10,7 @@
 #include "generator/clsErrorHandler.h"
 #include "platform/Console.h"
 #include "platform/Process.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/StringTable.h"

@@ -5,7 +5,7 @@
 
 #include "generator/ErrorMode.h"
 #include "project_info/ProjectStatistics.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
 

@@ -3,7 +3,7 @@
 #include "cli/Commands.h"
 
 #include "generator/clsErrorHandler.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 
 #include <CLI/CLI.hpp>
 

@@ -2,7 +2,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 #include "shell/runtime/Err.h"
 
 #include "platform/Faults.h"

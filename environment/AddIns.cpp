@@ -1,6 +1,6 @@
 #include "environment/AddIns.h"
 
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/Variant.h"

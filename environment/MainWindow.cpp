@@ -7,7 +7,7 @@
 #include "host/Project.h"
 #include "host/SourceFile.h"
 #include "platform/Process.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/UiServices.h"

@@ -7,9 +7,9 @@
 #include "environment/MainWindow.h"
 #include "generator/clsErrorHandler.h"
 #include "project_info/window/docProjectInformation.h"
-#include "shell/AddInObjects.h"
-#include "shell/docMain.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/AddInObjects.h"
+#include "shell/addin/docMain.h"
+#include "shell/addin/modMaIN.h"
 
 namespace tnwk::ide {
 

@@ -8,7 +8,7 @@
 #include "environment/MainWindow.h"
 #include "environment/TarnwickReport.h"
 #include "platform/Startup.h"
-#include "shell/AddInServer.h"
+#include "shell/addin/AddInServer.h"
 #include "support_form/dialog/frmErrMnDialog.h"
 #include "support_form/frmErrMn.h"
 

@@ -6,7 +6,7 @@
 #include "generator/GenerationOptions.h"
 #include "generator/clsErrorHandler.h"
 #include "host/Project.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/UiServices.h"
 #include "support_form/ScriptedReportPresenter.h"

@@ -2,7 +2,7 @@
 
 #include "analysis/clsCodeModule.h"
 #include "platform/Parallel.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/StringTable.h"

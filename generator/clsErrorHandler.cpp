@@ -7,7 +7,7 @@
 #include "generator/SupportFormTemplate.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 #include "shell/runtime/App.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"

@@ -1,7 +1,7 @@
 #include "project_info/ProjectStatistics.h"
 
 #include "platform/Parallel.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/StringTable.h"

@@ -15,4 +15,4 @@ exec 9>/tmp/tnwk-build.lock
 flock 9
 cmake --build "$build" -j2 --target tnwk_screenshots >/dev/null
 flock -u 9
-QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/forms/screenshots/tnwk_screenshots" "$out"
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/tools/tnwk_screenshots" "$out"

@@ -10,11 +10,11 @@
 #include "environment/tests/IdeTest.h"
 #include "forms/testing/User.h"
 #include "project_info/window/docProjectInformation.h"
-#include "shell/AddInObjects.h"
-#include "shell/AddInServer.h"
-#include "shell/Connect.h"
-#include "shell/docMain.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/AddInObjects.h"
+#include "shell/addin/AddInServer.h"
+#include "shell/addin/Connect.h"
+#include "shell/addin/docMain.h"
+#include "shell/addin/modMaIN.h"
 #include "shell/runtime/Settings.h"
 
 namespace tnwk::testing {

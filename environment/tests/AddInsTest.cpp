@@ -5,7 +5,7 @@
 #include "environment/AddInManager.h"
 #include "forms/Form.h"
 #include "forms/testing/Keys.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 #include "generator/clsErrorHandler.h"
 #include "host/Project.h"
 #include "platform/Paths.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 #include "shell/runtime/UiServices.h"
 #include "shell/runtime/tests/TempDir.h"
 #include "support_form/ScriptedReportPresenter.h"

@@ -1,7 +1,7 @@
 #include "project_info/window/docProjectInformation.h"
 
-#include "shell/AddInObjects.h"
-#include "shell/docMain.h"
+#include "shell/addin/AddInObjects.h"
+#include "shell/addin/docMain.h"
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
 #include "support_form/ErrorTrap.h"

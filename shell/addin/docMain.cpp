@@ -1,4 +1,4 @@
-#include "shell/docMain.h"
+#include "shell/addin/docMain.h"
 
 #include "about/frmAbout.h"
 #include "controls/ColourValues.h"
@@ -6,8 +6,8 @@
 #include "generator/clsErrorHandler.h"
 #include "generator/dialog/frmOptions.h"
 #include "project_info/window/docProjectInformation.h"
-#include "shell/AddInObjects.h"
-#include "shell/Connect.h"
+#include "shell/addin/AddInObjects.h"
+#include "shell/addin/Connect.h"
 #include "shell/runtime/App.h"
 #include "shell/runtime/Settings.h"
 #include "shell/runtime/StringTable.h"

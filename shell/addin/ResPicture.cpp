@@ -1,4 +1,4 @@
-#include "shell/ResPicture.h"
+#include "shell/addin/ResPicture.h"
 
 #include "forms/Platform.h"
 #include "shell/runtime/Err.h"

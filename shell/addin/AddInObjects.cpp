@@ -1,4 +1,4 @@
-#include "shell/AddInObjects.h"
+#include "shell/addin/AddInObjects.h"
 
 namespace tnwk {
 

@@ -1,14 +1,14 @@
-#include "shell/AddInServer.h"
+#include "shell/addin/AddInServer.h"
 
 #include "controls/ctlLink.h"
 #include "controls/ctlProgress.h"
 #include "controls/ctlPropertyPage.h"
 #include "generator/clsErrorHandler.h"
 #include "project_info/window/docProjectInformation.h"
-#include "shell/AddInObjects.h"
-#include "shell/Connect.h"
-#include "shell/docMain.h"
-#include "shell/modMaIN.h"
+#include "shell/addin/AddInObjects.h"
+#include "shell/addin/Connect.h"
+#include "shell/addin/docMain.h"
+#include "shell/addin/modMaIN.h"
 
 namespace tnwk {
 

@@ -1,4 +1,4 @@
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 
 #include "platform/Folders.h"
 #include "shell/runtime/App.h"

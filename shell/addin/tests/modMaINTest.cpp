@@ -1,6 +1,6 @@
 // Start-up: the help file's place, the support form's name test, and the
 // add-in list entry written into a real INI file in a temporary folder.
-#include "shell/modMaIN.h"
+#include "shell/addin/modMaIN.h"
 
 #include "shell/runtime/App.h"
 #include "shell/runtime/tests/TempDir.h"
