@@ -12,22 +12,28 @@
 # source bytes plus 30 MB. The last column says whether insert-all followed
 # by remove-all gave every file back byte for byte.
 #
+# Two shapes of project: modules and classes of short lines (the default),
+# and projects shaped like real ones (`forms:LINES`): forms with designer
+# blocks and .frx companions, long lines, LF and CR LF files. For these the
+# baseline also copies the companions (cp), as --out does.
+#
 #   bench/run_generator_bench.sh [BUILD_DIR [SIZE...]]
-#   SIZE is LINES (modules of about 2,000 lines) or LINES:PER_MODULE;
-#   default: 10000 100000 1000000 2000000 100000:100000
+#   SIZE is LINES (modules of about 2,000 lines), LINES:PER_MODULE or
+#   forms:LINES; default: 10000 100000 1000000 2000000 100000:100000 forms:1000000
 set -euo pipefail
 shopt -s nullglob
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
 shift || true
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000 1000000 2000000 100000:100000)
+[ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000 1000000 2000000 100000:100000 forms:1000000)
 repeat=${REPEAT:-5}
 
 tnwk=${TNWK:-$build/cli/tnwk}
 make_project=$build/bench/tnwk_bench_project
+make_forms=$build/bench/tnwk_bench_forms
 run=$build/bench/tnwk_bench_run
-for tool in "$tnwk" "$make_project" "$run"; do
+for tool in "$tnwk" "$make_project" "$make_forms" "$run"; do
     [ -x "$tool" ] || { echo "missing $tool: build with -DTNWK_BENCH=ON first" >&2; exit 1; }
 done
 have_cloc=1
@@ -65,32 +71,55 @@ printf '%9s %6s %6s | %7s %7s %5s %5s %6s | %7s %5s | %7s %7s | %7s %7s %6s | %s
     lines files MB awk_ms insert x_wall x_cpu ns/ln remove x_wall peakMiB aimMiB cloc_ms info_ms faster \
     "round trip"
 for size in "${sizes[@]}"; do
-    n=${size%%:*}
-    per=2000
-    [ "$size" != "$n" ] && per=${size#*:}
     src=$work/src
     rm -rf "$src"
-    lines=$("$make_project" "$src" "$n" "$per")
-    files=("$src"/*.bas "$src"/*.cls)
+    shape=modules
+    per=2000
+    companions=()
+    if [ "${size#forms:}" != "$size" ]; then
+        shape=forms
+        n=${size#forms:}
+        read -r lines _ _ < <("$make_forms" "$src" "$n")
+        vbp=$src/FormsShaped.vbp
+        files=("$src"/*.frm "$src"/*.bas "$src"/*.cls)
+        companions=("$src"/*.frx)
+    else
+        n=${size%%:*}
+        [ "$size" != "$n" ] && per=${size#*:}
+        lines=$("$make_project" "$src" "$n" "$per")
+        vbp=$src/Synthetic.vbp
+        files=("$src"/*.bas "$src"/*.cls)
+    fi
     bytes=$(cat "${files[@]}" | wc -c)
 
-    measure awk 'rm -rf "$work/awk"; mkdir -p "$work/awk"' \
-        awk -v out="$work/awk" '{ f = FILENAME; sub(/.*\//, "", f); print FNR ":" $0 > (out "/" f) }' "${files[@]}"
-    measure ins 'rm -rf "$work/ins"' "$tnwk" insert-all "$src/Synthetic.vbp" --out "$work/ins"
-    measure rem 'rm -rf "$work/rem"' "$tnwk" remove-all "$work/ins/Synthetic.vbp" --out "$work/rem"
+    if [ ${#companions[@]} -gt 0 ]; then
+        # The same bytes --out writes: every code line numbered, every companion copied.
+        measure awk 'rm -rf "$work/awk"; mkdir -p "$work/awk"' \
+            sh -c 'out=$1; shift
+                   awk -v out="$out" '"'"'{ f = FILENAME; sub(/.*\//, "", f); print FNR ":" $0 > (out "/" f) }'"'"' "$@" &&
+                   cp -- "$(dirname "$1")"/*.frx "$out"/' \
+            awk "$work/awk" "${files[@]}"
+    else
+        measure awk 'rm -rf "$work/awk"; mkdir -p "$work/awk"' \
+            awk -v out="$work/awk" '{ f = FILENAME; sub(/.*\//, "", f); print FNR ":" $0 > (out "/" f) }' "${files[@]}"
+    fi
+    measure ins 'rm -rf "$work/ins"' "$tnwk" insert-all "$vbp" --out "$work/ins"
+    measure rem 'rm -rf "$work/rem"' "$tnwk" remove-all "$work/ins/$(basename "$vbp")" --out "$work/rem"
     same=identical
-    for f in "${files[@]}"; do
+    for f in "${files[@]}" "${companions[@]}"; do
         cmp -s "$f" "$work/rem/$(basename "$f")" || { same=DIFFERENT; break; }
     done
-    measure info : "$tnwk" info "$src/Synthetic.vbp"
+    measure info : "$tnwk" info "$vbp"
     cloc_ms=- faster=-
     if [ $have_cloc = 1 ]; then
-        measure cloc : cloc --quiet --force-lang="Visual Basic",bas --force-lang="Visual Basic",cls "$src"
+        measure cloc : cloc --quiet --force-lang="Visual Basic",bas --force-lang="Visual Basic",cls \
+            --force-lang="Visual Basic",frm "$src"
         faster=$(ratio "$cloc_ms" "$info_ms")
     fi
 
     label=$lines
     [ "$per" != 2000 ] && label="$lines*"
+    [ $shape = forms ] && label="$lines F"
     printf '%9s %6s %6s | %7s %7s %5s %5s %6s | %7s %5s | %7s %7s | %7s %7s %6s | %s\n' \
         "$label" "${#files[@]}" "$(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }')" \
         "$awk_ms" "$ins_ms" "$(ratio "$ins_ms" "$awk_ms")" "$(ratio "$ins_cpu" "$awk_cpu")" \
@@ -100,4 +129,5 @@ for size in "${sizes[@]}"; do
         "$cloc_ms" "$info_ms" "$faster" "$same"
     rm -rf "$src" "$work/ins" "$work/rem" "$work/awk"
 done
-echo "(* one module; x_wall, x_cpu: tnwk over awk; faster: cloc over info; aimMiB: 2 x source + 30 MB)"
+echo "(* one module; F forms-shaped, the baseline also copies the .frx companions; x_wall, x_cpu: tnwk over awk;"
+echo " faster: cloc over info; aimMiB: 2 x code bytes + 30 MB)"
