@@ -39,6 +39,7 @@ set(TNWK_LAYERS
     "cli: shell/addin host"
     "environment: shell/addin host support_form/dialog"
     "tools: about generator/dialog support_form/dialog"
+    "vb6: shell/addin host"
     "bench: host"
     "fuzz: shell/addin host"
 )

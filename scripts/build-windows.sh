@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 test=0
 [ "${1:-}" = "--test" ] && test=1
 
-packages=(cmake make g++-mingw-w64-x86-64 libgtest-dev libcli11-dev nlohmann-json3-dev zip ccache)
+packages=(cmake make g++-mingw-w64-x86-64 g++-mingw-w64-i686 libgtest-dev libcli11-dev nlohmann-json3-dev zip ccache)
 ((test)) && packages+=(wine64)
 scripts/install-missing.sh --no-recommends "${packages[@]}"
 
@@ -23,8 +23,14 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
 exec 9>/tmp/tnwk-build.lock
 flock 9
-if ((test)); then cmake --build "$build" -j2; else cmake --build "$build" -j2 --target tnwk; fi
+if ((test)); then cmake --build "$build" -j2; else cmake --build "$build" -j2 --target tnwk tnwk-addin; fi
+# The add-in DLL that VB6 loads is 32-bit: the same sources once more.
+cmake -S . -B build-windows32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-windows32 -j2 --target tnwk-addin
 flock -u 9
+scripts/check-addin-dll.sh build-windows32/vb6/tnwk-addin.dll pei-i386
+scripts/check-addin-dll.sh "$build/vb6/tnwk-addin.dll" pei-x86-64
 
 version=$(sed -n 's/^project(Tarnwick VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 name=tnwk-$version-windows-x64
@@ -49,7 +55,10 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 # Wine's own services start with the first program and live on; started here,
 # they hold no test's output pipe open (ctest would wait for it to close).
-wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+# Wine's 64-bit loader itself: where the 32-bit one is installed too, `wine`
+# starts that one, which this machine's kernel cannot run.
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64)
 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
 ctest --test-dir "$build" --output-on-failure -j2
 scripts/compare-windows.sh "$stage/tnwk.exe" build/cli/tnwk

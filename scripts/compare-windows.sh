@@ -12,7 +12,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 winexe=$(realpath "$1")
 linux=$(realpath "$2")
-wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+# Wine's 64-bit loader itself: where the 32-bit one is installed too, `wine`
+# starts that one, which this machine's kernel cannot run.
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64)
 export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows/wineprefix} WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
