@@ -61,7 +61,6 @@ void RegisterAddInServer(com::Registry& registry) {
 }
 
 void ReleaseAddInObjects() {
-    gErrorHandler.reset();
     gConnect.reset();
     gdocProjectInformation.reset();
     gwinProjectInformation.reset();

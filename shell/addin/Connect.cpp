@@ -6,9 +6,9 @@
 #include "shell/addin/docMain.h"
 #include "shell/addin/modMaIN.h"
 #include "shell/runtime/App.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/Settings.h"
 #include "shell/runtime/StringTable.h"
-#include "support_form/ErrorTrap.h"
 #include "util/modUtil.h"
 
 namespace tnwk {
@@ -72,6 +72,8 @@ void Connect::OnConnection(std::shared_ptr<vbide::VBE> VBInst, vbide::vbext_Conn
                                      .CreateToolWindow(addIn, "tnwk.docProjectInformation",
                                                        LoadResString(1302), "", doc);
         gdocProjectInformation = std::dynamic_pointer_cast<docProjectInformation>(doc);
+        // Its counts run on the main window's progress display.
+        if (gdocProjectInformation) gdocProjectInformation->CountIn(VBInst, gdocMain);
     });
     trap([&] {
         Ref(gwinProjectInformation).SetVisible(StoredVisible("ProjectInformationVisible", "0"));
