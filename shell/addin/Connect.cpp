@@ -72,8 +72,6 @@ void Connect::OnConnection(std::shared_ptr<vbide::VBE> VBInst, vbide::vbext_Conn
                                      .CreateToolWindow(addIn, "tnwk.docProjectInformation",
                                                        LoadResString(1302), "", doc);
         gdocProjectInformation = std::dynamic_pointer_cast<docProjectInformation>(doc);
-        // Its counts run on the main window's progress display.
-        if (gdocProjectInformation) gdocProjectInformation->CountIn(VBInst, gdocMain);
     });
     trap([&] {
         Ref(gwinProjectInformation).SetVisible(StoredVisible("ProjectInformationVisible", "0"));
