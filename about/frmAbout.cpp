@@ -2,8 +2,8 @@
 
 #include "forms/Platform.h"
 #include "shell/runtime/App.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/UiServices.h"
-#include "support_form/ErrorTrap.h"
 #include "util/HomePage.h"
 #include "util/modUtil.h"
 #include "util/window/WindowHelpers.h"

@@ -3,7 +3,7 @@
 #include "analysis/clsVBInstance.h"
 #include "analysis/clsVBProject.h"
 
-#include "support_form/ErrorTrap.h"
+#include "shell/runtime/ErrorTrap.h"
 
 #include <charconv>
 

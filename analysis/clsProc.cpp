@@ -5,7 +5,7 @@
 #include "analysis/clsParser.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
-#include "support_form/ErrorTrap.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "util/modUtil.h"
 
 namespace tnwk {

@@ -11,8 +11,8 @@
 
 #include "analysis/ProcedureList.h"
 #include "generator/ErrorMode.h"
+#include "generator/SupportComponents.h"
 #include "host/AtomicFile.h"
-#include "shell/addin/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 

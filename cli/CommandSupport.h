@@ -118,6 +118,9 @@ public:
     // (hard links) in place, so that every name sees the new text, instead
     // of refusing it; and the files the last of them wrote so.
     virtual void WriteHardLinksInPlace(bool on) = 0;
+    // The command that builds each project of the session ({project} stands
+    // for its .vbp); none set: the host's default (TNWK_BUILD_COMMAND).
+    virtual void SetBuildCommand(const Text& command) = 0;
     virtual std::vector<Text> WrittenInPlace() const = 0;
 
     // The file a component is read from ("" when it has none).

@@ -1,16 +1,16 @@
 // insert-all, remove-all, insert-one, remove-one: the main tool window's four
-// generation commands, played on the terminal. Each one does what a click on
-// the toolbar button does (the inserter's Initialize, the terminal as the
-// progress display, IsAdd, IsAllProject, Generate), then saves what changed.
+// generation commands, played on the terminal. Each one runs the command a
+// click on the toolbar button runs (RunGenerationCommand, the terminal as the
+// progress display), then saves what changed.
 #include "cli/GenerationCommands.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/TerminalProgress.h"
 
-#include "generator/clsErrorHandler.h"
+#include "generator/Engine.h"
+#include "generator/SupportComponents.h"
 #include "platform/Console.h"
 #include "platform/Process.h"
-#include "shell/addin/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/StringTable.h"
@@ -49,9 +49,12 @@ private:
     std::shared_ptr<ReportPresenter> inner_;
 };
 
-// Builds the copy of the project that --out wrote.
-void BuildCopy(const Text& copy, const Text& codePage) {
-    ProjectSession::Open(copy, codePage)->Environment()->ActiveVBProject()->MakeCompiledFile();
+// Builds the copy of the project that --out wrote, with the build command
+// (none: the host's default).
+void BuildCopy(const Text& copy, const Text& codePage, const Text& command) {
+    std::unique_ptr<ProjectSession> session = ProjectSession::Open(copy, codePage);
+    if (!command.empty()) session->SetBuildCommand(command);
+    session->Environment()->ActiveVBProject()->MakeCompiledFile();
 }
 
 // Whether the active project (or, with every project, any of them) has a
@@ -110,7 +113,10 @@ bool SplitAt(const Text& at, Text& file, long& line) {
 
 int RunGeneration(const GenerationRequest& r) {
     UseRunOptions(r.Project, r.Options);
-    if (!r.BuildCommand.empty()) platform::SetEnv("TNWK_BUILD_COMMAND", r.BuildCommand);
+    // --build-command, else the variable that sets the user's default.
+    const Text buildCommand = !r.BuildCommand.empty()
+                                  ? r.BuildCommand
+                                  : platform::GetEnv("TNWK_BUILD_COMMAND").value_or(Text());
     auto progress = TerminalProgress::ForStandardError();
     progress->SetNameCodePage(r.CodePage);
     // Loading a large project takes seconds before the walk shows anything.
@@ -118,6 +124,7 @@ int RunGeneration(const GenerationRequest& r) {
     std::unique_ptr<ProjectSession> session = ProjectSession::Open(r.Project, r.CodePage);
     progress->EndPhase();
     session->WriteHardLinksInPlace(r.HardLinksInPlace);
+    if (!buildCommand.empty()) session->SetBuildCommand(buildCommand);
     if (!r.OutDir.empty()) session->CheckCopyTarget(r.OutDir); // before any work is done
     if (!r.AllProject) {
         Text file;
@@ -125,12 +132,13 @@ int RunGeneration(const GenerationRequest& r) {
         SplitAt(r.At, file, line); // validated when parsed
         session->PlaceCursor(file, line);
     }
-    gVBInstance = session->Environment();
     if (!r.Component.empty() && !HasComponent(*session, r.Component, r.AllProjects))
         RaiseError(5, {}, r.Project + ": no component of the project is named " + r.Component);
 
     auto presenter =
         std::make_shared<CountingPresenter>(std::make_shared<TerminalReportPresenter>());
+    // The program's form: an error outside the walk (checking the project
+    // before it) is counted as one inside.
     SupportForm().SetPresenter(presenter);
     // Ctrl+C is the Cancel button; the signal only marks it, the run's
     // DoEvents delivers it. It stays so through the save, which stops
@@ -169,7 +177,6 @@ int RunGeneration(const GenerationRequest& r) {
         if (r.AllProjects) session->ActivateProject(projects.front());
     }
 
-    clsErrorHandler& inserter = ErrorHandlerInstance();
     long procedures = 0, names = 0;
     bool cancelled = false;
     std::vector<GenerationWarning> warnings;
@@ -179,26 +186,28 @@ int RunGeneration(const GenerationRequest& r) {
     // earlier one written and built.
     std::vector<long> toBuild;
     SpillBehindWalk spill(*session);
+    const GenerationCommand command =
+        r.AllProject ? (r.Add ? GenerationCommand::InsertAll : GenerationCommand::RemoveAll)
+                     : (r.Add ? GenerationCommand::InsertOne : GenerationCommand::RemoveOne);
     for (long project : projects) {
         if (project > 0) session->ActivateProject(project);
-        inserter.Initialize();
+        CommandContext context(session->Environment());
+        context.ReportThrough(SupportForm());
+        context.Progress = progress;
         if (r.AllProject) {
-            inserter.Out->AddListener(spill);
+            context.Listeners.push_back(&spill);
             // Nothing else reads the project while the walk goes on.
-            inserter.Out->SetParallel(true);
+            context.Parallel = true;
         }
-        inserter.Out->SetProgress(progress);
-        inserter.Out->SetIsAdd(r.Add);
-        inserter.Out->SetIsAllProject(r.AllProject);
-        inserter.Out->SetComponentScope(r.Component);
-        if (!r.LineNumbers.empty()) inserter.SetSourceLineNumbers(r.LineNumbers == "source");
-        inserter.BuildProject = [&toBuild, project] { toBuild.push_back(project); };
-        inserter.Out->Generate();
-        inserter.BuildProject = nullptr;
-        procedures += inserter.ProceduresChanged();
-        names += inserter.ProcedureNamesChanged();
-        warnings.insert(warnings.end(), inserter.Warnings().begin(), inserter.Warnings().end());
-        cancelled = inserter.Out->Cancelled() || progress->Cancelled();
+        context.ComponentScope = r.Component;
+        if (!r.LineNumbers.empty()) context.SourceLineNumbers = r.LineNumbers == "source";
+        context.BuildProject = [&toBuild, project] { toBuild.push_back(project); };
+        RunGenerationCommand(context, command);
+        procedures += context.Report.ProceduresChanged;
+        names += context.Report.ProcedureNamesChanged;
+        warnings.insert(warnings.end(), context.Report.Warnings.begin(),
+                        context.Report.Warnings.end());
+        cancelled = context.Report.Cancelled || progress->Cancelled();
         if (cancelled) break;
     }
 
@@ -209,8 +218,6 @@ int RunGeneration(const GenerationRequest& r) {
         std::cerr << (w.File.empty() ? utf8.Shown(w.Component)
                                      : Printable(session->ShownName(w.File)))
                   << ':' << w.FileLine << ": warning: " << utf8.Shown(w.Detail) << '\n';
-    inserter.Out.reset();
-    gVBInstance.reset();
 
     if ((cancelled || presenter->Reports > 0) && !toBuild.empty())
         std::cerr << "tnwk: the project was not built, as nothing is written.\n";
@@ -313,11 +320,11 @@ int RunGeneration(const GenerationRequest& r) {
             std::cerr << (kept.size() > 5 ? ", ...\n" : "\n");
         }
         const bool built = build([&](long project) {
-            if (project == 0) return BuildCopy(copy, r.CodePage);
+            if (project == 0) return BuildCopy(copy, r.CodePage, buildCommand);
             // The copy names the active project's file: this project's, so
             // the copy (unchanged since) is written again with it active.
             session->ActivateProject(project);
-            BuildCopy(session->SaveAllTo(r.OutDir), r.CodePage);
+            BuildCopy(session->SaveAllTo(r.OutDir), r.CodePage, buildCommand);
         });
         // The copy's project file, which a build script goes on with: with
         // items outside the project's folder it lies below DIR.

@@ -67,6 +67,11 @@ public:
 
     std::shared_ptr<vbide::VBE> Environment() override { return ws_->VBE(); }
 
+    void SetBuildCommand(const Text& command) override {
+        for (const std::shared_ptr<host::Project>& p : ws_->Projects())
+            p->SetBuildCommand(command);
+    }
+
     long ProjectCount() const override { return static_cast<long>(ws_->Projects().size()); }
     void ActivateProject(long index) override {
         ws_->VBE()->SetActiveVBProject(ws_->Projects().at(static_cast<std::size_t>(index - 1)));

@@ -5,9 +5,9 @@
 
 #include "generator/ErrorMode.h"
 #include "project_info/ProjectStatistics.h"
-#include "shell/addin/modMaIN.h"
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
+#include "support_form/frmErrMn.h"
 
 #include <CLI/CLI.hpp>
 
@@ -37,15 +37,16 @@ int RunInfo(const InfoRequest& r) {
     std::unique_ptr<ProjectSession> session =
         ProjectSession::Open(r.Project, r.CodePage, ProjectSession::Items::MayLack);
     progress->EndPhase();
-    gVBInstance = session->Environment();
     SetInterruptHandler([progress] { progress->Cancel(); });
     const ProjectErrorMode mode = ErrorModeOfProject(*session->Environment()->ActiveVBProject());
     ProjectStatistics stats;
-    stats.Count(progress);
+    CommandContext context(session->Environment());
+    context.ReportThrough(SupportForm());
+    context.Progress = progress;
+    stats.Count(context);
     SetInterruptHandler(nullptr);
     const bool cancelled = progress->Cancelled();
     stats.Out.reset();
-    gVBInstance.reset();
     if (cancelled) {
         std::cerr << "tnwk: info cancelled.\n";
         return kCancelled;

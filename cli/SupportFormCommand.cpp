@@ -2,8 +2,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 
-#include "generator/clsErrorHandler.h"
-#include "shell/addin/modMaIN.h"
+#include "generator/Engine.h"
 
 #include <CLI/CLI.hpp>
 
@@ -20,13 +19,10 @@ struct ShowErrFormRequest {
 
 int RunShowErrForm(const ShowErrFormRequest& r) {
     std::unique_ptr<ProjectSession> session = ProjectSession::Open(r.Project, r.CodePage);
-    gVBInstance = session->Environment();
-    // As the toolbar's "Support Form" button: a fresh driver, then the search.
-    clsErrorHandler& inserter = ErrorHandlerInstance();
-    inserter.Initialize();
-    const bool found = inserter.Out->Initialize() && inserter.ThereIsSupportClass(false);
-    inserter.Out.reset();
-    gVBInstance.reset();
+    // As the toolbar's "Support Form" button, without opening the form.
+    CommandContext context(session->Environment());
+    context.ReportThrough(SupportForm());
+    const bool found = FindSupportForm(context, false);
     if (found) {
         std::cout << r.Project << ": the project contains the support form frmErrMn.\n";
         return 0;

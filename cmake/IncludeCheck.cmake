@@ -22,16 +22,16 @@ set(TNWK_LAYERS
     "shell/runtime: platform resources"
     "shell/vbide: shell/runtime"
     "support_form: shell/runtime"
-    "util: shell/runtime support_form"
+    "util: shell/runtime"
     "analysis: util shell/vbide"
     "host: platform shell/runtime shell/vbide"
-    "generator: analysis platform"
+    "generator: analysis platform support_form"
     "project_info: generator"
     "forms: shell/runtime"
     "forms/testing: forms"
     "util/window: util forms"
     "support_form/dialog: support_form util forms"
-    "controls: util/window support_form"
+    "controls: util/window"
     "about: controls"
     "generator/dialog: generator controls"
     "project_info/window: project_info controls"
@@ -50,13 +50,6 @@ set(TNWK_TEST_SUPPORT shell/runtime/tests support_form/tests forms/testing envir
 # Includes that run against the table on purpose, each with its reason, as
 # "file -> included file". Keep this list as short as it can be.
 set(TNWK_LAYER_EXCEPTIONS
-    # The environment object and the support-class test live with start-up.
-    "generator/clsCodeGenerator.cpp -> shell/addin/modMaIN.h"
-    "generator/clsErrorHandler.cpp -> shell/addin/modMaIN.h"
-    "project_info/ProjectStatistics.cpp -> shell/addin/modMaIN.h"
-    # The window shows its progress on the main window's bar.
-    "project_info/window/docProjectInformation.cpp -> shell/addin/AddInObjects.h"
-    "project_info/window/docProjectInformation.cpp -> shell/addin/docMain.h"
 )
 
 function(_tnwk_layer_key folder out)

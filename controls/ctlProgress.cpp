@@ -2,7 +2,7 @@
 
 #include "controls/ColourValues.h"
 #include "forms/Platform.h"
-#include "support_form/ErrorTrap.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "util/window/WindowHelpers.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "controls/ctlPropertyPage.h"
 
 #include "forms/Platform.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/StringTable.h"
-#include "support_form/ErrorTrap.h"
 #include "util/window/WindowHelpers.h"
 
 namespace tnwk {

@@ -10,8 +10,8 @@
 #include "shell/addin/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/UiServices.h"
-#include "support_form/ErrorTrap.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,15 +1,14 @@
 // What the Tarnwick Add-In's last command did, for the environment's Changes
-// window and status bar: read from the add-in's inserter. Only the program and
+// window and status bar: read from the add-in's main window. Only the program and
 // the tests that link the add-in include this.
 #pragma once
 
 #include "analysis/clsCodeModule.h"
 #include "environment/MainWindow.h"
-#include "generator/clsErrorHandler.h"
+#include "generator/Engine.h"
 #include "project_info/window/docProjectInformation.h"
 #include "shell/addin/AddInObjects.h"
 #include "shell/addin/docMain.h"
-#include "shell/addin/modMaIN.h"
 
 namespace tnwk::ide {
 
@@ -48,10 +47,11 @@ inline Text TarnwickNothingChanged(const Text& command) {
 inline MainWindow::CommandReport TarnwickCommandReport() {
     MainWindow::CommandReport report;
     report.Serial = docMain::CommandsStarted();
-    if (!gErrorHandler) return report;
-    report.Procedures = gErrorHandler->ProceduresChanged();
-    report.Cancelled = gErrorHandler->Out && gErrorHandler->Out->Cancelled();
-    for (const GenerationWarning& w : gErrorHandler->Warnings())
+    if (!gdocMain) return report;
+    const CommandReport& last = gdocMain->LastReport();
+    report.Procedures = last.ProceduresChanged;
+    report.Cancelled = last.Cancelled;
+    for (const GenerationWarning& w : last.Warnings)
         report.Warnings.push_back({w.Component, w.Procedure, w.Line, w.Message});
     const Text command = gdocMain ? gdocMain->LastCommand() : Text();
     if (command == "InsertAll" || command == "RemoveAll" || command == "InsertOne" ||

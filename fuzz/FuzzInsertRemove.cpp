@@ -3,10 +3,9 @@
 // gives the module's bytes back whenever insertion changed them.
 #include "FuzzSupport.h"
 
+#include "generator/Engine.h"
 #include "generator/GenerationOptions.h"
-#include "generator/clsErrorHandler.h"
 #include "host/Project.h"
-#include "shell/addin/modMaIN.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/UiServices.h"
 #include "support_form/ScriptedReportPresenter.h"
@@ -24,14 +23,13 @@ namespace {
 using namespace tnwk;
 
 // Generate once over the entire project; false when an error was reported.
-bool Generate(bool add, const std::shared_ptr<ScriptedReportPresenter>& reports) {
+bool Generate(const std::shared_ptr<vbide::VBE>& environment, bool add,
+              const std::shared_ptr<ScriptedReportPresenter>& reports) {
     const size_t before = reports->Shown.size();
-    clsErrorHandler& inserter = ErrorHandlerInstance();
-    inserter.Initialize();
-    inserter.Out->SetIsAdd(add);
-    inserter.Out->SetIsAllProject(true);
-    inserter.Out->Generate();
-    inserter.Out.reset();
+    CommandContext context(environment);
+    context.SetPresenter(reports);
+    RunGenerationCommand(context,
+                         add ? GenerationCommand::InsertAll : GenerationCommand::RemoveAll);
     return reports->Shown.size() == before;
 }
 
@@ -67,21 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const VBError&) {
         return 0; // not a module file: reported, and that is all
     }
-    gVBInstance = ws->VBE();
     auto component = ws->ActiveProject()->Components().at(0);
     const auto text = [&] { return component->Module()->Source().Serialize(); };
     const std::string original = text();
     if (original != module) std::abort(); // loading alone changes nothing
-    const bool inserted = Generate(true, reports);
+    const bool inserted = Generate(ws->VBE(), true, reports);
     const std::string after = text();
     if (inserted && after != original) {
-        if (!Generate(false, reports)) std::abort();
+        if (!Generate(ws->VBE(), false, reports)) std::abort();
         if (text() != original) {
             std::fprintf(stderr, "removal did not restore the module\n");
             std::abort();
         }
     }
-    gErrorHandler.reset();
-    gVBInstance.reset();
     return 0;
 }

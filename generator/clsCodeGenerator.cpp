@@ -2,12 +2,11 @@
 
 #include "analysis/clsCodeModule.h"
 #include "platform/Parallel.h"
-#include "shell/addin/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
-#include "support_form/ErrorTrap.h"
 #include "support_form/frmErrMn.h"
 #include "util/modUtil.h"
 
@@ -15,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace tnwk {
@@ -27,8 +27,10 @@ namespace {
 // Running out of memory meanwhile names the component's file.
 class WorkingOn {
 public:
-    WorkingOn(const Text& entry, const vbide::VBComponent& component)
-        : memory_(FileOrName(component)), entry_(SupportForm(), entry) {}
+    WorkingOn(frmErrMn* form, const Text& entry, const vbide::VBComponent& component)
+        : memory_(FileOrName(component)) {
+        if (form) entry_.emplace(*form, entry);
+    }
     WorkingOn(const WorkingOn&) = delete;
     WorkingOn& operator=(const WorkingOn&) = delete;
 
@@ -38,7 +40,7 @@ private:
         return file.empty() ? component.Name() : file;
     }
     OutOfMemoryContext memory_;
-    CallStackEntry entry_;
+    std::optional<CallStackEntry> entry_;
 };
 
 Text ProcedureEntry(const vbide::VBComponent& component, const vbide::Member& member) {
@@ -91,7 +93,7 @@ bool clsCodeGenerator::Initialize() {
     bool result = false;
     trap([&] {
         Environment = std::make_shared<clsVBInstance>();
-        Environment->SetThis(gVBInstance);
+        Environment->SetThis(environment_);
     });
     bool active = false;
     trap([&] { active = Environment->ThereIsProjectActive(); });
@@ -137,12 +139,12 @@ void clsCodeGenerator::Generate() {
             // for each event, not the one the code pane shows.
             trap([&] {
                 auto component = Environment->This()->SelectedVBComponent();
-                WorkingOn context(component->Name(), *component);
+                WorkingOn context(form_, component->Name(), *component);
                 Raise([&](CodeGeneratorEvents& l) { l.OnProcessComponent(component, isAdd_); });
             });
             trap([&] {
                 auto component = Environment->This()->SelectedVBComponent();
-                WorkingOn context(ProcedureEntry(*component, *proc->This()), *component);
+                WorkingOn context(form_, ProcedureEntry(*component, *proc->This()), *component);
                 Raise([&](CodeGeneratorEvents& l) {
                     l.OnProcessProcedure(component, *proc, isAdd_);
                 });
@@ -188,7 +190,7 @@ void clsCodeGenerator::Generate() {
             });
             if (!hasCode) continue;
             trap([&] {
-                WorkingOn context(component->Name(), *component);
+                WorkingOn context(form_, component->Name(), *component);
                 Raise([&](CodeGeneratorEvents& l) { l.OnProcessComponent(component, isAdd_); });
             });
             trap([&] { ProcessCodeModule(component); });
@@ -233,7 +235,7 @@ void clsCodeGenerator::ProcessCodeModule(std::shared_ptr<vbide::VBComponent>& co
             const vbide::vbext_MemberType type = member->Type();
             if (type != vbide::vbext_mt_Method && type != vbide::vbext_mt_Property) return;
             if (!proc) proc = std::make_unique<clsProc>();
-            WorkingOn context(ProcedureEntry(*component, *member), *component);
+            WorkingOn context(form_, ProcedureEntry(*component, *member), *component);
             proc->Code = code;
             proc->SetThis(member);
             Raise([&](CodeGeneratorEvents& l) { l.OnProcessProcedure(component, *proc, isAdd_); });

@@ -24,6 +24,8 @@
 
 namespace tnwk {
 
+class frmErrMn;
+
 class CodeGeneratorEvents {
 public:
     virtual ~CodeGeneratorEvents() = default;
@@ -75,7 +77,15 @@ public:
     void AddListener(CodeGeneratorEvents& listener);
     void RemoveListener(CodeGeneratorEvents& listener);
 
-    // True when the environment (gVBInstance) has an active project.
+    // The environment the walk goes through (none until set: Initialize then
+    // finds no project), and the support form whose call stack names the
+    // component or procedure being worked on (none: nothing is recorded).
+    void SetEnvironment(std::shared_ptr<vbide::VBE> environment) {
+        environment_ = std::move(environment);
+    }
+    void SetSupportForm(frmErrMn* form) { form_ = form; }
+
+    // True when the environment has an active project.
     bool Initialize();
     // One complete traversal.
     void Generate();
@@ -109,6 +119,8 @@ private:
             f(*l);
     }
 
+    std::shared_ptr<vbide::VBE> environment_;
+    frmErrMn* form_ = nullptr;
     std::atomic<bool> cancelled_ = false;
     bool parallel_ = false;
     long stepsShown_ = 0; // steps of the walk below that the display has had already

@@ -4,29 +4,22 @@
 #include "analysis/ErrorStatements.h"
 #include "analysis/clsParser.h"
 #include "generator/ErrorMode.h"
+#include "generator/SupportComponents.h"
 #include "generator/SupportFormTemplate.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "shell/addin/modMaIN.h"
 #include "shell/runtime/App.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
-#include "support_form/ErrorTrap.h"
 #include "util/modUtil.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 namespace tnwk {
-
-std::shared_ptr<clsErrorHandler> gErrorHandler;
-
-clsErrorHandler& ErrorHandlerInstance() {
-    if (!gErrorHandler) gErrorHandler = std::make_shared<clsErrorHandler>();
-    return *gErrorHandler;
-}
 
 namespace {
 
@@ -78,11 +71,13 @@ clsErrorHandler::~clsErrorHandler() {
     if (Out) Out->RemoveListener(*this);
 }
 
-void clsErrorHandler::Initialize() {
+void clsErrorHandler::Initialize(std::shared_ptr<vbide::VBE> environment, frmErrMn* form) {
     ErrorTrap trap(kModule, "Sub Initialize");
     trap([&] {
         if (Out) Out->RemoveListener(*this);
         Out = std::make_shared<clsCodeGenerator>();
+        Out->SetEnvironment(std::move(environment));
+        Out->SetSupportForm(form);
         Out->AddListener(*this);
         proceduresChanged_ = 0;
         namesChanged_ = 0;
@@ -92,17 +87,24 @@ void clsErrorHandler::Initialize() {
         buildFailed_ = false;
         buildError_.clear();
     });
+    options_ = ReadGenerationOptions();
+}
+
+GenerationOptions ReadGenerationOptions() {
+    ErrorTrap trap(kModule, "Sub Initialize");
+    GenerationOptions options;
     const auto read = [&](bool& option, std::string_view key, int defaultValue) {
         trap([&] { option = OptionAsBoolean(ReadOptionText(key, defaultValue)); });
     };
-    read(options_.DumpArgument, "DumpArgument", 1);
-    read(options_.DumpVariable, "DumpVariable", 1);
-    read(options_.UseLineNo, "UseLineNo", 1);
-    read(options_.UseCallStack, "UseCallStack", 0);
-    read(options_.MakeExe, "MakeExe", 0);
-    read(options_.CommentOut, "CommentOut", 0);
-    read(options_.SourceLineNumbers, "LineNoStyle", 0);
-    trap([&] { options_.ErrorMode = ErrorModeOption(); });
+    read(options.DumpArgument, "DumpArgument", 1);
+    read(options.DumpVariable, "DumpVariable", 1);
+    read(options.UseLineNo, "UseLineNo", 1);
+    read(options.UseCallStack, "UseCallStack", 0);
+    read(options.MakeExe, "MakeExe", 0);
+    read(options.CommentOut, "CommentOut", 0);
+    read(options.SourceLineNumbers, "LineNoStyle", 0);
+    trap([&] { options.ErrorMode = ErrorModeOption(); });
+    return options;
 }
 
 Text clsErrorHandler::ErrorHandler(clsProc& Proc, long& nLines) {

@@ -5,9 +5,9 @@
 // decides whether the kind qualifies and then comments out or restores the
 // existing error statements, inserts or removes the entry block and the
 // handler block, and adds or strips line numbers; at OnDone it adds the
-// support form when a procedure changed, and may build the project. The add-in has one such object,
-// gErrorHandler; every command calls Initialize first, which gives it a fresh driver and re-reads
-// the options.
+// support form when a procedure changed, and may build the project. Each
+// command has one of its own (generator/Engine.h), which calls Initialize
+// first: a fresh driver, and the options read.
 //
 // Within one procedure kind the edits go top down, so that every recorded
 // position stays valid: comment-out rewrites lines in place; the entry block
@@ -30,6 +30,11 @@
 namespace tnwk {
 
 class ErrorTrap;
+class frmErrMn;
+
+// The options a command reads at its start; a value that cannot be read is
+// reported and keeps its default.
+GenerationOptions ReadGenerationOptions();
 
 // A procedure the inserter left alone (or could only partly handle), and why.
 struct GenerationWarning {
@@ -52,8 +57,10 @@ public:
     // The driver of the current command; replaced by Initialize.
     std::shared_ptr<clsCodeGenerator> Out;
 
-    // A new driver, and the six options read afresh from the settings store.
-    void Initialize();
+    // A new driver over `environment`, recording what it works on in the call
+    // stack of `form` (none: nowhere), and the options read afresh from the
+    // settings store.
+    void Initialize(std::shared_ptr<vbide::VBE> environment, frmErrMn* form);
 
     // The handler text H of the procedure's current kind, CR LF-joined with
     // no line end after the last line; nLines receives its number of lines.
@@ -195,10 +202,5 @@ private:
     long namesChanged_ = 0;
     std::vector<GenerationWarning> warnings_;
 };
-
-// The one inserter of the add-in, created on first use by whoever runs the
-// first command.
-extern std::shared_ptr<clsErrorHandler> gErrorHandler;
-clsErrorHandler& ErrorHandlerInstance();
 
 } // namespace tnwk

@@ -1,12 +1,12 @@
 #include "project_info/ProjectStatistics.h"
 
+#include "generator/SupportComponents.h"
 #include "platform/Parallel.h"
-#include "shell/addin/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
-#include "support_form/ErrorTrap.h"
 
 #include <atomic>
 #include <thread>
@@ -45,20 +45,26 @@ void ProjectStatistics::Zero() {
     m_OwnHandlerProcs = m_UserHandlerProcs = m_UnprotectedProcs = 0;
 }
 
-void ProjectStatistics::Refresh(std::shared_ptr<ProgressDisplay> progress) {
+void ProjectStatistics::Refresh(CommandContext& context) {
+    CommandScope scope(context);
     ErrorTrap trap(kModule, "Sub Refresh");
     trap([&] { Zero(); });
     trap([&] {
         if (Out) Out->RemoveListener(*this);
         Out = std::make_shared<clsCodeGenerator>();
+        Out->SetEnvironment(context.Environment);
+        Out->SetSupportForm(&context.SupportForm());
         Out->AddListener(*this);
     });
     trap([&] {
-        Out->SetProgress(std::move(progress));
+        Out->SetProgress(context.Progress);
         Out->SetIsAdd(true);
         Out->SetIsAllProject(true);
     });
     trap([&] { Out->Generate(); });
+    // The form is the command's: the driver kept for its results records
+    // nothing after it.
+    if (Out) Out->SetSupportForm(nullptr);
 }
 
 void ProjectStatistics::UpdateUnprotected() {
@@ -199,15 +205,17 @@ ProjectStatistics::CountComponent(const std::shared_ptr<vbide::VBComponent>& com
     return counts;
 }
 
-void ProjectStatistics::Count(std::shared_ptr<ProgressDisplay> progress) {
+void ProjectStatistics::Count(CommandContext& context) {
+    CommandScope scope(context);
+    const std::shared_ptr<ProgressDisplay>& progress = context.Progress;
     ErrorTrap trap(kModule, "Sub Count");
     // The components the driver would walk: those with code, the support
     // form left out, in the project's order.
     std::vector<std::shared_ptr<vbide::VBComponent>> components;
     bool ready = false;
     trap([&] {
-        if (!gVBInstance) return;
-        const std::shared_ptr<vbide::VBProject> project = gVBInstance->ActiveVBProject();
+        if (!context.Environment) return;
+        const std::shared_ptr<vbide::VBProject> project = context.Environment->ActiveVBProject();
         if (!project) return;
         const std::shared_ptr<vbide::VBComponents> all = project->VBComponents();
         for (long i = 1; i <= all->Count(); ++i) {

@@ -14,6 +14,7 @@
 // to the components on every core at once instead of through a driver.
 #pragma once
 
+#include "generator/Engine.h"
 #include "generator/clsCodeGenerator.h"
 
 #include <array>
@@ -58,9 +59,10 @@ public:
     // The driver of the latest count; replaced by Refresh.
     std::shared_ptr<clsCodeGenerator> Out;
 
-    // Zeroes the counters and counts the active project again, with the given
-    // progress display serving the run (and its Cancel).
-    void Refresh(std::shared_ptr<ProgressDisplay> progress);
+    // Zeroes the counters and counts the active project of the context's
+    // environment again, the context's progress display serving the run (and
+    // its Cancel), errors reported on its support form.
+    void Refresh(CommandContext& context);
 
     // The same counts as Refresh, without a driver and without the hooks:
     // every component is counted on its own, on as many cores as there are,
@@ -68,7 +70,7 @@ public:
     // counted again on the calling thread, where the error is reported as in
     // Refresh. The display gets one step per component; its Cancel stops the
     // count, leaving the counters as they were before it.
-    void Count(std::shared_ptr<ProgressDisplay> progress);
+    void Count(CommandContext& context);
 
     void UpdateUnprotected();
 

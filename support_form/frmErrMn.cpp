@@ -2,9 +2,9 @@
 
 #include "shell/runtime/App.h"
 #include "shell/runtime/Err.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/UiServices.h"
 #include "support_form/ErrorLogReader.h"
-#include "support_form/ErrorTrap.h"
 
 #include "platform/Files.h"
 #include "platform/Folders.h"
@@ -337,5 +337,13 @@ frmErrMn& SupportForm() {
     static frmErrMn form;
     return form;
 }
+
+namespace {
+// Traps outside a command's scope report on the program's own form.
+[[maybe_unused]] const bool kReportsOnSupportForm = [] {
+    SetDefaultErrorReporter(&SupportForm());
+    return true;
+}();
+} // namespace
 
 } // namespace tnwk

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "shell/runtime/Collection.h"
+#include "shell/runtime/ErrorTrap.h"
 
 #include <cstdint>
 #include <functional>
@@ -55,8 +56,17 @@ private:
     long depth_;
 };
 
-class frmErrMn {
+class frmErrMn : public ErrorReporter {
 public:
+    frmErrMn() = default;
+    frmErrMn(const frmErrMn&) = delete;
+    frmErrMn& operator=(const frmErrMn&) = delete;
+
+    // The add-in's traps report through DysplayMessage.
+    int ReportError(const char* moduleName, const char* title) override {
+        return DysplayMessage(moduleName, title);
+    }
+
     // The recording members, called by name from generated code.
     void AddCall(const Text& entry);
     void RemoveLastCall();
@@ -92,6 +102,7 @@ public:
     bool Visible() const { return visible_; }
 
     void SetPresenter(std::shared_ptr<ReportPresenter> p) { presenter_ = std::move(p); }
+    const std::shared_ptr<ReportPresenter>& Presenter() const { return presenter_; }
     // The clock of the report's "On" line; Now() unless a test sets one.
     void SetClock(std::function<Variant()> clock) { clock_ = std::move(clock); }
 
@@ -138,7 +149,9 @@ private:
     std::function<Variant()> clock_;
 };
 
-// The one instance of this process, created on first use.
+// The instance of this process, created on first use; the default error
+// reporter of every program that has the support form (a command reports
+// through the form of its context instead).
 frmErrMn& SupportForm();
 
 } // namespace tnwk

@@ -2,7 +2,7 @@
 
 #include "shell/runtime/App.h"
 #include "shell/runtime/Err.h"
-#include "support_form/ErrorTrap.h"
+#include "shell/runtime/ErrorTrap.h"
 
 #include <algorithm>
 

@@ -111,10 +111,10 @@ TEST_F(EndToEnd, TheChangesWindowListsEveryChangeAndRevertsOneFileBeforeSaving) 
     EXPECT_NE(std::find(listed.begin(), listed.end(), "frmErrMn.frm (new)"), listed.end());
     // The status bar: the procedures and the files of the command.
     const std::string status = Ide().statusBar()->currentMessage().toStdString();
-    EXPECT_EQ(status, std::to_string(gErrorHandler->ProceduresChanged()) + " procedures in " +
-                          std::to_string(listed.size()) + " files changed")
+    EXPECT_EQ(status, std::to_string(Ref(gdocMain).LastReport().ProceduresChanged) +
+                          " procedures in " + std::to_string(listed.size()) + " files changed")
         << status;
-    EXPECT_GT(gErrorHandler->ProceduresChanged(), 10);
+    EXPECT_GT(Ref(gdocMain).LastReport().ProceduresChanged, 10);
 
     // Each file's change as a diff.
     ASSERT_TRUE(Ide().Changes()->SelectFile(Path("Ledger/modMain.bas")));
@@ -189,8 +189,8 @@ TEST_F(EndToEnd, AWarningOfTheCommandOpensItsLineInTheCodeWindow) {
     StartUp();
     Main().tbrMain.Button("InsertAll").PerformClick();
     ASSERT_TRUE(WaitForChanges(Ide()));
-    ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
-    const GenerationWarning& w = gErrorHandler->Warnings()[0];
+    ASSERT_EQ(Ref(gdocMain).LastReport().Warnings.size(), 1u);
+    const GenerationWarning& w = Ref(gdocMain).LastReport().Warnings[0];
     QListWidget* warnings = Ide().Changes()->Warnings();
     ASSERT_EQ(warnings->count(), 1);
     EXPECT_EQ(warnings->item(0)->text().toStdString(), w.Message);

@@ -4,8 +4,8 @@
 #include "generator/GenerationOptions.h"
 #include "shell/runtime/App.h"
 #include "shell/runtime/Err.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/StringTable.h"
-#include "support_form/ErrorTrap.h"
 #include "util/window/WindowHelpers.h"
 
 #include <utility>

@@ -11,7 +11,7 @@
 #include "controls/ctlPropertyPage.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
-#include "support_form/ErrorTrap.h"
+#include "shell/runtime/ErrorTrap.h"
 
 namespace tnwk {
 

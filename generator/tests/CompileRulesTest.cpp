@@ -316,7 +316,7 @@ TEST_F(CompileRulesTest, ExampleProjectsUnderEveryOptionCombination) {
             Open(vbp);
             InsertAll();
             EXPECT_TRUE(reports_->Shown.empty()) << reports_->Shown.front();
-            EXPECT_GT(gErrorHandler->ProceduresChanged(), 5);
+            EXPECT_GT(Report().ProceduresChanged, 5);
             const auto components = Active()->VBComponents();
             bool entersCalls = false;
             for (long i = 1; i <= components->Count(); ++i) {

@@ -3,8 +3,8 @@
 #include "GeneratorFixture.h"
 
 #include "shell/runtime/Err.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/StringTable.h"
-#include "support_form/ErrorTrap.h"
 #include "support_form/frmErrMn.h"
 
 namespace tnwk::testing {
@@ -51,6 +51,8 @@ TEST_F(DriverTest, ErrorReportsNameWhatTheWalkWasOn) {
     Vbp({"Module=Module1; Module1.bas"});
     Open();
     clsCodeGenerator driver;
+    driver.SetEnvironment(Environment());
+    driver.SetSupportForm(&SupportForm());
     driver.AddListener(listener);
     driver.SetProgress(progress_);
     driver.SetIsAllProject(true);
@@ -70,6 +72,8 @@ TEST_F(DriverTest, WalkOfTheEntireProject) {
     Vbp({"Module=Module1; Module1.bas", "Class=Class1; Class1.cls"});
     Open();
     clsCodeGenerator driver;
+    driver.SetEnvironment(Environment());
+    driver.SetSupportForm(&SupportForm());
     RecordingListener listener;
     driver.AddListener(listener);
     driver.SetProgress(progress_);
@@ -90,8 +94,8 @@ TEST_F(DriverTest, WalkOfTheEntireProject) {
 }
 
 TEST_F(DriverTest, WithoutAProjectOnlyOnDone) {
-    gVBInstance = std::make_shared<host::HostVBE>();
     clsCodeGenerator driver;
+    driver.SetEnvironment(std::make_shared<host::HostVBE>());
     RecordingListener listener;
     driver.AddListener(listener);
     driver.SetProgress(progress_);
@@ -108,6 +112,8 @@ TEST_F(DriverTest, WithoutAProgressDisplayTheTrapReports) {
     Vbp({"Module=Module1; Module1.bas"});
     Open();
     clsCodeGenerator driver;
+    driver.SetEnvironment(Environment());
+    driver.SetSupportForm(&SupportForm());
     RecordingListener listener;
     driver.AddListener(listener);
     driver.SetIsAllProject(true);
@@ -127,8 +133,7 @@ TEST_F(DriverTest, CancelStopsTheWalkAndNothingMoreIsWritten) {
     Open();
     const std::string second = Code("Module2");
     progress_->CancelAtStep = 3; // while Module1's third member is handled
-    clsErrorHandler& inserter = Run(true, true);
-    EXPECT_TRUE(inserter.Out->Cancelled());
+    EXPECT_TRUE(Run(true, true).Cancelled);
     const std::string first = Code("Module1");
     EXPECT_NE(first.find("\"Sub C\""), std::string::npos); // the member in hand is finished
     EXPECT_EQ(first.find("\"Sub D\""), std::string::npos);
@@ -138,9 +143,18 @@ TEST_F(DriverTest, CancelStopsTheWalkAndNothingMoreIsWritten) {
     EXPECT_EQ(progress_->Busy, (std::vector<bool>{true, true, false, false}));
 
     // A cancelled driver walks nothing again.
+    clsCodeGenerator driver;
+    driver.SetEnvironment(Environment());
+    auto cancelling = std::make_shared<RecordingProgress>();
+    cancelling->CancelAtStep = 1;
+    driver.SetProgress(cancelling);
+    driver.SetIsAdd(true);
+    driver.SetIsAllProject(true);
+    driver.Generate();
+    ASSERT_TRUE(driver.Cancelled());
     RecordingListener listener;
-    inserter.Out->AddListener(listener);
-    inserter.Out->Generate();
+    driver.AddListener(listener);
+    driver.Generate();
     EXPECT_EQ(listener.Events, (std::vector<std::string>{"Start add all", "Done add all"}));
 }
 

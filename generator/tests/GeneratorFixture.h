@@ -2,11 +2,11 @@
 // settings store, the message boxes and the error reports of this test.
 #pragma once
 
+#include "generator/Engine.h"
 #include "generator/ProgressDisplay.h"
 #include "generator/clsErrorHandler.h"
 #include "host/Project.h"
 #include "platform/Paths.h"
-#include "shell/addin/modMaIN.h"
 #include "shell/runtime/UiServices.h"
 #include "shell/runtime/tests/TempDir.h"
 #include "support_form/ScriptedReportPresenter.h"
@@ -91,8 +91,6 @@ protected:
         oldUi_ = SetUi(std::move(ui));
     }
     void TearDown() override {
-        gErrorHandler.reset();
-        gVBInstance.reset();
         ws_.reset();
         SetUi(std::move(oldUi_));
         fs::remove_all(dir_);
@@ -129,28 +127,31 @@ protected:
         Write("Project1.vbp", text);
     }
 
-    void Open(const std::string& vbp = "Project1.vbp") {
-        gErrorHandler.reset();
-        ws_ = host::Workspace::Open(Path(vbp));
-        gVBInstance = ws_->VBE();
-    }
+    void Open(const std::string& vbp = "Project1.vbp") { ws_ = host::Workspace::Open(Path(vbp)); }
+    // The environment of the open project (none before Open).
+    std::shared_ptr<vbide::VBE> Environment() const { return ws_ ? ws_->VBE() : nullptr; }
     std::shared_ptr<host::Project> Active() const { return ws_->ActiveProject(); }
 
-    // What a toolbar button does: the inserter's Initialize, this test's
-    // progress display, IsAdd, IsAllProject, Generate. `alsoListening` hears
-    // the walk after the inserter.
-    clsErrorHandler& Run(bool add, bool allProject, bool parallel = false,
-                         CodeGeneratorEvents* alsoListening = nullptr) {
-        clsErrorHandler& inserter = ErrorHandlerInstance();
-        inserter.Initialize();
-        if (alsoListening) inserter.Out->AddListener(*alsoListening);
-        inserter.Out->SetParallel(parallel);
-        inserter.Out->SetProgress(progress_);
-        inserter.Out->SetIsAdd(add);
-        inserter.Out->SetIsAllProject(allProject);
-        inserter.Out->Generate();
-        return inserter;
+    // What a toolbar button does: the command on the open project, with this
+    // test's progress display, reported on the program's support form (whose
+    // presenter the test scripts). `alsoListening` hears the walk after the
+    // inserter.
+    const CommandReport& Run(bool add, bool allProject, bool parallel = false,
+                             CodeGeneratorEvents* alsoListening = nullptr) {
+        CommandContext context(Environment());
+        context.ReportThrough(SupportForm());
+        context.Progress = progress_;
+        context.Parallel = parallel;
+        if (alsoListening) context.Listeners.push_back(alsoListening);
+        RunGenerationCommand(
+            context,
+            add ? (allProject ? GenerationCommand::InsertAll : GenerationCommand::InsertOne)
+                : (allProject ? GenerationCommand::RemoveAll : GenerationCommand::RemoveOne));
+        report_ = std::move(context.Report);
+        return report_;
     }
+    // What the latest Run did.
+    const CommandReport& Report() const { return report_; }
     void InsertAll() { Run(true, true); }
     void RemoveAll() { Run(false, true); }
     void Save() { ws_->Save(); }
@@ -175,6 +176,7 @@ protected:
 
     fs::path dir_;
     std::unique_ptr<host::Workspace> ws_;
+    CommandReport report_;
     std::shared_ptr<ScriptedReportPresenter> reports_;
     std::shared_ptr<RecordingProgress> progress_ = std::make_shared<RecordingProgress>();
     ScriptedUi* ui_ = nullptr;

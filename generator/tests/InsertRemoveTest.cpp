@@ -3,6 +3,7 @@
 #include "GeneratorFixture.h"
 
 #include "generator/CodeBlocks.h"
+#include "generator/SupportComponents.h"
 #include "shell/runtime/App.h"
 
 #include <functional>
@@ -242,7 +243,7 @@ TEST_F(GeneratorTest, QualificationRules) {
             const std::string code = Code("Module1");
             const bool processed = code.find("<<BEGIN_ERRORHANDLER_INS_LOC>>") != std::string::npos;
             EXPECT_EQ(processed, commentOut ? c.WithCommentOut : c.WithoutCommentOut);
-            EXPECT_EQ(gErrorHandler->Warnings().size(), commentOut && c.Warns ? 1u : 0u);
+            EXPECT_EQ(Report().Warnings.size(), commentOut && c.Warns ? 1u : 0u);
             if (processed && commentOut) {
                 // Every statement the option names is commented out as a
                 // whole line; nothing in a string is touched.
@@ -632,9 +633,9 @@ TEST_F(GeneratorTest, RemovalTakesOnlyWholeBlocks) {
                   before.substr(0, before.find("Public Sub Q()")));
         EXPECT_EQ(after.substr(after.find("Public Sub Q()")),
                   original.substr(original.find("Public Sub Q()")));
-        EXPECT_EQ(gErrorHandler->ProceduresChanged(), 1);
-        ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
-        const std::string& message = gErrorHandler->Warnings()[0].Message;
+        EXPECT_EQ(Report().ProceduresChanged, 1);
+        ASSERT_EQ(Report().Warnings.size(), 1u);
+        const std::string& message = Report().Warnings[0].Message;
         EXPECT_EQ(message.rfind(Path("Module1.bas").string() + ":", 0), 0u) << message;
         EXPECT_NE(message.find(": Module1.P (Sub P): "), std::string::npos) << message;
         EXPECT_NE(message.find(c.Says), std::string::npos) << message;
@@ -667,7 +668,7 @@ TEST_F(GeneratorTest, RemovalRecognisesEitherLineNumberStyle) {
             RemoveAll();
             Save();
             EXPECT_EQ(Read("Module1.bas"), original);
-            EXPECT_TRUE(gErrorHandler->Warnings().empty());
+            EXPECT_TRUE(Report().Warnings.empty());
         }
     }
     // A numbered line taken out by hand: 1, 3 is neither style.
@@ -699,10 +700,10 @@ TEST_F(GeneratorTest, RemovalRecognisesEitherLineNumberStyle) {
             << after;
         EXPECT_EQ(after.find("<<BEGIN_ONERROR_INS_LOC>>"),
                   after.rfind("<<BEGIN_ONERROR_INS_LOC>>"));
-        ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
-        EXPECT_NE(gErrorHandler->Warnings()[0].Message.find("Module1.B (Sub B): its line numbers"),
+        ASSERT_EQ(Report().Warnings.size(), 1u);
+        EXPECT_NE(Report().Warnings[0].Message.find("Module1.B (Sub B): its line numbers"),
                   std::string::npos)
-            << gErrorHandler->Warnings()[0].Message;
+            << Report().Warnings[0].Message;
     }
 }
 
@@ -724,7 +725,7 @@ TEST_F(GeneratorTest, SupportFormOnlyWhenAProcedureChanges) {
             const std::string vbp = Read("Project1.vbp");
             Open();
             Run(true, true, parallel);
-            EXPECT_EQ(gErrorHandler->ProceduresChanged(), needed ? 1 : 0);
+            EXPECT_EQ(Report().ProceduresChanged, needed ? 1 : 0);
             EXPECT_EQ(Active()->ComponentByName("frmErrMn") != nullptr, needed);
             Save();
             EXPECT_EQ(fs::exists(Path("frmErrMn.frm")), needed);
@@ -744,14 +745,14 @@ TEST_F(GeneratorTest, ProcedureWithoutEndIsLeftAloneWithAWarning) {
     EXPECT_NE(code.find("\"Sub Good\""), std::string::npos);
     EXPECT_NE(code.find("Public Sub Broken()\r\n    Beep"), std::string::npos);
     EXPECT_EQ(code.find("\"Sub Broken\""), std::string::npos);
-    ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
+    ASSERT_EQ(Report().Warnings.size(), 1u);
     // The file and its line as an editor numbers them in the file on disk,
     // before the command changed it (the hidden header counted, Good's new
     // blocks above not), the component and member, the kind.
-    EXPECT_EQ(gErrorHandler->Warnings()[0].Message.rfind(
+    EXPECT_EQ(Report().Warnings[0].Message.rfind(
                   Path("Module1.bas").string() + ":6: Module1.Broken (Sub Broken): ", 0),
               0u)
-        << gErrorHandler->Warnings()[0].Message;
+        << Report().Warnings[0].Message;
     EXPECT_TRUE(reports_->Shown.empty());
     std::istringstream onDisk(before);
     std::string line;
@@ -825,7 +826,7 @@ TEST_F(GeneratorTest, SourceShapesOfRealProjects) {
             EXPECT_NE(code.find("DysplayMessage (\"Class1\", \"" + name + "\")"), std::string::npos)
                 << name << "\n"
                 << code;
-        const auto& warnings = gErrorHandler->Warnings();
+        const auto& warnings = Report().Warnings;
         EXPECT_EQ(warnings.size(), c.Warned.size());
         for (std::size_t i = 0; i < std::min(warnings.size(), c.Warned.size()); ++i) {
             EXPECT_EQ(warnings[i].Component, "Class1");
@@ -856,8 +857,8 @@ TEST_F(GeneratorTest, LongContinuedTailWithoutAnEnd) {
     Open();
     InsertAll();
     EXPECT_NE(Code("Module1").find("\"Sub W\""), std::string::npos);
-    ASSERT_EQ(gErrorHandler->Warnings().size(), 1u);
-    EXPECT_EQ(gErrorHandler->Warnings()[0].Procedure, "Sub L");
+    ASSERT_EQ(Report().Warnings.size(), 1u);
+    EXPECT_EQ(Report().Warnings[0].Procedure, "Sub L");
 }
 
 // A procedure with tens of thousands of jump targets: every number comes
@@ -910,7 +911,7 @@ TEST_F(GeneratorTest, RoundTripOfTheExampleProject) {
                 before[e.path().lexically_relative(Path("")).generic_string()] = ReadFile(e.path());
         Open(copied.Vbp);
         InsertAll();
-        EXPECT_GT(gErrorHandler->ProceduresChanged(), 10);
+        EXPECT_GT(Report().ProceduresChanged, 10);
         // "On Error" in a Rem comment or a string is no error handling.
         for (const char* name : {"Function IsBlank", "Function ImportHint"})
             EXPECT_NE(Code("modText").find(std::string("\"modText\", \"") + name + "\")"),
@@ -977,7 +978,7 @@ TEST_F(GeneratorTest, RemovalTakesTheBlocksOfEarlierVersions) {
         RemoveAll();
         Save();
         EXPECT_EQ(Read("Module1.bas"), Crlf("Attribute VB_Name = \"Module1\"\n" + c.Original));
-        EXPECT_TRUE(gErrorHandler->Warnings().empty());
+        EXPECT_TRUE(Report().Warnings.empty());
     }
 }
 
@@ -1033,12 +1034,12 @@ TEST_F(GeneratorTest, CallStackEntryIsHeldByAGuardObject) {
         EXPECT_EQ(code.find(".EnterCall(\"Module1![") != std::string::npos, c.Guarded);
         EXPECT_EQ(code.find("RemoveLastCall"), std::string::npos);
         EXPECT_EQ(code.find("AddCall"), std::string::npos);
-        EXPECT_EQ(gErrorHandler->Warnings().size(), c.Warns ? 1u : 0u);
-        if (c.Warns && !gErrorHandler->Warnings().empty()) {
-            EXPECT_NE(gErrorHandler->Warnings()[0].Message.find(c.Instrumented ? "frmErrMn"
-                                                                               : "ErrMnCallEx"),
-                      std::string::npos)
-                << gErrorHandler->Warnings()[0].Message;
+        EXPECT_EQ(Report().Warnings.size(), c.Warns ? 1u : 0u);
+        if (c.Warns && !Report().Warnings.empty()) {
+            EXPECT_NE(
+                Report().Warnings[0].Message.find(c.Instrumented ? "frmErrMn" : "ErrMnCallEx"),
+                std::string::npos)
+                << Report().Warnings[0].Message;
         }
         // The class comes with the current form only: an earlier form does
         // not declare its objects.
@@ -1164,7 +1165,7 @@ TEST_F(GeneratorTest, ErrorModeFollowsTheProjectTypeAndTheOption) {
     InsertAll();
     Save();
     EXPECT_NE(Read("frmErrMn.frm").find("RAISE_ERRORS As Boolean = False\r\n"), std::string::npos);
-    EXPECT_EQ(gErrorHandler->ProceduresChanged(), 0);
+    EXPECT_EQ(Report().ProceduresChanged, 0);
 }
 
 } // namespace

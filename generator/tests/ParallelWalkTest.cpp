@@ -3,7 +3,7 @@
 #include "GeneratorFixture.h"
 
 #include "shell/runtime/Err.h"
-#include "support_form/ErrorTrap.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "support_form/frmErrMn.h"
 
 #include <map>
@@ -40,10 +40,10 @@ protected:
         Open(vbp);
         progress_ = std::make_shared<RecordingProgress>();
         reports_->Shown.clear();
-        const clsErrorHandler& inserter = Run(add, true, parallel, alsoListening);
+        const CommandReport& inserter = Run(add, true, parallel, alsoListening);
         Outcome o;
-        o.Changed = inserter.ProceduresChanged();
-        for (const GenerationWarning& w : inserter.Warnings())
+        o.Changed = inserter.ProceduresChanged;
+        for (const GenerationWarning& w : inserter.Warnings)
             o.Warnings.push_back(w.Message);
         o.Steps = progress_->Steps;
         // Without the time each report names.

@@ -10,7 +10,26 @@
 namespace tnwk::testing {
 namespace {
 
-using StatisticsTest = GeneratorTest;
+class StatisticsTest : public GeneratorTest {
+protected:
+    // A count as the window's (Refresh) or the command line's (Count) runs
+    // it: a command on the open project, reported on the program's form.
+    template <class Method>
+    void Counted(ProjectStatistics& stats, Method method,
+                 std::shared_ptr<ProgressDisplay> progress) {
+        CommandContext context(environment_ ? environment_ : Environment());
+        context.ReportThrough(SupportForm());
+        context.Progress = std::move(progress);
+        (stats.*method)(context);
+    }
+    void Refresh(ProjectStatistics& stats, std::shared_ptr<ProgressDisplay> progress) {
+        Counted(stats, &ProjectStatistics::Refresh, std::move(progress));
+    }
+    void Count(ProjectStatistics& stats, std::shared_ptr<ProgressDisplay> progress) {
+        Counted(stats, &ProjectStatistics::Count, std::move(progress));
+    }
+    std::shared_ptr<vbide::VBE> environment_; // none: the open project's
+};
 
 struct Counts {
     long Procedures, Variables, Lines, Blank, Comment, Code, Own, User, Unprotected;
@@ -78,7 +97,7 @@ TEST_F(StatisticsTest, HandCountedProject) {
     std::vector<bool> enabled;
     stats.UpdateList = [&] { ++updates; };
     stats.EnableButtons = [&](bool on) { enabled.push_back(on); };
-    stats.Refresh(progress_);
+    Refresh(stats, progress_);
     // Procedures A, B, D, E, F (C is on one line); variables x, y, s.
     ExpectCounts(CountsOf(stats), {5, 3, 29, 2, 4, 23, 1, 1, 3});
     EXPECT_EQ(updates, 2); // once per counted component
@@ -86,7 +105,7 @@ TEST_F(StatisticsTest, HandCountedProject) {
     EXPECT_TRUE(reports_->Shown.empty());
 
     // A second refresh starts from zero.
-    stats.Refresh(progress_);
+    Refresh(stats, progress_);
     ExpectCounts(CountsOf(stats), {5, 3, 29, 2, 4, 23, 1, 1, 3});
 
     // The count on every core: the same figures, one step per counted
@@ -95,8 +114,8 @@ TEST_F(StatisticsTest, HandCountedProject) {
     ProjectStatistics straight;
     straight.UpdateList = [&] { ++updates; };
     auto steps = std::make_shared<RecordingProgress>();
-    straight.Count(steps);
-    straight.Count(steps); // again from zero
+    Count(straight, steps);
+    Count(straight, steps); // again from zero
     ExpectCounts(CountsOf(straight), {5, 3, 29, 2, 4, 23, 1, 1, 3});
     EXPECT_EQ(steps->Steps, 4);
     EXPECT_EQ(steps->Busy, (std::vector<bool>{true, false, true, false}));
@@ -114,7 +133,7 @@ TEST_F(StatisticsTest, OnlyStatementsCountAsHandlers) {
     Vbp({"Module=Module1; Module1.bas"});
     Open();
     ProjectStatistics stats;
-    stats.Count(progress_);
+    Count(stats, progress_);
     const Counts counts = CountsOf(stats);
     EXPECT_EQ(counts.Procedures, 4);
     EXPECT_EQ(counts.Own, 0);
@@ -137,8 +156,8 @@ TEST_F(StatisticsTest, CountAgreesWithTheDriverOnEveryExample) {
         for (const bool instrumented : {false, true}) {
             if (instrumented) InsertAll();
             ProjectStatistics driven, straight;
-            driven.Refresh(progress_);
-            straight.Count(progress_);
+            Refresh(driven, progress_);
+            Count(straight, progress_);
             const Counts want = CountsOf(driven), got = CountsOf(straight);
             SCOPED_TRACE(folder.path().filename().string() + (instrumented ? " instrumented" : ""));
             EXPECT_GT(want.Procedures, 0);
@@ -154,13 +173,13 @@ TEST_F(StatisticsTest, CancelledCountKeepsTheFormerFigures) {
     Vbp({"Module=Module1; Module1.bas", "Module=Module2; Module2.bas"});
     Open();
     ProjectStatistics stats;
-    stats.Count(progress_);
+    Count(stats, progress_);
     ExpectCounts(CountsOf(stats), {2, 1, 5, 0, 0, 5, 0, 0, 2});
     Module("Module2", "Public Sub B()\nEnd Sub\nPublic Sub C()\nEnd Sub\n");
     Open();
     auto cancelling = std::make_shared<RecordingProgress>();
     cancelling->CancelAtStep = 1;
-    stats.Count(cancelling);
+    Count(stats, cancelling);
     ExpectCounts(CountsOf(stats), {2, 1, 5, 0, 0, 5, 0, 0, 2});
     EXPECT_EQ(cancelling->Busy, (std::vector<bool>{true, false}));
 }
@@ -179,16 +198,16 @@ TEST_F(StatisticsTest, ProcedureClosedByAnotherKindOfEnd) {
     Vbp({"Class=Class1; Class1.cls"});
     Open();
     ProjectStatistics stats;
-    stats.Refresh(progress_);
+    Refresh(stats, progress_);
     // Procedures V and S; variables t and u.
     ExpectCounts(CountsOf(stats), {2, 2, 7, 0, 0, 7, 0, 0, 2});
     EXPECT_TRUE(reports_->Shown.empty()) << reports_->Shown.front();
 }
 
 TEST_F(StatisticsTest, NoProjectGivesZeros) {
-    gVBInstance = std::make_shared<host::HostVBE>();
+    environment_ = std::make_shared<host::HostVBE>();
     ProjectStatistics stats;
-    stats.Refresh(progress_);
+    Refresh(stats, progress_);
     ExpectCounts(CountsOf(stats), {0, 0, 0, 0, 0, 0, 0, 0, 0});
 }
 
@@ -199,13 +218,13 @@ TEST_F(StatisticsTest, InsertionMovesProceduresToTheOwnHandlerRow) {
     Vbp({"Module=Module1; Module1.bas"});
     Open();
     ProjectStatistics stats;
-    stats.Refresh(progress_);
+    Refresh(stats, progress_);
     Counts before = CountsOf(stats);
     EXPECT_EQ(before.Own, 0);
     EXPECT_EQ(before.User, 1);
     EXPECT_EQ(before.Unprotected, 1);
     InsertAll();
-    stats.Refresh(progress_);
+    Refresh(stats, progress_);
     Counts after = CountsOf(stats);
     EXPECT_EQ(after.Own, 1);
     EXPECT_EQ(after.User, 1);
@@ -220,13 +239,13 @@ TEST_F(StatisticsTest, TheCallStacksGuardAndClassAreNotCounted) {
     Option("UseCallStack", 1);
     Open();
     ProjectStatistics stats;
-    stats.Refresh(progress_);
+    Refresh(stats, progress_);
     const Counts before = CountsOf(stats);
     EXPECT_EQ(before.Variables, 1);
     InsertAll();
     ASSERT_NE(Code("Module1").find("Dim ErrMnCallEx As clsErrMnCall"), std::string::npos);
     ASSERT_TRUE(Active()->ComponentByName("clsErrMnCall"));
-    stats.Refresh(progress_);
+    Refresh(stats, progress_);
     const Counts after = CountsOf(stats);
     EXPECT_EQ(after.Variables, 1);
     EXPECT_EQ(after.Procedures, 1);

@@ -1,10 +1,10 @@
 #include "project_info/window/docProjectInformation.h"
 
-#include "shell/addin/AddInObjects.h"
-#include "shell/addin/docMain.h"
+#include "generator/Engine.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
-#include "support_form/ErrorTrap.h"
+#include "support_form/frmErrMn.h"
 #include "util/window/WindowHelpers.h"
 
 #include <cmath>
@@ -73,8 +73,12 @@ void docProjectInformation::Refresh() {
     // The count runs with the main window as its progress display; without
     // one it does not start (the driver would call a display that is none).
     trap([&] {
-        Ref(gdocMain);
-        stats_.Refresh(gdocMain);
+        const std::shared_ptr<ProgressDisplay> progress = progress_.lock();
+        Ref(progress);
+        CommandContext context(environment_);
+        context.ReportThrough(SupportForm());
+        context.Progress = progress;
+        stats_.Refresh(context);
     });
 }
 

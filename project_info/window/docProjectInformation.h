@@ -23,6 +23,14 @@ public:
     ~docProjectInformation() override;
     Text TypeName() const override { return "docProjectInformation"; }
 
+    // What a count goes through: the environment whose active project it
+    // counts, and the display that shows its progress (the main window's),
+    // handed in by whoever creates the window. Without a display a count
+    // does not start (it would drive a display that is none): error 91.
+    void CountIn(std::shared_ptr<vbide::VBE> environment, std::weak_ptr<ProgressDisplay> progress) {
+        environment_ = std::move(environment);
+        progress_ = std::move(progress);
+    }
     // Zeroes the counters and counts the active project again.
     void Refresh();
     // Shows the current counters, then enables or disables "Refresh".
@@ -49,6 +57,8 @@ private:
     void Out_OnDone();
 
     ProjectStatistics stats_;
+    std::shared_ptr<vbide::VBE> environment_;
+    std::weak_ptr<ProgressDisplay> progress_;
 };
 
 } // namespace tnwk

@@ -2,6 +2,7 @@
 
 namespace tnwk {
 
+std::shared_ptr<vbide::VBE> gVBInstance;
 std::shared_ptr<vbide::Window> gwinMain;
 std::shared_ptr<docMain> gdocMain;
 std::shared_ptr<vbide::Window> gwinProjectInformation;

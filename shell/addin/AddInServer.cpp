@@ -3,7 +3,6 @@
 #include "controls/ctlLink.h"
 #include "controls/ctlProgress.h"
 #include "controls/ctlPropertyPage.h"
-#include "generator/clsErrorHandler.h"
 #include "project_info/window/docProjectInformation.h"
 #include "shell/addin/AddInObjects.h"
 #include "shell/addin/Connect.h"
@@ -48,7 +47,14 @@ void RegisterAddInServer(com::Registry& registry) {
          "Tarnwick Add-In main window", Factory<docMain>()},
         {"tnwk.docProjectInformation", guids::kdocProjectInformation,
          guids::k_docProjectInformation, guids::k__docProjectInformation, "Project Information",
-         Factory<docProjectInformation>()},
+         [] {
+             // It counts (from its first reading of its properties on) in the
+             // environment the add-in is connected to, its progress shown on
+             // the main window.
+             auto doc = std::make_shared<docProjectInformation>();
+             doc->CountIn(gVBInstance, gdocMain);
+             return std::static_pointer_cast<Object>(doc);
+         }},
         {"tnwk.ctlProgress", guids::kctlProgress, guids::k_ctlProgress, "", "Progress bar",
          Factory<ControlObject<ctlProgress>>()},
         {"tnwk.ctlLink", guids::kctlLink, guids::k_ctlLink, guids::k__ctlLink, "Hyperlink label",
@@ -61,7 +67,6 @@ void RegisterAddInServer(com::Registry& registry) {
 }
 
 void ReleaseAddInObjects() {
-    gErrorHandler.reset();
     gConnect.reset();
     gdocProjectInformation.reset();
     gwinProjectInformation.reset();

@@ -6,9 +6,9 @@
 #include "shell/addin/docMain.h"
 #include "shell/addin/modMaIN.h"
 #include "shell/runtime/App.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/Settings.h"
 #include "shell/runtime/StringTable.h"
-#include "support_form/ErrorTrap.h"
 #include "util/modUtil.h"
 
 namespace tnwk {

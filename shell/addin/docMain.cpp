@@ -3,16 +3,17 @@
 #include "about/frmAbout.h"
 #include "controls/ColourValues.h"
 #include "forms/Platform.h"
-#include "generator/clsErrorHandler.h"
+#include "generator/Engine.h"
 #include "generator/dialog/frmOptions.h"
 #include "project_info/window/docProjectInformation.h"
 #include "shell/addin/AddInObjects.h"
 #include "shell/addin/Connect.h"
 #include "shell/runtime/App.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/Settings.h"
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
-#include "support_form/ErrorTrap.h"
+#include "support_form/frmErrMn.h"
 #include "util/window/WindowHelpers.h"
 
 namespace tnwk {
@@ -117,43 +118,49 @@ void docMain::tbrMain_ButtonClick(forms::ToolbarButton& Button) {
         m_LastCommand = Button.Key();
         ++gCommandsStarted;
     });
-    // Every click, About and Help included, starts with a fresh driver and
-    // the options read again.
-    trap([&] { ErrorHandlerInstance().Initialize(); });
-    trap([&] { Ref(Ref(gErrorHandler).Out).SetProgress(shared_from_this()); });
+    // Every click, About and Help included, starts afresh: the last command's
+    // report is gone, and the options are read again (a value that cannot be
+    // read is reported whichever button was clicked).
+    lastReport_ = {};
     trap([&] {
-        clsCodeGenerator& out = Ref(gErrorHandler->Out);
         const Text& key = Button.Key();
-        auto generate = [&](bool add, bool allProject) {
-            out.SetIsAdd(add);
-            out.SetIsAllProject(allProject);
-            out.Generate();
+        // A command on the project the environment has open, reported on the
+        // add-in's own support form, shown on this window.
+        auto run = [&](auto&& command) {
+            CommandContext context(gVBInstance);
+            context.ReportThrough(SupportForm());
+            context.Progress = shared_from_this();
+            command(context);
+            lastReport_ = std::move(context.Report);
+        };
+        auto generate = [&](GenerationCommand command) {
+            run([&](CommandContext& c) { RunGenerationCommand(c, command); });
         };
         if (key == "InsertAll") {
-            generate(true, true);
+            generate(GenerationCommand::InsertAll);
         } else if (key == "RemoveAll") {
-            generate(false, true);
+            generate(GenerationCommand::RemoveAll);
         } else if (key == "InsertOne") {
-            generate(true, false);
+            generate(GenerationCommand::InsertOne);
         } else if (key == "RemoveOne") {
-            generate(false, false);
-        } else if (key == "About") {
-            frmAbout about;
-            about.Show(forms::vbModal, this);
-        } else if (key == "Options") {
-            if (!options_) options_ = std::make_unique<frmOptions>();
-            options_->Show(forms::vbModal, this);
-        } else if (key == "Help") {
-            forms::api::WinHelp(0, App().HelpFile, forms::api::HELP_TAB, 0);
-        } else if (key == "ProjectInformation") {
-            vbide::Window& window = Ref(gwinProjectInformation);
-            window.SetVisible(!window.Visible());
-            if (window.Visible()) Ref(gdocProjectInformation).Refresh();
+            generate(GenerationCommand::RemoveOne);
         } else if (key == "ShowErrForm") {
-            if (out.Initialize())
-                gErrorHandler->ThereIsSupportClass(true);
-            else
-                Beep();
+            run([&](CommandContext& c) { FindSupportForm(c, true); });
+        } else {
+            lastReport_.Options = ReadGenerationOptions();
+            if (key == "About") {
+                frmAbout about;
+                about.Show(forms::vbModal, this);
+            } else if (key == "Options") {
+                if (!options_) options_ = std::make_unique<frmOptions>();
+                options_->Show(forms::vbModal, this);
+            } else if (key == "Help") {
+                forms::api::WinHelp(0, App().HelpFile, forms::api::HELP_TAB, 0);
+            } else if (key == "ProjectInformation") {
+                vbide::Window& window = Ref(gwinProjectInformation);
+                window.SetVisible(!window.Visible());
+                if (window.Visible()) Ref(gdocProjectInformation).Refresh();
+            }
         }
     });
 }

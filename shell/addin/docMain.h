@@ -7,6 +7,7 @@
 #include "controls/ctlProgress.h"
 #include "forms/CommonControls.h"
 #include "forms/Form.h"
+#include "generator/Engine.h"
 #include "generator/ProgressDisplay.h"
 #include "shell/vbide/VBIDE.h"
 
@@ -40,6 +41,9 @@ public:
     // from them which command the inserter's results are about.
     const Text& LastCommand() const { return m_LastCommand; }
     static unsigned long CommandsStarted();
+    // What the toolbar command clicked last did (empty for one that is no
+    // generation command).
+    const CommandReport& LastReport() const { return lastReport_; }
 
     // Events of the window and its controls.
     void UserDocument_Initialize() override;
@@ -59,6 +63,7 @@ public:
 private:
     bool m_ShowProgress = false;
     Text m_LastCommand;
+    CommandReport lastReport_;
     // The Options dialog keeps the boxes as the user left them while the
     // add-in is loaded.
     std::unique_ptr<frmOptions> options_;

@@ -2,13 +2,10 @@
 
 #include "platform/Folders.h"
 #include "shell/runtime/App.h"
-#include "shell/runtime/AsciiCase.h"
-#include "support_form/ErrorTrap.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "util/modUtil.h"
 
 namespace tnwk {
-
-std::shared_ptr<vbide::VBE> gVBInstance;
 
 namespace {
 
@@ -19,17 +16,6 @@ constexpr const char* kModule = "modMaIN";
 void Main() {
     ErrorTrap trap(kModule, "Sub Main");
     trap([] { App().HelpFile = GetAppPath() + "tnwk.HLP"; });
-}
-
-bool IsSupportComponent(const Text& name) {
-    return IsSupportClass(name) || EqualsNoCase("clsErrMnCall", name);
-}
-
-bool IsSupportClass(const Text& name) {
-    ErrorTrap trap(kModule, "Function IsSupportClass");
-    bool result = false;
-    trap([&] { result = EqualsNoCase("frmErrMn", name); });
-    return result;
 }
 
 Text AddInListFile() {

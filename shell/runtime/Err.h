@@ -5,6 +5,8 @@
 // Basic handler reads Err and Erl.
 #pragma once
 
+#include <memory>
+
 #include "shell/runtime/Variant.h"
 
 #include <exception>
@@ -75,6 +77,13 @@ template <class F> decltype(auto) NamingOutOfMemory(const Text& what, F&& f) {
     } catch (const std::bad_alloc&) {
         throw CurrentError(std::current_exception());
     }
+}
+
+// The object an object variable refers to; error 91 ("Object variable or
+// With block variable not set") when it refers to none.
+template <class T> T& Ref(const std::shared_ptr<T>& p) {
+    if (!p) RaiseError(91);
+    return *p;
 }
 
 } // namespace tnwk

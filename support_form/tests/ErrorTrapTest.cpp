@@ -1,4 +1,4 @@
-#include "support_form/ErrorTrap.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "support_form/tests/SupportFormFixture.h"
 
 #include <stdexcept>

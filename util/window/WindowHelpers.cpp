@@ -2,9 +2,9 @@
 
 #include "forms/Platform.h"
 #include "shell/runtime/Err.h"
+#include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/StringTable.h"
 #include "shell/runtime/UiServices.h"
-#include "support_form/ErrorTrap.h"
 
 namespace tnwk {
 

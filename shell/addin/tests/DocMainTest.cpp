@@ -3,7 +3,7 @@
 // other windows, Alt keys and the layout.
 #include "environment/tests/AddInTest.h"
 
-#include "generator/clsErrorHandler.h"
+#include "generator/Engine.h"
 
 #include <fstream>
 #include <string>
@@ -148,14 +148,15 @@ TEST_F(DocMainTest, HelpOpensTheHelpFileOfTheAddInFolder) {
     EXPECT_EQ(Ui_().HelpViewerText().find("could not be opened"), Text::npos);
 }
 
-TEST_F(DocMainTest, EveryClickGivesTheInserterANewDriverWithThisWindow) {
+TEST_F(DocMainTest, EveryClickStartsWithoutTheLastCommandsReport) {
+    Button("InsertAll").PerformClick();
+    EXPECT_EQ(Main().LastReport().ProceduresChanged, 1);
     Button("Help").PerformClick();
-    ASSERT_TRUE(gErrorHandler && gErrorHandler->Out);
-    auto first = gErrorHandler->Out;
-    EXPECT_EQ(first->Progress(), std::static_pointer_cast<ProgressDisplay>(gdocMain));
-    Button("ProjectInformation").PerformClick();
-    EXPECT_NE(gErrorHandler->Out, first);
-    EXPECT_EQ(gErrorHandler->Out->Progress(), std::static_pointer_cast<ProgressDisplay>(gdocMain));
+    EXPECT_EQ(Main().LastReport().ProceduresChanged, 0);
+    Button("RemoveAll").PerformClick();
+    EXPECT_EQ(Main().LastReport().ProceduresChanged, 1);
+    Button("ShowErrForm").PerformClick();
+    EXPECT_EQ(Main().LastReport().ProceduresChanged, 0);
 }
 
 TEST_F(DocMainTest, ProjectInformationShowsAndRefreshesOrHides) {

@@ -43,19 +43,6 @@ protected:
     fs::path dir_;
 };
 
-TEST(IsSupportClass, NameComparedWithoutLetterCase) {
-    struct Case {
-        const char* Name;
-        bool Expected;
-    };
-    const Case cases[] = {
-        {"frmErrMn", true},   {"FRMERRMN", true}, {"FrmErrmn", true}, {"frmErrMn1", false},
-        {" frmErrMn", false}, {"", false},        {"frmErrM", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsSupportClass(c.Name), c.Expected) << '"' << c.Name << '"';
-}
-
 TEST(Main, HelpFileInTheAddInFolder) {
     Main();
     const Text& help = App().HelpFile;

@@ -9,11 +9,14 @@
 //     return result; // what was built so far, also after Abort
 //
 // On a run-time error inside a step (any exception) the trap copies it into
-// Err() and calls DysplayMessage of the add-in's support form with the module
-// and title. Retry (4) runs the failing step again (and asks again if it fails
-// again), Ignore (5) goes on with the next step, any other answer leaves the
-// procedure: every later step of this trap is skipped. Err() is cleared once
-// the answer is acted on, as Resume and leaving a procedure clear it.
+// Err() and hands the module and title to the error reporter of this thread:
+// the one a ReportErrorsTo scope installed (a command's support form), else
+// the process's default (SetDefaultErrorReporter; the support form of the
+// program, which installs itself when the program has one). Without either
+// the error goes to the caller, as an error without a handler does. Retry (4) runs the failing step
+// again (and asks again if it fails again), Ignore (5) goes on with the next step, any other answer
+// leaves the procedure: every later step of this trap is skipped. Err() is cleared once the answer
+// is acted on, as Resume and leaving a procedure clear it.
 //
 // An error raised by the report itself is not caught: it goes to the caller,
 // as an error inside a handler does.
@@ -31,6 +34,33 @@
 #include <exception>
 
 namespace tnwk {
+
+// What shows the add-in's own run-time errors and asks what to do.
+class ErrorReporter {
+public:
+    virtual ~ErrorReporter() = default;
+    // Reports the error in Err(), raised in procedure `title` of module
+    // `moduleName`; returns the answer: 4 Retry, 5 Ignore, anything else
+    // leaves the procedure. An error it raises goes to the trap's caller.
+    virtual int ReportError(const char* moduleName, const char* title) = 0;
+};
+
+// The reporter of traps on this thread while the scope lasts; the one before
+// it comes back at its end.
+class ReportErrorsTo {
+public:
+    explicit ReportErrorsTo(ErrorReporter& reporter);
+    ~ReportErrorsTo();
+    ReportErrorsTo(const ReportErrorsTo&) = delete;
+    ReportErrorsTo& operator=(const ReportErrorsTo&) = delete;
+
+private:
+    ErrorReporter* previous_;
+};
+
+// The reporter of every thread without a ReportErrorsTo scope; none clears
+// it. A process service: set once, at start-up.
+void SetDefaultErrorReporter(ErrorReporter* reporter);
 
 class ErrorTrap {
 public:
