@@ -1,6 +1,7 @@
 #include "host/SourceFile.h"
 #include "host/TextSearch.h"
 #include "host/tests/TestUtil.h"
+#include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 
 #include <gtest/gtest.h>
@@ -702,7 +703,7 @@ TEST(LineSplitters, AgreeWithAPlainWalkOnEveryShortText) {
 TEST(FindTest, LiteralSearchAgreesWithAPlainScan) {
     const auto plain = [](std::string_view line, std::string_view target, size_t from, size_t limit,
                           bool matchCase) -> long {
-        const auto fold = [&](char c) { return matchCase ? c : FoldAscii(c); };
+        const auto fold = [&](char c) { return matchCase ? c : LowerAscii(c); };
         limit = std::min(limit, line.size());
         for (size_t pos = from; pos + target.size() <= limit; ++pos) {
             size_t k = 0;
