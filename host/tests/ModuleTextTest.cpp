@@ -306,6 +306,18 @@ TEST(ModuleRegions, AlternativeHeadersDeclarationEnd) {
     EXPECT_EQ(g.Code().FindProc("P", vbide::vbext_pk_Proc)->DeclarationEnd, 2);
 }
 
+// Rem after a line number or after a one-line If's Then begins a comment:
+// the End Sub in it ends nothing.
+TEST(ModuleRegions, RemCommentsHoldNoEnd) {
+    for (const char* remLine : {"10 Rem x: End Sub", "  If a Then Rem x: End Sub"}) {
+        SourceFile f =
+            Parse(Crlf({"Sub P()", remLine, "  a = 1", "End Sub", "Sub Q()", "End Sub"}));
+        vbext_ProcKind k;
+        EXPECT_EQ(f.Code().ProcOfLine(3, k), "P") << remLine;
+        EXPECT_EQ(f.Code().ProcOfLine(5, k), "Q") << remLine;
+    }
+}
+
 TEST(ModuleRegions, DeclareAnswersForKindZero) {
     SourceFile f = Parse(Crlf({"Private Declare Function F Lib \"k\" _",
                                "  (ByVal a As Long) As Long", "Sub A()", "End Sub"}));
