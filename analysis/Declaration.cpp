@@ -1,15 +1,14 @@
 #include "analysis/Declaration.h"
 
 #include "analysis/clsParser.h"
+#include "shell/basic/Scanner.h"
 #include "shell/runtime/AsciiCase.h"
 
 namespace tnwk {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+using basic::IsBlank;
 
 std::string_view TrimLeft(std::string_view s) {
     std::size_t i = 0;
@@ -18,15 +17,12 @@ std::string_view TrimLeft(std::string_view s) {
     return s.substr(i);
 }
 
-// Cuts the next word (letters, digits, underscore) from the front of s.
+// Cuts the next word from the front of s.
 std::string_view TakeWord(std::string_view& s) {
     s = TrimLeft(s);
     std::size_t n = 0;
     while (n < s.size()) {
-        const char c = s[n];
-        const bool word =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        if (!word) break;
+        if (!basic::IsIdentChar(static_cast<unsigned char>(s[n]))) break;
         ++n;
     }
     std::string_view w = s.substr(0, n);
@@ -69,14 +65,15 @@ bool IsSelectCaseLine(std::string_view line) {
 }
 
 bool IsContinuedLine(std::string_view line) {
-    while (!line.empty() && (IsBlank(line.back()) || line.back() == '\r'))
-        line.remove_suffix(1);
-    return line.size() >= 2 && line.back() == '_' && IsBlank(line[line.size() - 2]);
+    return basic::EndsWithContinuation(line);
 }
 
 bool IsBlankOrCommentLine(std::string_view line) {
-    line = TrimLeft(line);
-    return line.empty() || line == "\r" || line.front() == '\'';
+    bool atStart = true;
+    const std::size_t comment = basic::ScanLine(line, basic::Carry::None, atStart).CommentAt;
+    for (char c : line.substr(0, comment))
+        if (!IsBlank(c) && c != '\r') return false;
+    return true;
 }
 
 Directive DirectiveOfLine(std::string_view line) {
@@ -94,9 +91,8 @@ Directive DirectiveOfLine(std::string_view line) {
 
 DeclarationKeyword ClassifyDeclaration(clsParser& parser, std::string_view statement) {
     DeclarationKeyword result;
-    parser.SetRemoveComments(true);
     parser.SetDontSeeUnderscore(true);
-    parser.SetDataBlankingTabs(statement);
+    parser.SetCode(statement, true);
     std::string_view t = parser.NextToken();
     while (IsModifier(t))
         t = parser.NextToken();

@@ -25,7 +25,7 @@ std::string BlanksForTabs(std::string_view text);
 // continues too.
 bool IsContinuedLine(std::string_view line);
 
-// Blank (spaces and tabs only) or an apostrophe comment line.
+// Blank (spaces, tabs, a CR) or a comment line, an apostrophe's or a Rem's.
 bool IsBlankOrCommentLine(std::string_view line);
 
 enum class Directive { None, If, ElseIf, Else, EndIf, Other };

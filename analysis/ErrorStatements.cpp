@@ -1,134 +1,36 @@
 #include "analysis/ErrorStatements.h"
 
-#include "analysis/Declaration.h"
+#include "shell/basic/Scanner.h"
 #include "shell/runtime/AsciiCase.h"
 
 namespace tnwk {
 
 namespace {
 
-bool IsWordChar(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-           c >= 0x80;
-}
-
-// The line's code tokens: words, and every other character but blanks as a
-// token of its own; a string literal is one token; a comment ends the line.
-std::vector<std::string_view> CodeTokens(std::string_view line) {
-    std::vector<std::string_view> tokens;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            ++i;
-        } else if (c == '\'') {
-            break;
-        } else if (c == '"') {
-            std::size_t j = i + 1;
-            while (j < line.size()) {
-                if (line[j] == '"') {
-                    if (j + 1 < line.size() && line[j + 1] == '"') {
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                ++j;
-            }
-            tokens.push_back(line.substr(i, j - i));
-            i = j;
-        } else if (IsWordChar(c)) {
-            std::size_t j = i;
-            while (j < line.size() && IsWordChar(static_cast<unsigned char>(line[j])))
-                ++j;
-            const std::string_view word = line.substr(i, j - i);
-            // Rem at the start of a statement is a comment.
-            if (EqualsNoCase(word, "Rem") && (tokens.empty() || tokens.back() == ":")) break;
-            tokens.push_back(word);
-            i = j;
-        } else {
-            tokens.push_back(line.substr(i, 1));
-            ++i;
-        }
-    }
-    return tokens;
-}
-
-} // namespace
-
-namespace {
-
-bool IsBlankChar(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 bool IsDigits(std::string_view s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// From `from` to the end, the line holds only blanks.
-bool BlankFrom(std::string_view line, std::size_t from) {
-    for (std::size_t i = from; i < line.size(); ++i)
-        if (!IsBlankChar(line[i])) return false;
-    return true;
 }
 
 } // namespace
 
 void ErrorStatementReader::AddLine(long number, std::string_view line) {
-    if (carry_ == Carry::Comment) {
+    if (carry_ == basic::Carry::Comment) {
         // Comment text a comment's " _" carried here; it may carry on.
-        if (!IsContinuedLine(line)) carry_ = Carry::None;
+        carry_ = basic::ScanLine(line, carry_, scanStart_).Out;
         return;
     }
     line_ = number;
     firstOfPhysical_ = true;
-    const bool continuedFromAbove = carry_ == Carry::Code;
-    carry_ = Carry::None;
-    const auto comment = [&](std::size_t at) {
-        EndStatement(true);
-        carry_ = IsContinuedLine(line.substr(at)) ? Carry::Comment : Carry::None;
-        atStart_ = true;
-        firstOfLogical_ = true;
-    };
-    std::size_t i = 0;
-    const std::size_t n = line.size();
-    while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (IsBlankChar(static_cast<char>(c))) {
-            ++i;
-            continue;
-        }
-        if (c == '\'') return comment(i);
-        const std::size_t start = i;
-        if (c == '"') {
-            // To the closing quote (a doubled quote stays inside) or the line's end.
-            for (++i; i < n; ++i) {
-                if (line[i] != '"') continue;
-                if (i + 1 < n && line[i + 1] == '"') {
-                    ++i;
-                    continue;
-                }
-                ++i;
-                break;
-            }
-        } else if (IsWordChar(c)) {
-            while (i < n && IsWordChar(static_cast<unsigned char>(line[i])))
-                ++i;
-            const std::string_view word = line.substr(start, i - start);
-            if (atStart_ && EqualsNoCase(word, "Rem")) return comment(start);
-            // A blank, "_" and nothing after it: the statement goes on below.
-            if (word == "_" && start > 0 && (line[start - 1] == ' ' || line[start - 1] == '\t') &&
-                BlankFrom(line, i)) {
-                carry_ = Carry::Code;
-                if (match_ != Match::None) mayBeAlone_ = false;
-                return;
-            }
-        } else {
-            ++i;
-        }
-        Token(line.substr(start, i - start), continuedFromAbove);
+    const bool continuedFromAbove = carry_ == basic::Carry::Code;
+    const basic::PhysicalLine scanned = basic::ScanLine(line, carry_, scanStart_);
+    carry_ = scanned.Out;
+    basic::TokenReader tokens(line.substr(0, scanned.CodeEnd));
+    for (basic::Token t; tokens.Next(t);)
+        Token(t.text, continuedFromAbove);
+    if (carry_ == basic::Carry::Code) {
+        // The statement goes on below.
+        if (match_ != Match::None) mayBeAlone_ = false;
+        return;
     }
     EndStatement(true);
     atStart_ = true;
@@ -210,7 +112,7 @@ void ErrorStatementReader::Token(std::string_view t, bool continuedFromAbove) {
             match_ = Match::Complete;
         } else {
             // A label or a line number; "-1" begins with "-" and is none.
-            if (IsWordChar(static_cast<unsigned char>(t.front()))) found_.back().Target = t;
+            if (basic::IsIdentChar(static_cast<unsigned char>(t.front()))) found_.back().Target = t;
             match_ = Match::Rest;
         }
         break;
@@ -258,7 +160,11 @@ bool MayJump(std::string_view line) {
 
 void AddJumpTargets(std::string_view line, std::vector<std::string>& out) {
     if (!MayJump(line)) return;
-    const std::vector<std::string_view> t = CodeTokens(line);
+    // The line's code tokens; a string literal is one token.
+    std::vector<std::string_view> t;
+    basic::TokenReader tokens(basic::CodeOfLine(line));
+    for (basic::Token token; tokens.Next(token);)
+        t.push_back(token.text);
     for (std::size_t i = 0; i + 1 < t.size(); ++i) {
         const bool jump = EqualsNoCase(t[i], "GoTo") || EqualsNoCase(t[i], "GoSub");
         if (!jump && !EqualsNoCase(t[i], "Resume")) continue;

@@ -15,6 +15,8 @@
 // around it, or a continuation would be commented out with it.
 #pragma once
 
+#include "shell/basic/Scanner.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +47,6 @@ public:
     const std::vector<ErrorStatement>& Found() const { return found_; }
 
 private:
-    enum class Carry { None, Code, Comment };
     // How far the tokens of the statement at hand match "On [Local] Error ...".
     enum class Match { None, On, OnLocal, Error, Resume, GoTo, Complete, Rest };
 
@@ -56,7 +57,8 @@ private:
     std::vector<ErrorStatement> found_;
     long line_ = 0;          // the line being read
     long statementLine_ = 0; // where the statement at hand began
-    Carry carry_ = Carry::None;
+    basic::Carry carry_ = basic::Carry::None;
+    bool scanStart_ = true; // the lexical layer's own statement start
     Match match_ = Match::None;
     bool atStart_ = true;         // the next token begins a statement
     bool firstOfLogical_ = true;  // no token yet on this logical line

@@ -47,7 +47,7 @@ void ScanOneHeader(clsParser& p, std::string_view header, bool bUnknowTypes,
     bool inString = false;
     long depth = 0; // parentheses open inside a default value
     Token n;
-    p.SetData(header);
+    p.SetCode(header);
     for (Token t = p.NextToken(); !t.empty(); t = p.NextToken()) {
         // A default value's string literal holds no names, whatever commas it has.
         if (t == kQuote) {
@@ -168,7 +168,7 @@ void ScanVariables(std::string_view text, bool bUnknowTypes, Collection& out) {
     State state = State::Code;
     Token n;
     clsParser p;
-    p.SetDataBlankingTabs(text);
+    p.SetCode(text, true);
     for (Token t = p.NextToken(); !t.empty(); t = p.NextToken()) {
         bool again = true;
         bool closingTest = true;
@@ -330,7 +330,7 @@ Text StatementsAfterDeclaration(std::string_view prototype) {
     // A declaration that spans a conditional block ends on its "#End If".
     if (HeaderStatements(prototype).size() != 1) return {};
     clsParser p;
-    p.SetData(prototype);
+    p.SetCode(prototype);
     long depth = 0;
     bool inString = false;
     for (Token t = p.NextToken(); !t.empty(); t = p.NextToken()) {

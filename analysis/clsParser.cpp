@@ -1,5 +1,6 @@
 #include "analysis/clsParser.h"
 
+#include "shell/basic/Scanner.h"
 #include "shell/runtime/Err.h"
 
 #include <array>
@@ -40,6 +41,13 @@ void clsParser::SetData(std::string_view value) {
 
 void clsParser::SetDataBlankingTabs(std::string_view value) {
     Load(value, true);
+}
+
+void clsParser::SetCode(std::string_view code, bool blankTabs) {
+    const bool removeComments = removeComments_;
+    removeComments_ = false;
+    Load(basic::WithoutComments(code), blankTabs);
+    removeComments_ = removeComments;
 }
 
 void clsParser::Load(std::string_view value, bool blankTabs) {

@@ -38,6 +38,12 @@ public:
     // SetData with every tab taken for a blank, as the scans of statements
     // read lines (SetData(BlanksForTabs(value)) without the second copy).
     void SetDataBlankingTabs(std::string_view value);
+    // Data = `code` with its comments taken out as Basic reads them (an
+    // apostrophe outside strings, Rem where a statement begins, the lines a
+    // comment continues onto; shell/basic), whatever RemoveComments says.
+    // The analyses of procedures read source through this; the comment
+    // remover of RemoveComments is the tokenizer's own, kept as documented.
+    void SetCode(std::string_view code, bool blankTabs = false);
     const std::string& Data() const { return data_; }
 
     std::string_view NextToken();

@@ -3,6 +3,7 @@
 #include "analysis/Declaration.h"
 #include "analysis/NameScanner.h"
 #include "analysis/clsParser.h"
+#include "shell/basic/Scanner.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/ErrorTrap.h"
@@ -16,6 +17,16 @@ constexpr const char* kModule = "clsProc";
 
 vbide::vbext_ProcKind AsKind(long k) {
     return static_cast<vbide::vbext_ProcKind>(k);
+}
+
+// Whether column `column` (from 1) of the line lies in its comment, the
+// line read on its own.
+bool InComment(const vbide::CodeModule& code, long line, long column) {
+    const Text text = code.Lines(line, 1);
+    bool atStart = true;
+    const basic::PhysicalLine l = basic::ScanLine(text, basic::Carry::None, atStart);
+    return l.CommentAt != std::string_view::npos &&
+           static_cast<std::size_t>(column - 1) >= l.CommentAt;
 }
 
 } // namespace
@@ -157,12 +168,14 @@ long clsProc::FindEndProcLine() const {
     for (long i = last; i >= s; --i) {
         const Text line = BlanksForTabs(Code->Lines(i, 1));
         // A comment that continues swallows the lines below it: they add no words.
-        const bool continued = i < last && IsContinuedLine(line) && line.find('\'') == Text::npos;
+        bool atStart = true;
+        const bool continued = i < last && basic::ScanLine(line, basic::Carry::None, atStart).Out ==
+                                               basic::Carry::Code;
         // Two scans in one pass over the tokens: one arriving with nothing
         // pending, one arriving with an "End" waiting for its word.
         bool waiting[2] = {false, true};
         bool found[2] = {false, false};
-        parser.SetData(line);
+        parser.SetCode(line);
         while (!parser.EOT() && !(found[0] && found[1])) {
             const std::string_view t = parser.NextToken();
             if (t.empty()) break;
@@ -199,12 +212,9 @@ bool clsProc::Find(const Text& s, long& start, long& lineFound, bool nonCommente
             for (long l = first; l <= last;) {
                 long sl = l, sc = 1, el = last, ec = 0;
                 if (!Code->Find(s, sl, sc, el, ec, false, false, false)) break;
-                if (nonCommented) {
-                    long al = sl, ac = 1, bl = sl, bc = sc;
-                    if (Code->Find("'", al, ac, bl, bc, false, false, false)) {
-                        l = sl + 1;
-                        continue;
-                    }
+                if (nonCommented && InComment(*Code, sl, sc)) {
+                    l = sl + 1;
+                    continue;
                 }
                 lineFound = sl;
                 result = true;
@@ -217,10 +227,7 @@ bool clsProc::Find(const Text& s, long& start, long& lineFound, bool nonCommente
         for (long l = first; l <= last; ++l) {
             long sl = l, sc = 1, el = l + 1 > total ? l : l + 1, ec = 1;
             if (!Code->Find(s, sl, sc, el, ec, false, false, false)) continue;
-            if (nonCommented) {
-                long al = sl, ac = 1, bl = sl, bc = sc;
-                if (Code->Find("'", al, ac, bl, bc, false, false, false)) continue;
-            }
+            if (nonCommented && InComment(*Code, sl, sc)) continue;
             lineFound = l;
             result = true;
             return;
@@ -389,7 +396,7 @@ long clsProc::NextEndStatement(long from) const {
     clsParser parser;
     const long count = Code->CountOfLines();
     for (long i = from; i <= count; ++i) {
-        parser.SetDataBlankingTabs(Code->Lines(i, 1));
+        parser.SetCode(Code->Lines(i, 1), true);
         while (!parser.EOT()) {
             if (parser.NextToken() != "End") continue;
             const std::string_view w = parser.NextToken();

@@ -56,7 +56,8 @@ public:
 
     // Case-insensitive search of s in the lines from the declaration's line
     // Start (1 = the declaration's first line) to the line before End. With
-    // nonCommented, a hit with an apostrophe before it on its line is skipped.
+    // nonCommented, a hit in its line's comment (an apostrophe's outside
+    // strings, or a Rem's) is skipped.
     bool Find(const Text& s, long& start, long& lineFound, bool nonCommented) const;
 
     bool HasGotoHell() const;

@@ -11,6 +11,7 @@
 
 #include "analysis/ProcedureList.h"
 #include "generator/ErrorMode.h"
+#include "generator/ProcedurePolicy.h"
 #include "generator/SupportComponents.h"
 #include "host/AtomicFile.h"
 #include "shell/runtime/AsciiCase.h"
@@ -149,11 +150,10 @@ void RegisterCheckCommand(CLI::App& app) {
                 const bool firstKind = key != previous;
                 previous = key;
                 named.insert(key);
-                if (IsSupportComponent(r.Component) || !r.IsBodedProc || !r.IsExpandedProc)
-                    continue;
+                if (!ProcedurePolicy::Eligible(IsSupportComponent(r.Component), r)) continue;
                 ++procedures;
                 if (firstKind) ++firstKinds;
-                if (r.HasGotoHell || r.HasErrorHandler) continue;
+                if (ProcedurePolicy::Covered(r)) continue;
                 if (allowed.count(key)) {
                     ++accepted;
                     continue;

@@ -1,6 +1,11 @@
 #include "environment/VbHighlighter.h"
 
+#include "shell/basic/Scanner.h"
+#include "shell/runtime/AsciiCase.h"
+
 #include <QSet>
+
+#include <string>
 
 namespace tnwk::ide {
 
@@ -39,95 +44,44 @@ const QSet<QString>& Keywords() {
     return words;
 }
 
-bool IdentChar(QChar c) {
-    return c.isLetterOrNumber() || c == '_';
-}
-
-// Whether the line ends with a line continuation: " _" before trailing blanks.
-bool Continues(const QString& line) {
-    qsizetype end = line.size();
-    while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t'))
-        --end;
-    return end >= 2 && line[end - 1] == '_' && (line[end - 2] == ' ' || line[end - 2] == '\t');
-}
-
 } // namespace
 
 VbHighlighter::VbHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 
 QString VbHighlighter::Classify(const QString& line, bool& inComment) {
-    QString kinds(line.size(), ' ');
     const qsizetype n = line.size();
-    if (inComment) {
-        kinds.fill('c');
-        inComment = Continues(line);
-        return kinds;
+    QString kinds(n, ' ');
+    // One byte per character, so that positions agree: a character beyond
+    // ASCII reads as a byte of 0x80, an identifier character as in a code page.
+    std::string bytes(static_cast<std::size_t>(n), ' ');
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = line[i].unicode();
+        bytes[static_cast<std::size_t>(i)] = u < 0x80 ? static_cast<char>(u) : '\x80';
     }
-    bool statementStart = true; // where "Rem" starts a comment
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = line[i];
-        if (c == '"') {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (line[j] == '"') {
-                    if (j + 1 < n && line[j + 1] == '"') {
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                ++j;
-            }
-            for (qsizetype k = i; k < j; ++k)
+    bool atStart = true;
+    const basic::PhysicalLine scanned =
+        basic::ScanLine(bytes, inComment ? basic::Carry::Comment : basic::Carry::None, atStart);
+    inComment = scanned.Out == basic::Carry::Comment;
+    if (scanned.CommentAt != std::string_view::npos)
+        for (qsizetype k = qsizetype(scanned.CommentAt); k < n; ++k)
+            kinds[k] = 'c';
+    const std::string_view code = std::string_view(bytes).substr(0, scanned.CodeEnd);
+    basic::TokenReader tokens(code);
+    for (basic::Token t; tokens.Next(t);) {
+        const auto at = static_cast<qsizetype>(t.text.data() - code.data());
+        if (t.kind == basic::Token::String) {
+            for (qsizetype k = at; k < at + qsizetype(t.text.size()); ++k)
                 kinds[k] = 's';
-            i = j;
-            statementStart = false;
             continue;
         }
-        if (c == '\'') {
-            for (qsizetype k = i; k < n; ++k)
-                kinds[k] = 'c';
-            inComment = Continues(line);
-            return kinds;
-        }
-        if (c.isLetter() || c == '_') {
-            qsizetype j = i;
-            while (j < n && IdentChar(line[j]))
-                ++j;
-            const QString word = line.mid(i, j - i).toLower();
-            // A member after a dot (obj.Print) is a name, not a keyword.
-            const bool afterDot = i > 0 && line[i - 1] == '.';
-            if (statementStart && word == "rem" && (j == n || !IdentChar(line[j]))) {
-                for (qsizetype k = i; k < n; ++k)
-                    kinds[k] = 'c';
-                inComment = Continues(line);
-                return kinds;
-            }
-            if (!afterDot && Keywords().contains(word))
-                for (qsizetype k = i; k < j; ++k)
-                    kinds[k] = 'k';
-            i = j;
-            statementStart = false;
-            continue;
-        }
-        if (c == ':') {
-            statementStart = true;
-        } else if (!c.isSpace()) {
-            statementStart = false;
-            // A line label or line number ("10 ", "Retry:") keeps the start.
-            if (c.isDigit()) {
-                qsizetype j = i;
-                while (j < n && line[j].isDigit())
-                    ++j;
-                if (i == 0 || line.left(i).trimmed().isEmpty()) statementStart = true;
-                i = j;
-                continue;
-            }
-        }
-        ++i;
+        if (t.kind != basic::Token::Word) continue;
+        // A member after a dot (obj.Print) is a name, not a keyword.
+        if (at > 0 && code[static_cast<std::size_t>(at - 1)] == '.') continue;
+        const std::string_view word = basic::StripTypeSuffix(t.text);
+        if (Keywords().contains(QString::fromStdString(LowerAscii(word))))
+            for (qsizetype k = at; k < at + qsizetype(word.size()); ++k)
+                kinds[k] = 'k';
     }
-    inComment = false;
     return kinds;
 }
 

@@ -4,6 +4,7 @@
 #include "analysis/ErrorStatements.h"
 #include "analysis/clsParser.h"
 #include "generator/ErrorMode.h"
+#include "generator/ProcedurePolicy.h"
 #include "generator/SupportComponents.h"
 #include "generator/SupportFormTemplate.h"
 #include "platform/Files.h"
@@ -391,16 +392,7 @@ bool clsErrorHandler::Qualifies(clsProc& proc, bool add) const {
         long start = 1, line = 0;
         return proc.Find(Text(kMarkerTail), start, line, false);
     }
-    if (proc.HasGotoHell()) return false;
-    if (!options_.CommentOut) return !proc.HasErrorHandler();
-    // Ticking "comment out" adds the procedures whose only error statements
-    // are Resume Next or Goto 0 to those that receive the blocks; it never
-    // drops the procedures without any error statement. A procedure with an
-    // On Error GoTo of the user's own is left alone, even when it also turns
-    // its handler off with Goto 0: that handler takes over from ours at once,
-    // so ours would only be dead code.
-    if (proc.HasOwnErrorHandler()) return false;
-    return proc.HasHiddenErrorHandler() || !proc.HasErrorHandler();
+    return ProcedurePolicy(options_.CommentOut).Qualifies(proc);
 }
 
 bool clsErrorHandler::HasSoundLines(clsProc& proc, vbide::VBComponent* component) {
@@ -452,14 +444,14 @@ void clsErrorHandler::OnProcessProcedure(std::shared_ptr<vbide::VBComponent>& Co
     // the support form the inserted code would call is unusable.
     bool eligible = false;
     trap([&] {
-        if (supportComponent_ || (Add && supportFormUnusable_) || !Proc.IsBodedProc()) return;
+        if (Add && supportFormUnusable_) return;
         // A declaration continued past the module's last line looks like a
         // one-line procedure (no End after it); it is named, not skipped.
-        if (Proc.BeginLine() == 0) {
+        if (!supportComponent_ && Proc.IsBodedProc() && Proc.BeginLine() == 0) {
             HasSoundLines(Proc, Component.get());
             return;
         }
-        eligible = Proc.IsExpandedProc();
+        eligible = ProcedurePolicy::Eligible(supportComponent_, Proc);
     });
     if (!eligible || trap.Left()) return;
 

@@ -1,6 +1,5 @@
 #include "host/CodePage.h"
 
-#include "host/Statement.h"
 #include "shell/runtime/Err.h"
 
 #include "platform/CodePages.h"

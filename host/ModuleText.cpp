@@ -1,5 +1,6 @@
 #include "host/ModuleText.h"
 
+#include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ std::string IndexKey(std::string_view foldedName, vbext_ProcKind kind) {
 }
 
 bool IsAttributeLine(std::string_view text) {
-    return text.size() > 10 && EqualsFolded(text.substr(0, 9), "attribute") &&
+    return text.size() > 10 && EqualsNoCase(text.substr(0, 9), "attribute") &&
            (text[9] == ' ' || text[9] == '\t');
 }
 
@@ -212,7 +213,7 @@ WindowPlan ParseWindow(const std::vector<CodeLine>& lines, bool startsModule,
             continue;
         }
         // Alternative headers of one procedure under #If/#Else share its body.
-        std::string key = FoldAscii(r.Info.Name);
+        std::string key = LowerAscii(r.Info.Name);
         bool sawElse = false, alternative = false;
         size_t t = e;
         for (;;) {
@@ -229,7 +230,7 @@ WindowPlan ParseWindow(const std::vector<CodeLine>& lines, bool startsModule,
             }
             if (closed || t >= n || lines[t].Class != StmtClass::Header || !sawElse) break;
             HeaderInfo other = HeaderOf(lines, t, scratch);
-            if (other.Kind != r.Info.Kind || FoldAscii(other.Name) != key) break;
+            if (other.Kind != r.Info.Kind || LowerAscii(other.Name) != key) break;
             alternative = true;
             sawElse = false;
             t = NextHead(lines, t);
@@ -667,7 +668,7 @@ void ModuleText::Rebuild(size_t lo, size_t hi) {
         reg->Conditional = rp.Conditional;
         if (rp.Header >= 0) {
             reg->Name = std::move(rp.Info.Name);
-            reg->Key = FoldAscii(reg->Name);
+            reg->Key = LowerAscii(reg->Name);
             reg->Kind = rp.Info.Kind;
         }
         fresh.push_back(std::move(reg));
@@ -705,7 +706,7 @@ std::optional<ProcRange> ModuleText::FindProc(std::string_view name, vbext_ProcK
 }
 
 std::optional<ProcRange> ModuleText::LookupProc(std::string_view name, vbext_ProcKind kind) const {
-    std::string key = FoldAscii(name);
+    std::string key = LowerAscii(name);
     if (const Region* r = Lookup(key, kind)) {
         long s = StartOf(*r);
         return ProcRange{s, s + r->Header, static_cast<long>(r->Lines.size()), s + r->DeclEnd};
@@ -721,7 +722,7 @@ std::optional<ProcRange> ModuleText::LookupProc(std::string_view name, vbext_Pro
 }
 
 long ModuleText::CountProcs(std::string_view name, vbext_ProcKind kind) const {
-    return static_cast<long>(byName_.count(IndexKey(FoldAscii(name), kind)));
+    return static_cast<long>(byName_.count(IndexKey(LowerAscii(name), kind)));
 }
 
 std::string ModuleText::ProcOfLine(long line, vbext_ProcKind& kind) const {
@@ -765,7 +766,7 @@ bool ModuleText::Find(std::string_view target, long& startLine, long& startColum
 namespace {
 
 bool IsWordToken(const Token& t, std::string_view w) {
-    return t.kind == Token::Word && EqualsFolded(t.text, w);
+    return t.kind == Token::Word && EqualsNoCase(t.text, w);
 }
 
 // The names of a declarator list ("a As Long, b(3) As String"): the first
@@ -849,7 +850,7 @@ const ModuleText::DeclScan& ModuleText::Declarations() const {
                     MemberInfo{std::string(name), type, vbide::vbext_pk_Proc, line});
             };
             if (IsWordToken(s[i], "enum") || IsWordToken(s[i], "type")) {
-                if (i + 1 < s.size()) block = FoldAscii(s[i].text);
+                if (i + 1 < s.size()) block = LowerAscii(s[i].text);
             } else if (IsWordToken(s[i], "const")) {
                 std::vector<std::string_view> names;
                 DeclaratorNames(s, i + 1, names);
@@ -862,7 +863,7 @@ const ModuleText::DeclScan& ModuleText::Declarations() const {
                     (IsWordToken(s[i], "sub") || IsWordToken(s[i], "function"))) {
                     std::string_view name = StripTypeSuffix(s[i + 1].text);
                     add(name, vbide::vbext_mt_Method);
-                    scan->Declares.emplace(FoldAscii(name),
+                    scan->Declares.emplace(LowerAscii(name),
                                            DeclScan::Declare{line, static_cast<long>(next - h)});
                 }
             } else if (IsWordToken(s[i], "event")) {
@@ -891,9 +892,9 @@ std::vector<MemberInfo> ModuleText::Members() const {
     std::unordered_set<std::string> seen;
     std::unordered_set<std::string> procs;
     for (const MemberInfo& m : Declarations().Members)
-        if (seen.insert(FoldAscii(m.Name)).second) {
+        if (seen.insert(LowerAscii(m.Name)).second) {
             members.push_back(m);
-            if (m.Type == vbide::vbext_mt_Method) procs.insert(FoldAscii(m.Name));
+            if (m.Type == vbide::vbext_mt_Method) procs.insert(LowerAscii(m.Name));
         }
     long start = 1 + static_cast<long>(regions_[0]->Lines.size());
     for (size_t p = 1; p < regions_.size(); ++p) {
@@ -914,7 +915,7 @@ long ModuleText::MemberLocation(const MemberInfo& m) const {
     } else if (m.Type == vbide::vbext_mt_Property) {
         long best = 0;
         for (auto k : {vbide::vbext_pk_Let, vbide::vbext_pk_Set, vbide::vbext_pk_Get})
-            if (const Region* r = Lookup(FoldAscii(m.Name), k)) {
+            if (const Region* r = Lookup(LowerAscii(m.Name), k)) {
                 long body = StartOf(*r) + r->Header;
                 if (best == 0 || body < best) best = body;
             }

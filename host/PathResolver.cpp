@@ -1,7 +1,7 @@
 #include "host/PathResolver.h"
 
-#include "host/Statement.h"
 #include "host/TextLines.h"
+#include "shell/runtime/AsciiCase.h"
 
 #include "platform/Paths.h"
 
@@ -100,10 +100,10 @@ std::optional<fs::path> PathResolver::Walk(fs::path at, const std::vector<std::s
         }
         const std::string folded = FoldFileName(part);
         const std::string raw = k < rawParts.size() ? rawParts[k] : part;
-        const std::string rawFolded = FoldAscii(raw);
+        const std::string rawFolded = LowerAscii(raw);
         std::string match;
         for (const std::string& e : Entries(at)) {
-            if (FoldFileName(e) == folded || FoldAscii(e) == rawFolded) {
+            if (FoldFileName(e) == folded || LowerAscii(e) == rawFolded) {
                 match = e;
                 break;
             }
@@ -169,7 +169,7 @@ bool PathResolver::Reaches(const fs::path& from, std::string_view projectPath,
     if (wanted.size() != at.size()) return false;
     for (size_t k = 0; k < at.size(); ++k)
         if (FoldFileName(at[k].first) != FoldFileName(wanted[k]) &&
-            FoldAscii(at[k].second) != FoldAscii(wanted[k]))
+            LowerAscii(at[k].second) != LowerAscii(wanted[k]))
             return false;
     return true;
 }

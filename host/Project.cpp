@@ -4,6 +4,7 @@
 #include "host/PathResolver.h"
 #include "host/UnifiedDiff.h"
 #include "platform/Parallel.h"
+#include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 
 #include "platform/Files.h"
@@ -48,7 +49,7 @@ constexpr ItemKind kItemKinds[] = {
 
 const ItemKind* ItemKindOf(std::string_view key) {
     for (const ItemKind& k : kItemKinds)
-        if (EqualsFolded(k.Key, key)) return &k;
+        if (EqualsNoCase(k.Key, key)) return &k;
     return nullptr;
 }
 
@@ -74,7 +75,7 @@ bool HasDesigner(vbext_ComponentType t) {
 }
 
 std::string_view SidecarExtension(std::string_view ext) {
-    std::string e = FoldAscii(ext);
+    std::string e = LowerAscii(ext);
     if (e == ".frm") return ".frx";
     if (e == ".ctl") return ".ctx";
     if (e == ".pag") return ".pgx";
@@ -84,7 +85,7 @@ std::string_view SidecarExtension(std::string_view ext) {
 }
 
 const ItemKind* ItemKindOfExtension(std::string_view ext) {
-    std::string e = FoldAscii(ext);
+    std::string e = LowerAscii(ext);
     if (e == ".frm") return ItemKindOf("Form");
     if (e == ".bas") return ItemKindOf("Module");
     if (e == ".cls") return ItemKindOf("Class");
@@ -388,8 +389,8 @@ bool LooksLikeProjectFile(const std::vector<RawLine>& lines) {
         if (l.Text.find('\0') != std::string::npos) return false;
         std::string_view key, value;
         if (!SplitSetting(l.Text, key, value)) continue;
-        if (EqualsFolded(key, "Type") || EqualsFolded(key, "Reference") ||
-            EqualsFolded(key, "Object") || ItemKindOf(key))
+        if (EqualsNoCase(key, "Type") || EqualsNoCase(key, "Reference") ||
+            EqualsNoCase(key, "Object") || ItemKindOf(key))
             return true;
     }
     return false;
@@ -565,7 +566,7 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         SourceFile& source = *result.Source;
         if (c.type_ == vbide::vbext_ct_VBForm) {
             std::string cls = source.DesignerClass();
-            if (EqualsFolded(cls, "VB.MDIForm"))
+            if (EqualsNoCase(cls, "VB.MDIForm"))
                 c.type_ = vbide::vbext_ct_VBMDIForm;
             else if (!cls.empty() && cls[0] == '{')
                 c.type_ = vbide::vbext_ct_MSForm;
@@ -592,7 +593,7 @@ Text Project::Name() const {
     for (const RawLine& l : lines_) {
         if (!l.Text.empty() && l.Text[0] == '[') break;
         std::string_view key, value;
-        if (SplitSetting(l.Text, key, value) && EqualsFolded(Trim(key), "Name"))
+        if (SplitSetting(l.Text, key, value) && EqualsNoCase(Trim(key), "Name"))
             return Unquote(value);
     }
     return "Project1";
@@ -604,10 +605,10 @@ bool Project::RunsUnattended() const {
         std::string_view key, value;
         if (!SplitSetting(l.Text, key, value)) continue;
         const std::string_view v = Trim(value);
-        if (EqualsFolded(Trim(key), "Type") &&
-            (EqualsFolded(v, "OleDll") || EqualsFolded(v, "OleExe")))
+        if (EqualsNoCase(Trim(key), "Type") &&
+            (EqualsNoCase(v, "OleDll") || EqualsNoCase(v, "OleExe")))
             return true;
-        if (EqualsFolded(Trim(key), "Unattended") && v == "-1") return true;
+        if (EqualsNoCase(Trim(key), "Unattended") && v == "-1") return true;
     }
     return false;
 }
@@ -619,7 +620,7 @@ std::shared_ptr<vbide::VBComponents> Project::VBComponents() {
 
 std::shared_ptr<Component> Project::ComponentByName(std::string_view name) const {
     for (const auto& c : components_)
-        if (EqualsFolded(c->Name(), name)) return c;
+        if (EqualsNoCase(c->Name(), name)) return c;
     return nullptr;
 }
 
@@ -628,7 +629,7 @@ void Project::RenameInSettings(std::string_view oldName, std::string_view newNam
         if (!l.Text.empty() && l.Text[0] == '[') break;
         std::string_view key, value;
         if (!SplitSetting(l.Text, key, value)) continue;
-        if (!EqualsFolded(key, "Startup") && !EqualsFolded(key, "IconForm")) continue;
+        if (!EqualsNoCase(key, "Startup") && !EqualsNoCase(key, "IconForm")) continue;
         if (Unquote(value) != oldName) continue;
         l.Text = std::string(key) + "=\"" + std::string(newName) + "\"";
     }
@@ -649,7 +650,7 @@ std::shared_ptr<Component> Project::AddFile(const Text& path) {
     c->project_ = weak_from_this();
     c->vbpKey_ = std::string(kind->Key);
     c->type_ = kind->Type;
-    if (kind->Type == vbide::vbext_ct_VBForm && EqualsFolded(parsed.DesignerClass(), "VB.MDIForm"))
+    if (kind->Type == vbide::vbext_ct_VBForm && EqualsNoCase(parsed.DesignerClass(), "VB.MDIForm"))
         c->type_ = vbide::vbext_ct_VBMDIForm;
     c->name_ = parsed.AttributeName();
     if (c->name_.empty()) c->name_ = parsed.DesignerName();
@@ -710,8 +711,8 @@ std::shared_ptr<Component> Project::AddFile(const Text& path) {
         std::string_view key, value;
         if (SplitSetting(lines_[i].Text, key, value) &&
             (IsComponentLine(key) ||
-             (!found && (EqualsFolded(key, "Reference") || EqualsFolded(key, "Object") ||
-                         EqualsFolded(key, "Type"))))) {
+             (!found && (EqualsNoCase(key, "Reference") || EqualsNoCase(key, "Object") ||
+                         EqualsNoCase(key, "Type"))))) {
             at = i + 1;
             found = found || IsComponentLine(key);
         }
@@ -1011,8 +1012,8 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
     std::optional<std::string> bytes = ReadFileBytes(file);
     std::vector<RawLine> lines;
     if (bytes) lines = SplitLines(*bytes);
-    const bool group = !lines.empty() && EqualsFolded(FirstWord(lines[0].Text), "VBGROUP");
-    if (!group && EqualsFolded(file.extension().string(), ".vbg")) {
+    const bool group = !lines.empty() && EqualsNoCase(FirstWord(lines[0].Text), "VBGROUP");
+    if (!group && EqualsNoCase(file.extension().string(), ".vbg")) {
         if (!bytes) Project::Load(file, ws->codePage_, ws->warnings_); // raises naming the file
         RaiseError(321, {}, Display(file) + "(1): not a project group file (no VBGROUP line)");
     }
@@ -1024,8 +1025,8 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
         for (size_t i = 1; i < lines.size(); ++i) {
             std::string_view key, value;
             if (!SplitSetting(lines[i].Text, key, value)) continue;
-            bool startup = EqualsFolded(key, "StartupProject");
-            if (!startup && !EqualsFolded(key, "Project")) continue;
+            bool startup = EqualsNoCase(key, "StartupProject");
+            if (!startup && !EqualsNoCase(key, "Project")) continue;
             auto path = resolver.Resolve(ws->groupFile_.parent_path(), value);
             std::string where = Display(file) + "(" + std::to_string(i + 1) + "): ";
             if (!path) {
@@ -1379,7 +1380,7 @@ fs::path Workspace::SaveTo(const fs::path& dir, std::vector<fs::path>* kept) con
             for (RawLine& l : lines) {
                 std::string_view key, value;
                 if (!SplitSetting(l.Text, key, value) ||
-                    !(EqualsFolded(key, "Project") || EqualsFolded(key, "StartupProject")))
+                    !(EqualsNoCase(key, "Project") || EqualsNoCase(key, "StartupProject")))
                     continue;
                 auto project = resolver.Resolve(groupFile_.parent_path(), value);
                 if (!project) continue;

@@ -1,5 +1,6 @@
 #include "host/SourceFile.h"
 
+#include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 
 namespace tnwk::host {
@@ -9,7 +10,7 @@ std::string_view FirstWord(std::string_view line) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
         ++i;
     size_t j = i;
-    while (j < line.size() && IsIdentChar(static_cast<unsigned char>(line[j])))
+    while (j < line.size() && basic::IsIdentChar(static_cast<unsigned char>(line[j])))
         ++j;
     return line.substr(i, j - i);
 }
@@ -17,11 +18,11 @@ std::string_view FirstWord(std::string_view line) {
 namespace {
 
 bool StartsWithWord(std::string_view line, std::string_view word) {
-    return EqualsFolded(FirstWord(line), word);
+    return EqualsNoCase(FirstWord(line), word);
 }
 
 bool IsHeaderAttribute(std::string_view line) {
-    return line.size() > 10 && EqualsFolded(line.substr(0, 10), "attribute ");
+    return line.size() > 10 && EqualsNoCase(line.substr(0, 10), "attribute ");
 }
 
 // Splits "Begin VB.Form frmMain " into its class and name words.
@@ -75,9 +76,9 @@ SourceFile SourceFile::ParseNamed(std::shared_ptr<const std::string> bytes,
             long depth = 0;
             for (; i < n; ++i) {
                 std::string_view w = FirstWord(lines[i].Text);
-                if (EqualsFolded(w, "begin") || EqualsFolded(w, "beginproperty"))
+                if (EqualsNoCase(w, "begin") || EqualsNoCase(w, "beginproperty"))
                     ++depth;
-                else if (EqualsFolded(w, "end") || EqualsFolded(w, "endproperty"))
+                else if (EqualsNoCase(w, "end") || EqualsNoCase(w, "endproperty"))
                     --depth;
                 if (depth == 0) break;
             }
@@ -151,7 +152,7 @@ std::string SourceFile::AttributeName() const {
         if (!IsHeaderAttribute(t)) continue;
         std::string_view rest = t.substr(10);
         size_t k = rest.find_first_not_of(" \t");
-        if (k == std::string_view::npos || !EqualsFolded(FirstWord(rest.substr(k)), "vb_name"))
+        if (k == std::string_view::npos || !EqualsNoCase(FirstWord(rest.substr(k)), "vb_name"))
             continue;
         size_t q1 = t.find('"'), q2 = t.rfind('"');
         if (q1 != std::string_view::npos && q2 > q1)
@@ -181,7 +182,7 @@ void SourceFile::SetName(std::string_view name) {
         if (!IsHeaderAttribute(t)) continue;
         std::string_view rest = std::string_view(t).substr(10);
         size_t k = rest.find_first_not_of(" \t");
-        if (k == std::string_view::npos || !EqualsFolded(FirstWord(rest.substr(k)), "vb_name"))
+        if (k == std::string_view::npos || !EqualsNoCase(FirstWord(rest.substr(k)), "vb_name"))
             continue;
         size_t q1 = t.find('"'), q2 = t.rfind('"');
         if (q1 != std::string::npos && q2 > q1) t.replace(q1 + 1, q2 - q1 - 1, name);
@@ -197,14 +198,14 @@ void SourceFile::RenameSidecarReferences(std::string_view oldName, std::string_v
     if (designerBegin_ < 0) return;
     whole_.reset();
     std::string quoted = "\"";
-    quoted += FoldAscii(oldName);
+    quoted += LowerAscii(oldName);
     quoted += '"';
     for (RawLine& l : header_) {
-        std::string folded = FoldAscii(l.Text);
+        std::string folded = LowerAscii(l.Text);
         size_t at = 0;
         while ((at = folded.find(quoted, at)) != std::string::npos) {
             l.Text.replace(at + 1, oldName.size(), newName);
-            folded = FoldAscii(l.Text);
+            folded = LowerAscii(l.Text);
             at += newName.size() + 2;
         }
     }

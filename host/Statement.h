@@ -1,14 +1,10 @@
-// Lexical facts about Basic source lines that the code module model needs:
-// where a physical line's code ends and its comment begins, whether it
-// continues onto the next line, and what kind of statement a logical line is
-// (procedure header, procedure end, declaration or other code, directive,
-// blank or comment).
-//
-// Everything works on bytes: keywords are ASCII, letters fold as ASCII only,
-// and bytes of 0x80 and above count as identifier characters so that
-// identifiers in a DBCS code page stay whole.
+// What kind of statement a logical line of Basic source is, as the code
+// module model needs it: procedure header, procedure end, declaration or
+// other code, directive, blank or comment. The lexical rules (comments,
+// strings, continuations, tokens) are those of shell/basic.
 #pragma once
 
+#include "shell/basic/Scanner.h"
 #include "shell/vbide/VBIDE.h"
 
 #include <cstdint>
@@ -18,12 +14,15 @@
 
 namespace tnwk::host {
 
-// What a physical line passes on to the next one.
-enum class Carry : std::uint8_t {
-    None,    // the statement ends on this line
-    Code,    // code continued with " _": the next line continues the statement
-    Comment, // a comment ending in " _": the next line is comment text too
-};
+// The lexical layer's names, as the module model uses them.
+using basic::Carry;
+using basic::NextStatementTokens;
+using basic::ScanPhysicalLine;
+using basic::SplitStatements;
+using basic::SplitStatementsInto;
+using basic::StatementTokens;
+using basic::StripTypeSuffix;
+using basic::Token;
 
 enum class StmtClass : std::uint8_t {
     Cont,      // not a statement head: continues the statement above
@@ -49,24 +48,6 @@ struct HeaderInfo {
     vbide::vbext_ProcKind Kind = vbide::vbext_pk_Proc;
 };
 
-// ASCII-only case folding: keywords and identifiers compare this way.
-char FoldAscii(char c);
-std::string FoldAscii(std::string_view s);
-bool EqualsFolded(std::string_view a, std::string_view b);
-bool IsIdentChar(unsigned char c);
-
-// Scans one physical line. `in` is what the previous line carried;
-// `atStatementStart` is true when the line begins a statement (also after a
-// continuation that followed a ':'), and is updated for the next line. The
-// line's code (comment and continuation marker removed) is appended to
-// `code` when it is given.
-Carry ScanPhysicalLine(std::string_view line, Carry in, bool& atStatementStart,
-                       std::string* code = nullptr);
-
-struct Token;
-// The tokens of each statement of a line (see SplitStatements).
-using StatementTokens = std::vector<std::vector<Token>>;
-
 // Classifies a logical line from its code text (ScanPhysicalLine's output,
 // continued lines joined by a space). `tokens`, when given, holds the
 // statements' tokens while it works, and keeps its storage for the next call
@@ -78,27 +59,5 @@ StmtClass ClassifyCode(std::string_view code, DirectiveKind* directive = nullptr
 // End): the reference the shortcut must agree with.
 StmtClass ClassifyCodeByTokens(std::string_view code, DirectiveKind* directive = nullptr,
                                HeaderInfo* header = nullptr, StatementTokens* tokens = nullptr);
-
-// One token of the code text: identifiers carry their type suffix.
-struct Token {
-    enum Kind : std::uint8_t { Word, Number, String, Punct } kind;
-    std::string_view text;
-};
-
-// Splits code text into colon-separated statements of tokens.
-StatementTokens SplitStatements(std::string_view code);
-// The statement of `code` that begins at `from`, its tokens into `out`;
-// returns where the next one begins (past its ":"), or code.size() + 1 after
-// the last. With headOnly only the tokens that decide what the statement is
-// are kept (a leading number, the modifiers Public, Private, Friend, Static,
-// Global and Dim, and three more): memory does not grow with its length.
-size_t NextStatementTokens(std::string_view code, size_t from, std::vector<Token>& out,
-                           bool headOnly);
-// The same into `out`, whose vectors keep their storage from call to call;
-// returns how many statements (one at least) it put at its front.
-size_t SplitStatementsInto(std::string_view code, StatementTokens& out);
-
-// The name of an identifier token without its type-declaration suffix.
-std::string_view StripTypeSuffix(std::string_view word);
 
 } // namespace tnwk::host

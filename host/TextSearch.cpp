@@ -1,6 +1,7 @@
 #include "host/TextSearch.h"
 
-#include "host/Statement.h"
+#include "shell/basic/Scanner.h"
+#include "shell/runtime/AsciiCase.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +10,7 @@ namespace tnwk::host {
 
 LeadByteTable LeadBytesOf(std::string_view codePageName) {
     LeadByteTable t{};
-    std::string name = FoldAscii(codePageName);
+    std::string name = LowerAscii(codePageName);
     auto mark = [&](int lo, int hi) {
         for (int b = lo; b <= hi; ++b)
             t[static_cast<size_t>(b)] = true;
@@ -72,7 +73,7 @@ LineMatcher::LineMatcher(std::string_view target, bool wholeWord, bool matchCase
 }
 
 char LineMatcher::Fold(char c) const {
-    return matchCase_ ? c : FoldAscii(c);
+    return matchCase_ ? c : LowerAscii(c);
 }
 
 bool LineMatcher::ElementMatches(const Element& e, unsigned char c) const {
@@ -139,8 +140,8 @@ void LineMatcher::PatternEnds(std::string_view line, size_t start, size_t limit,
 
 bool LineMatcher::IsBoundary(std::string_view line, size_t pos) const {
     if (pos == 0 || pos >= line.size()) return true;
-    return !IsIdentChar(static_cast<unsigned char>(line[pos - 1])) ||
-           !IsIdentChar(static_cast<unsigned char>(line[pos]));
+    return !basic::IsIdentChar(static_cast<unsigned char>(line[pos - 1])) ||
+           !basic::IsIdentChar(static_cast<unsigned char>(line[pos]));
 }
 
 bool LineMatcher::WordBoundaryOk(std::string_view line, size_t start, size_t end) const {

@@ -1,5 +1,6 @@
 #include "project_info/ProjectStatistics.h"
 
+#include "generator/ProcedurePolicy.h"
 #include "generator/SupportComponents.h"
 #include "platform/Parallel.h"
 #include "shell/runtime/AsciiCase.h"
@@ -139,10 +140,7 @@ void ProjectStatistics::CountProcedure(const vbide::VBComponent& component, clsP
                                        Counts& counts) {
     ErrorTrap trap(kModule, "Sub Out_OnProcessProcedure");
     bool counted = false;
-    trap([&] {
-        counted =
-            !IsSupportComponent(component.Name()) && Proc.IsBodedProc() && Proc.IsExpandedProc();
-    });
+    trap([&] { counted = ProcedurePolicy::Eligible(IsSupportComponent(component.Name()), Proc); });
     if (!counted || trap.Left()) return;
     trap([&] {
         bool every = true;
@@ -160,10 +158,16 @@ void ProjectStatistics::CountProcedure(const vbide::VBComponent& component, clsP
         ++counts.Procedures;
     });
     trap([&] {
-        if (Proc.HasGotoHell())
+        switch (ProcedurePolicy::HandlingOf(Proc)) {
+        case ProcedurePolicy::Handling::AddIn:
             ++counts.OwnHandlerProcs;
-        else if (Proc.HasErrorHandler())
+            break;
+        case ProcedurePolicy::Handling::Own:
             ++counts.UserHandlerProcs;
+            break;
+        case ProcedurePolicy::Handling::None:
+            break;
+        }
     });
 }
 

@@ -121,12 +121,17 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"EmptyStringThenDim", "s = " + Q + Q + "\r\nDim q", {"q"}, {"q"}},
         NamesCase{"DimInComment", "x = 1 ' Dim q", {}, {}},
         NamesCase{"CodeBetween", "x = 1\r\nDim a As Currency\r\ny = a", {"a"}, {"a"}},
-        // An apostrophe inside a string cuts its line; the quote left open hides
-        // the Dim below until the next double quote.
-        NamesCase{"ApostropheInStringHidesDims",
+        // An apostrophe inside a string is text: the Dim below is declared.
+        NamesCase{"ApostropheInStringIsText",
                   "s = " + Q + "it's" + Q + "\r\nDim a As Long\r\nt = " + Q + "x" + Q,
-                  {},
-                  {}},
+                  {"a"},
+                  {"a"}},
+        // Rem begins a comment where a statement may begin, not inside a name.
+        NamesCase{"DimInRemComment",
+                  "Rem Dim q As Long\r\n10 Rem Dim r\r\nIf x Then Rem Dim s\r\n"
+                  "Remark = 1: Dim a As Long",
+                  {"a"},
+                  {"a"}},
         NamesCase{"UnclosedBounds", "Dim a(1", {"a"}, {"a"}},
         // Declarations among plain code, a list continued onto the next lines,
         // and a quote left open over lines.

@@ -285,6 +285,18 @@ TEST_F(ProcTest, FindSkipsCommentedHitsAndGoesOn) {
     ExpectNoReports();
 }
 
+// A commented hit is one in the line's comment as Basic reads the line: an
+// apostrophe in a string begins none, a Rem at a statement's start does.
+TEST_F(ProcTest, FindReadsCommentsAsBasicDoes) {
+    clsProc& p = Proc(Lines({"Sub A()", "    Rem On Error Resume Next",
+                             "    s = " + Q + "it's" + Q + ": On Error GoTo 0", "End Sub"}),
+                      "A");
+    long start = 1, line = -1;
+    EXPECT_TRUE(p.Find("On Error", start, line, true));
+    EXPECT_EQ(line, 3);
+    ExpectNoReports();
+}
+
 TEST_F(ProcTest, NoEndLineLeavesNothingToFind) {
     clsProc& p =
         Proc(Lines({"Private Declare Sub Sleep Lib " + Q + "kernel32" + Q + " (ByVal ms As Long)",

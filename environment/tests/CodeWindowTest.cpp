@@ -33,6 +33,8 @@ TEST(VbHighlighter, KeywordsCommentsAndStrings) {
         {"Remark = 1", false, "          ", false},
         {"obj.Print 1", false, "           ", false},
         {"10 Rem numbered", false, "   cccccccccccc", false},
+        {"If a Then Rem x", false, "kk   kkkk ccccc", false},
+        {"s = \"it's\" & [Sub]", false, "    ssssss        ", false},
         {"' goes on _", false, "ccccccccccc", true},
         {"still comment", true, "ccccccccccccc", false},
         {"End Sub", false, "kkk kkk", false},

@@ -2,11 +2,13 @@
 // the rules VB6 enforces when it compiles a procedure, and removal gives back
 // every byte the user wrote.
 //
-// The rules are read from the text with a small reader of its own, so that a
-// fault of the analysis the inserter uses cannot hide itself here.
+// The rules are read from the text with a small reader of its own (over the
+// lexical layer of shell/basic), so that a fault of the analysis the inserter
+// uses cannot hide itself here.
 #include "GeneratorFixture.h"
 
 #include "analysis/ErrorStatements.h"
+#include "shell/basic/Scanner.h"
 
 #include <algorithm>
 #include <map>
@@ -29,22 +31,15 @@ std::vector<std::string> SplitLines(const std::string& code) {
 }
 
 bool EndsContinued(const std::string& line) {
-    static const std::regex re(R"([ \t]_[ \t]*$)");
-    return std::regex_search(line, re);
+    return basic::EndsWithContinuation(line);
 }
 
-// The line without its comment (outside strings) and its outer blanks.
+// The line without its comment and its outer blanks.
 std::string CodeOf(const std::string& line) {
-    std::string out;
-    bool inString = false;
-    for (char c : line) {
-        if (c == '"') inString = !inString;
-        if (c == '\'' && !inString) break;
-        out += c;
-    }
-    const auto b = out.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return out.substr(b, out.find_last_not_of(" \t") - b + 1);
+    const std::string_view code = basic::CodeOfLine(line);
+    const auto b = code.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return {};
+    return std::string(code.substr(b, code.find_last_not_of(" \t") - b + 1));
 }
 
 std::string Lower(std::string s) {
@@ -55,23 +50,15 @@ std::string Lower(std::string s) {
 
 // The code of a header line, without the " _" that continues it.
 std::string HeaderPart(const std::string& line) {
-    std::string code = CodeOf(line);
-    if (EndsContinued(code)) code = code.substr(0, code.find_last_of('_'));
-    return code;
+    return CodeOf(line); // the lexical layer leaves the marker out
 }
 
 // The label or line number a line starts with ("" when none), and the code
 // after it.
 std::string LeadingLabel(const std::string& code, std::string* rest = nullptr) {
-    static const std::regex number(R"(^(\d+)(?::[ \t]*|[ \t]+|$)(.*)$)");
-    static const std::regex label(R"(^([A-Za-z][A-Za-z0-9_]*):(?!=)[ \t]*(.*)$)");
-    std::smatch m;
-    if (std::regex_match(code, m, number) || std::regex_match(code, m, label)) {
-        if (rest) *rest = m[2];
-        return m[1];
-    }
-    if (rest) *rest = code;
-    return {};
+    const basic::LineLabel label = basic::LeadingLabel(code);
+    if (rest) *rest = label.Name.empty() ? code : code.substr(label.Rest);
+    return std::string(label.Name);
 }
 
 bool StartsWithWord(const std::string& code, const std::string& word) {

@@ -1,6 +1,7 @@
 #include "host/SourceFile.h"
 #include "host/TextSearch.h"
 #include "host/tests/TestUtil.h"
+#include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,18 @@ TEST(ModuleRegions, AlternativeHeadersDeclarationEnd) {
     EXPECT_EQ(r->DeclarationEnd, 5);
     SourceFile g = Parse(Crlf({"Sub P(a As Long, _", "  b As Long)", "End Sub"}));
     EXPECT_EQ(g.Code().FindProc("P", vbide::vbext_pk_Proc)->DeclarationEnd, 2);
+}
+
+// Rem after a line number or after a one-line If's Then begins a comment:
+// the End Sub in it ends nothing.
+TEST(ModuleRegions, RemCommentsHoldNoEnd) {
+    for (const char* remLine : {"10 Rem x: End Sub", "  If a Then Rem x: End Sub"}) {
+        SourceFile f =
+            Parse(Crlf({"Sub P()", remLine, "  a = 1", "End Sub", "Sub Q()", "End Sub"}));
+        vbext_ProcKind k;
+        EXPECT_EQ(f.Code().ProcOfLine(3, k), "P") << remLine;
+        EXPECT_EQ(f.Code().ProcOfLine(5, k), "Q") << remLine;
+    }
 }
 
 TEST(ModuleRegions, DeclareAnswersForKindZero) {
@@ -702,7 +715,7 @@ TEST(LineSplitters, AgreeWithAPlainWalkOnEveryShortText) {
 TEST(FindTest, LiteralSearchAgreesWithAPlainScan) {
     const auto plain = [](std::string_view line, std::string_view target, size_t from, size_t limit,
                           bool matchCase) -> long {
-        const auto fold = [&](char c) { return matchCase ? c : FoldAscii(c); };
+        const auto fold = [&](char c) { return matchCase ? c : LowerAscii(c); };
         limit = std::min(limit, line.size());
         for (size_t pos = from; pos + target.size() <= limit; ++pos) {
             size_t k = 0;
