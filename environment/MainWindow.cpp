@@ -4,7 +4,7 @@
 #include "environment/EnvironmentUi.h"
 #include "forms/QtBridge.h"
 #include "host/CodePage.h"
-#include "host/Project.h"
+#include "host/Workspace.h"
 #include "host/SourceFile.h"
 #include "platform/Process.h"
 #include "shell/addin/modMaIN.h"

@@ -4,7 +4,7 @@
 
 #include "generator/ProgressDisplay.h"
 #include "generator/clsErrorHandler.h"
-#include "host/Project.h"
+#include "host/Workspace.h"
 #include "platform/Paths.h"
 #include "shell/addin/modMaIN.h"
 #include "shell/runtime/UiServices.h"
