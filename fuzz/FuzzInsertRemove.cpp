@@ -5,7 +5,7 @@
 
 #include "generator/GenerationOptions.h"
 #include "generator/clsErrorHandler.h"
-#include "host/Project.h"
+#include "host/Workspace.h"
 #include "shell/addin/modMaIN.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/UiServices.h"
