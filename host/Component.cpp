@@ -28,15 +28,7 @@ void Component::SetName(const Text& name) {
     const Text old = name_;
     name_ = name;
     if (module_) module_->Source().SetName(name);
-    if (!project) return;
-    const ItemKind* kind = ItemKindOf(vbpKey_);
-    if (kind && kind->NameFirst) {
-        std::string& line = project->lines_[vbpLine_].Text;
-        size_t eq = line.find('='), semi = line.find(';');
-        if (eq != std::string::npos && semi != std::string::npos && semi > eq)
-            line.replace(eq + 1, semi - eq - 1, name);
-    }
-    project->RenameInSettings(old, name);
+    if (project) project->ComponentRenamed(*this, old);
 }
 
 // ------------------------------------------------------------- components

@@ -277,6 +277,17 @@ std::shared_ptr<Component> Project::ComponentByName(std::string_view name) const
     return nullptr;
 }
 
+void Project::ComponentRenamed(const Component& c, std::string_view oldName) {
+    const ItemKind* kind = ItemKindOf(c.vbpKey_);
+    if (kind && kind->NameFirst) {
+        std::string& line = lines_[c.vbpLine_].Text;
+        size_t eq = line.find('='), semi = line.find(';');
+        if (eq != std::string::npos && semi != std::string::npos && semi > eq)
+            line.replace(eq + 1, semi - eq - 1, c.Name());
+    }
+    RenameInSettings(oldName, c.Name());
+}
+
 void Project::RenameInSettings(std::string_view oldName, std::string_view newName) {
     for (RawLine& l : lines_) {
         if (!l.Text.empty() && l.Text[0] == '[') break;

@@ -124,8 +124,11 @@ public:
         const std::filesystem::path& copy, const std::filesystem::path& dir,
         const std::function<std::filesystem::path(const std::filesystem::path&)>& target) const;
 
+    // The component's item line ("Module=Name; file") and the settings that
+    // name it (Startup=, IconForm=) follow its rename from `oldName`.
+    void ComponentRenamed(const Component& c, std::string_view oldName);
+
 private:
-    friend class Component;
     friend class Workspace;
     // A file a save would write, its bytes shared with the code modules.
     struct PendingWrite {

@@ -1,6 +1,7 @@
 #include "host/Workspace.h"
 
 #include "host/AtomicFile.h"
+#include "host/GroupFile.h"
 #include "host/PathResolver.h"
 #include "host/ProjectFormat.h"
 #include "host/UnifiedDiff.h"
@@ -38,52 +39,17 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
     std::optional<std::string> bytes = ReadFileBytes(file);
     std::vector<RawLine> lines;
     if (bytes) lines = SplitLines(*bytes);
-    const bool group = !lines.empty() && EqualsFolded(FirstWord(lines[0].Text), "VBGROUP");
+    const bool group = IsGroupFile(lines);
     if (!group && EqualsFolded(file.extension().string(), ".vbg")) {
         if (!bytes) Project::Load(file, ws->codePage_, ws->warnings_); // raises naming the file
         RaiseError(321, {}, Display(file) + "(1): not a project group file (no VBGROUP line)");
     }
     if (group) {
         ws->groupFile_ = fs::absolute(file);
-        if (auto id = LoadedFiles::Of(ws->groupFile_)) loaded.ProjectFiles.push_back(*id);
-        PathResolver resolver(*ws->codePage_);
-        std::vector<LoadedFiles::Id> projectIds;
-        for (size_t i = 1; i < lines.size(); ++i) {
-            std::string_view key, value;
-            if (!SplitSetting(lines[i].Text, key, value)) continue;
-            bool startup = EqualsFolded(key, "StartupProject");
-            if (!startup && !EqualsFolded(key, "Project")) continue;
-            auto path = resolver.Resolve(ws->groupFile_.parent_path(), value);
-            std::string where = Display(file) + "(" + std::to_string(i + 1) + "): ";
-            if (!path) {
-                const std::string why = resolver.LastFailureWasALoop() ? kLoop : "was not found";
-                if (startup)
-                    RaiseError(53, {},
-                               where + "the startup project \"" + std::string(Trim(value)) + "\" " +
-                                   why);
-                const std::string what = where + "\"" + std::string(Trim(value)) + "\" " + why;
-                ws->warnings_.push_back(what + "; the project is not loaded");
-                loaded.Unreadable.push_back(what);
-                continue;
-            }
-            const auto id = LoadedFiles::Of(*path);
-            if (id && std::find(projectIds.begin(), projectIds.end(), *id) != projectIds.end()) {
-                ws->warnings_.push_back(where + "\"" + std::string(Trim(value)) +
-                                        "\" is already in the group; the line is ignored");
-                if (startup)
-                    for (const auto& p : ws->projects_)
-                        if (LoadedFiles::Of(p->File()) == id) ws->active_ = p;
-                continue;
-            }
-            if (id) projectIds.push_back(*id);
-            recover(*path);
-            auto p = Project::Load(*path, ws->codePage_, ws->warnings_, loaded);
-            ws->projects_.push_back(p);
-            if (startup) ws->active_ = p;
-        }
-        if (ws->projects_.empty())
-            RaiseError(321, {}, Display(file) + ": the group holds no project");
-        if (!ws->active_) ws->active_ = ws->projects_.front();
+        GroupProjects read =
+            LoadGroup(file, ws->groupFile_, lines, ws->codePage_, ws->warnings_, loaded, recover);
+        ws->projects_ = std::move(read.Projects);
+        ws->active_ = std::move(read.Active);
     } else {
         ws->active_ = Project::Load(file, ws->codePage_, ws->warnings_, loaded);
         ws->projects_.push_back(ws->active_);

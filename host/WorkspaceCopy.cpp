@@ -4,6 +4,7 @@
 #include "host/Workspace.h"
 
 #include "host/AtomicFile.h"
+#include "host/GroupFile.h"
 #include "host/PathResolver.h"
 #include "host/ProjectFormat.h"
 #include "shell/runtime/Err.h"
@@ -209,24 +210,8 @@ fs::path Workspace::SaveTo(const fs::path& dir, std::vector<fs::path>* kept) con
                 s.ProjectFile->SerializeCopy(target, plan.Dir, targetOf));
             if (s.ProjectFile == active_.get()) activeCopy = target;
         } else if (s.File == groupFile_.lexically_normal()) {
-            std::vector<RawLine> lines = SplitLines(*s.Bytes);
-            const PathResolver resolver(*codePage_);
-            for (RawLine& l : lines) {
-                std::string_view key, value;
-                if (!SplitSetting(l.Text, key, value) ||
-                    !(EqualsFolded(key, "Project") || EqualsFolded(key, "StartupProject")))
-                    continue;
-                auto project = resolver.Resolve(groupFile_.parent_path(), value);
-                if (!project) continue;
-                const fs::path to = plan.Target(*project);
-                if (resolver.Reaches(target.parent_path(), value, plan.Dir, to)) continue;
-                l.Text = std::string(key) + "=" +
-                         ProjectFilePath(to.lexically_relative(target.parent_path()), *codePage_);
-            }
-            std::string group;
-            for (const RawLine& l : lines)
-                AppendLine(group, l);
-            s.Bytes = std::make_shared<const std::string>(std::move(group));
+            s.Bytes = std::make_shared<const std::string>(
+                SerializeGroupCopy(*s.Bytes, groupFile_, target, plan.Dir, targetOf, *codePage_));
         }
         if (!written.insert(target.native()).second) continue; // one file named twice
         out.push_back({target, std::move(s.Bytes), std::move(s.Fetch)});
