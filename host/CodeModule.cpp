@@ -1,5 +1,7 @@
 #include "host/CodeModule.h"
 
+#include <algorithm>
+
 #include "host/AtomicFile.h"
 #include "host/Component.h"
 #include "host/ProjectFormat.h"
@@ -9,8 +11,20 @@ namespace tnwk::host {
 
 // ---------------------------------------------------------------- code pane
 
-HostCodePane::HostCodePane(std::weak_ptr<vbide::CodeModule> module, Text caption)
+HostCodePane::HostCodePane(std::weak_ptr<HostCodeModule> module, Text caption)
     : module_(std::move(module)), window_(std::make_shared<HostWindow>(std::move(caption))) {}
+
+std::shared_ptr<vbide::CodeModule> HostCodePane::CodeModule() const {
+    return module_.lock();
+}
+
+std::shared_ptr<vbide::Window> HostCodePane::Window() {
+    const auto module = module_.lock();
+    const auto component = module ? module->OwnerComponent() : nullptr;
+    if (ProjectListener* l = module ? module->Listener() : nullptr; l && component)
+        return l->CodeWindow(*component);
+    return window_;
+}
 
 void HostCodePane::GetSelection(long& startLine, long& startColumn, long& endLine,
                                 long& endColumn) const {
@@ -21,6 +35,12 @@ void HostCodePane::GetSelection(long& startLine, long& startColumn, long& endLin
 }
 
 void HostCodePane::SetSelection(long startLine, long startColumn, long endLine, long endColumn) {
+    EditorSelection(startLine, startColumn, endLine, endColumn);
+    const auto module = module_.lock();
+    if (ProjectListener* l = module ? module->Listener() : nullptr) l->SelectionSet(*this);
+}
+
+void HostCodePane::EditorSelection(long startLine, long startColumn, long endLine, long endColumn) {
     sl_ = startLine;
     sc_ = startColumn;
     el_ = endLine;
@@ -108,7 +128,48 @@ void HostCodeModule::Restore(const std::shared_ptr<const void>& point) {
     const auto* p = static_cast<const CodeCheckpoint*>(point.get());
     if (!p || p->Module != this) RaiseError(5);
     const std::shared_ptr<Component> owner = parent_.lock();
-    Install(p->Bytes, p->Lead, owner ? Display(owner->file_) : std::string(), p->OnDisk);
+    Write(1, Listener() ? CountOfLines() : 0, [&] {
+        Install(p->Bytes, p->Lead, owner ? Display(owner->file_) : std::string(), p->OnDisk);
+    });
+}
+
+ProjectListener* HostCodeModule::Listener() const {
+    const auto owner = parent_.lock();
+    return owner ? owner->Listener() : nullptr;
+}
+
+template <class F> void HostCodeModule::Write(long start, long oldCount, F&& write) {
+    ProjectListener* l = Listener();
+    if (!l) return write();
+    l->WillChange(*this);
+    const long before = CountOfLines();
+    write();
+    const long after = CountOfLines();
+    l->LinesReplaced(*this, start, oldCount, oldCount + after - before);
+}
+
+void HostCodeModule::EditorReplaceLines(long start, long oldCount, const std::vector<Text>& lines) {
+    ModuleText& code = Loaded().Code();
+    const long newCount = static_cast<long>(lines.size());
+    const long common = std::min(oldCount, newCount);
+    for (long k = 0; k < common; ++k)
+        if (code.Lines(start + k, 1) != lines[k]) code.ReplaceLine(start + k, lines[k]);
+    if (newCount > oldCount) {
+        Text joined;
+        for (long k = common; k < newCount; ++k) {
+            if (k > common) joined += "\r\n";
+            joined += lines[k];
+        }
+        code.InsertLines(start + common, joined);
+    } else if (oldCount > newCount) {
+        code.DeleteLines(start + common, oldCount - newCount);
+    }
+}
+
+void HostCodeModule::RevertTo(std::shared_ptr<const std::string> bytes, const std::string& name) {
+    SourceFile parsed = SourceFile::Parse(std::move(bytes), name);
+    parsed.Code().SetLeadBytes(Loaded().Code().LeadBytes());
+    source_ = std::move(parsed);
 }
 
 Text HostCodeModule::Lines(long startLine, long count) const {
@@ -121,13 +182,13 @@ long HostCodeModule::CountOfDeclarationLines() const {
     return Loaded().Code().CountOfDeclarationLines();
 }
 void HostCodeModule::InsertLines(long line, const Text& text) {
-    Loaded().Code().InsertLines(line, text);
+    Write(line, 0, [&] { Loaded().Code().InsertLines(line, text); });
 }
 void HostCodeModule::DeleteLines(long startLine, long count) {
-    Loaded().Code().DeleteLines(startLine, count);
+    Write(startLine, count, [&] { Loaded().Code().DeleteLines(startLine, count); });
 }
 void HostCodeModule::ReplaceLine(long line, const Text& text) {
-    Loaded().Code().ReplaceLine(line, text);
+    Write(line, 1, [&] { Loaded().Code().ReplaceLine(line, text); });
 }
 
 ProcRange HostCodeModule::Range(const Text& procName, vbide::vbext_ProcKind kind) const {
@@ -167,7 +228,7 @@ bool HostCodeModule::Find(const Text& target, long& startLine, long& startColumn
                                 matchCase, patternSearch);
 }
 
-std::shared_ptr<vbide::CodePane> HostCodeModule::CodePane() {
+std::shared_ptr<HostCodePane> HostCodeModule::Pane() {
     if (!pane_) {
         auto parent = parent_.lock();
         pane_ = std::make_shared<HostCodePane>(weak_from_this(),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/Environment.h"
+#include "host/ProjectListener.h"
 #include "host/ScratchStore.h"
 #include "host/SourceFile.h"
 #include "shell/vbide/VBIDE.h"
@@ -22,20 +23,25 @@ class Workspace;
 
 class HostCodePane : public vbide::CodePane {
 public:
-    HostCodePane(std::weak_ptr<vbide::CodeModule> module, Text caption);
-    std::shared_ptr<vbide::CodeModule> CodeModule() const override { return module_.lock(); }
-    std::shared_ptr<vbide::Window> Window() override { return window_; }
+    HostCodePane(std::weak_ptr<HostCodeModule> module, Text caption);
+    std::shared_ptr<vbide::CodeModule> CodeModule() const override;
+    // The listener's code window of the component, else the host's own.
+    std::shared_ptr<vbide::Window> Window() override;
     void GetSelection(long& startLine, long& startColumn, long& endLine,
                       long& endColumn) const override;
+    // Tells the listener, which moves its code window's cursor.
     void SetSelection(long startLine, long startColumn, long endLine, long endColumn) override;
+    // The listener's code window moved its cursor: the pane takes it without echo.
+    void EditorSelection(long startLine, long startColumn, long endLine, long endColumn);
+    std::shared_ptr<HostCodeModule> Module() const { return module_.lock(); }
 
 private:
-    std::weak_ptr<vbide::CodeModule> module_;
+    std::weak_ptr<HostCodeModule> module_;
     std::shared_ptr<HostWindow> window_;
     long sl_ = 1, sc_ = 1, el_ = 1, ec_ = 1;
 };
 
-class HostCodeModule : public vbide::CodeModule,
+class HostCodeModule : public vbide::EngineCodeModule,
                        public std::enable_shared_from_this<HostCodeModule> {
 public:
     HostCodeModule(SourceFile source, std::weak_ptr<Component> parent);
@@ -62,7 +68,8 @@ public:
     bool Find(const Text& target, long& startLine, long& startColumn, long& endLine,
               long& endColumn, bool wholeWord = false, bool matchCase = false,
               bool patternSearch = false) const override;
-    std::shared_ptr<vbide::CodePane> CodePane() override;
+    std::shared_ptr<vbide::CodePane> CodePane() override { return Pane(); }
+    std::shared_ptr<HostCodePane> Pane();
     std::shared_ptr<vbide::VBComponent> Parent() const override;
     std::shared_ptr<vbide::Members> Members() const override;
     // The code's bytes as a save would write them (shared with the code, so
@@ -71,6 +78,19 @@ public:
     // spilled code does.
     std::shared_ptr<const void> Checkpoint() override;
     void Restore(const std::shared_ptr<const void>& point) override;
+
+    // The component that loaded the code (the owner when it is shared).
+    std::shared_ptr<Component> OwnerComponent() const { return parent_.lock(); }
+    // Who hears of edits: the listener of the owner's project, if any.
+    ProjectListener* Listener() const;
+
+    // An edit the listener's code window made itself: lines [start, start +
+    // oldCount) become `lines` (start may be CountOfLines + 1 to append),
+    // with as few line operations as it needs. The listener is not told.
+    void EditorReplaceLines(long start, long oldCount, const std::vector<Text>& lines);
+    // Drops the module's edits: the code becomes `bytes` (a component file's,
+    // header included) again. The listener is not told.
+    void RevertTo(std::shared_ptr<const std::string> bytes, const std::string& name);
 
     SourceFile& Source() { return Loaded(); }
     const SourceFile& Source() const { return Loaded(); }
@@ -84,6 +104,8 @@ private:
     friend class Project;
     friend class Workspace;
     ProcRange Range(const Text& procName, vbide::vbext_ProcKind kind) const;
+    // Runs a write and tells the listener what it changed.
+    template <class F> void Write(long start, long oldCount, F&& write);
     // The source, read back from the scratch file first when it was spilled;
     // the owning component then gets back the bytes of its file on disk.
     SourceFile& Loaded() const;

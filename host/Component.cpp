@@ -10,6 +10,7 @@ namespace tnwk::host {
 
 std::shared_ptr<vbide::Window> Component::DesignerWindow() {
     if (!HasDesigner(type_)) RaiseError(5);
+    if (ProjectListener* l = Listener()) return l->DesignerWindow(*this);
     if (!designer_) designer_ = std::make_shared<HostWindow>(name_ + " (Designer)");
     return designer_;
 }
@@ -28,7 +29,14 @@ void Component::SetName(const Text& name) {
     const Text old = name_;
     name_ = name;
     if (module_) module_->Source().SetName(name);
-    if (project) project->ComponentRenamed(*this, old);
+    if (!project) return;
+    project->ComponentRenamed(*this, old);
+    if (ProjectListener* l = project->Listener()) l->ComponentRenamed(*this);
+}
+
+ProjectListener* Component::Listener() const {
+    const auto project = project_.lock();
+    return project ? project->Listener() : nullptr;
 }
 
 // ------------------------------------------------------------- components

@@ -22,6 +22,8 @@ public:
     void SetName(const Text& name) override;
     vbide::vbext_ComponentType Type() const override { return type_; }
     std::shared_ptr<vbide::CodeModule> CodeModule() override { return module_; }
+    // The listener's designer window, else the host's own; raises 5 for a
+    // component without a designer.
     std::shared_ptr<vbide::Window> DesignerWindow() override;
     Text FileNames(short index) const override { return index == 1 ? file_.string() : Text(); }
 
@@ -36,6 +38,8 @@ public:
     // first project that saves.
     std::shared_ptr<Component> SharedWith() const { return sharedWith_; }
     std::shared_ptr<Project> OwnerProject() const { return project_.lock(); }
+    // Who hears of edits: the listener of the project, if any.
+    ProjectListener* Listener() const;
 
 private:
     friend class Project;

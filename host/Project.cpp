@@ -300,6 +300,13 @@ void Project::RenameInSettings(std::string_view oldName, std::string_view newNam
 }
 
 std::shared_ptr<Component> Project::AddFile(const Text& path) {
+    if (listener_) listener_->WillAddComponent(*this);
+    auto added = AddFileQuietly(path);
+    if (listener_) listener_->ComponentAdded(*added);
+    return added;
+}
+
+std::shared_ptr<Component> Project::AddFileQuietly(const Text& path) {
     PathResolver resolver(*codePage_);
     auto source = resolver.ResolveNative(path);
     if (!source) RaiseError(53, {}, "File not found: \"" + path + "\"");
@@ -429,6 +436,14 @@ std::string Project::SerializeCopy(const fs::path& copy, const fs::path& dir,
 }
 
 void Project::MakeCompiledFile() {
+    // The listener learns about the save even when the build itself fails
+    // afterwards.
+    struct Saved {
+        Project& p;
+        ~Saved() {
+            if (p.listener_) p.listener_->ProjectSaved(p);
+        }
+    } saved{*this};
     const std::string command = ConfiguredBuildCommand(buildCommand_);
     Save(); // the build reads the files from disk
     RunBuild(command, file_);

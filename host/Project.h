@@ -99,6 +99,10 @@ public:
         }
     }
 
+    // Who hears of the edits made through the object model (none: nobody).
+    void SetListener(ProjectListener* listener) { listener_ = listener; }
+    ProjectListener* Listener() const { return listener_; }
+
     // The build command; defaults to the environment variable TNWK_BUILD_COMMAND.
     void SetBuildCommand(std::string command) { buildCommand_ = std::move(command); }
 
@@ -143,6 +147,7 @@ private:
         const HostCodeModule* Spilled = nullptr;
     };
     std::vector<PendingWrite> PendingWrites() const;
+    std::shared_ptr<Component> AddFileQuietly(const Text& path);
     static FileChange ChangeOf(const PendingWrite& write);
     // Saves the projects' changed files in one batch, its journal in the
     // folder; with `inPlaceIfLinked`, a file with other names is written in
@@ -165,6 +170,7 @@ private:
     std::vector<std::filesystem::path> otherFiles_; // resource files and related documents
     std::optional<std::string> buildCommand_;
     std::shared_ptr<HostVBComponents> collection_;
+    ProjectListener* listener_ = nullptr;
 };
 
 } // namespace tnwk::host

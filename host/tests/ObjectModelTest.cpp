@@ -352,7 +352,7 @@ TEST(ObjectModel, ComponentsPanesAndDesigners) {
     EXPECT_EQ(ErrorOf([&] { code->ProcBodyLine("Main", vbide::vbext_pk_Get); }), 35);
     EXPECT_EQ(ErrorOf([&] { code->ProcStartLine("Main", static_cast<vbide::vbext_ProcKind>(7)); }),
               5);
-    EXPECT_EQ(code->ProcDeclarationEndLine("Main", vbide::vbext_pk_Proc), 3);
+    EXPECT_EQ(vbide::Engine(*code).ProcDeclarationEndLine("Main", vbide::vbext_pk_Proc), 3);
     auto members = fx.Item(2)->CodeModule()->Members();
     ASSERT_EQ(members->Count(), 2);
     EXPECT_EQ(members->Item(1)->Name(), "Changed");
@@ -395,9 +395,8 @@ TEST(ObjectModel, HasProcAnswersWhereProcBodyLineDoesNotRaise) {
         } catch (const VBError&) {
             answers = false;
         }
-        EXPECT_EQ(c.code->HasProc(c.name, kind), answers) << c.name << " kind " << c.kind;
-        // The object model's own default gives the same answers.
-        EXPECT_EQ(c.code->vbide::CodeModule::HasProc(c.name, kind), answers) << c.name;
+        EXPECT_EQ(vbide::Engine(*c.code).HasProc(c.name, kind), answers)
+            << c.name << " kind " << c.kind;
     }
 }
 
