@@ -4,6 +4,7 @@
 #include "environment/EnvironmentUi.h"
 #include "forms/QtBridge.h"
 #include "host/CodePage.h"
+#include "host/DesignerBlock.h"
 #include "host/SourceFile.h"
 #include "host/Workspace.h"
 #include "platform/Process.h"
@@ -35,7 +36,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <exception>
@@ -72,21 +72,11 @@ QString Q(const Text& t) {
     return forms::ToQString(t);
 }
 
-// The designer block of a component file: everything before its first
-// Attribute line (the code module starts after those).
+// The designer block of a component file, shown as read-only text.
 QString DesignerText(const host::Component& c, const host::CodePage& page) {
     const auto module = c.Module();
     if (!module) return {};
-    const std::string all = module->Source().Serialize();
-    std::string header;
-    for (size_t at = 0; at < all.size();) {
-        size_t nl = all.find('\n', at);
-        const size_t end = nl == std::string::npos ? all.size() : nl + 1;
-        const std::string_view line(all.data() + at, end - at);
-        if (line.size() >= 10 && EqualsNoCase(line.substr(0, 10), "Attribute ")) break;
-        header.append(line);
-        at = end;
-    }
+    const std::string header = host::DesignerBlock(module->Source().Serialize());
     if (auto utf8 = page.ToUtf8(header))
         return QString::fromUtf8(utf8->data(), qsizetype(utf8->size()));
     return QString::fromLatin1(header.data(), qsizetype(header.size()));
@@ -120,33 +110,9 @@ QStringList ObjectsOf(const host::Component& component, const host::Component& h
     }
     const auto module = hc.Module();
     if (!module) return out;
-    const std::string all = module->Source().Serialize();
-    bool first = true;
-    for (size_t at = 0; at < all.size();) {
-        const size_t nl = all.find('\n', at);
-        const size_t end = nl == std::string::npos ? all.size() : nl + 1;
-        std::string_view line(all.data() + at, end - at);
-        at = end;
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-            line.remove_prefix(1);
-        if (line.size() >= 10 && EqualsNoCase(line.substr(0, 10), "Attribute ")) break;
-        if (line.size() < 6 || !EqualsNoCase(line.substr(0, 6), "Begin ")) continue;
-        // "Begin VB.CommandButton cmdOK": the second word names the control.
-        line.remove_prefix(6);
-        const size_t space = line.find(' ');
-        if (space == std::string_view::npos) continue;
-        std::string_view name = line.substr(space + 1);
-        size_t n = 0;
-        while (n < name.size() &&
-               (std::isalnum(static_cast<unsigned char>(name[n])) || name[n] == '_'))
-            ++n;
-        name = name.substr(0, n);
-        if (first) {
-            first = false; // the form itself
-            continue;
-        }
+    for (const std::string& name : host::DesignerControlNames(module->Source().Serialize())) {
         const QString q = QString::fromLatin1(name.data(), qsizetype(name.size()));
-        if (!q.isEmpty() && !out.contains(q)) out << q;
+        if (!out.contains(q)) out << q;
     }
     return out;
 }
