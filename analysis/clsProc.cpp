@@ -33,7 +33,7 @@ bool InComment(const vbide::CodeModule& code, long line, long column) {
 
 bool ThereIsProcOfKind(const vbide::Member& member, const vbide::CodeModule& code, long kind) {
     try {
-        return code.HasProc(member.Name(), AsKind(kind));
+        return vbide::Engine(code).HasProc(member.Name(), AsKind(kind));
     } catch (...) {
         return false;
     }
@@ -91,7 +91,7 @@ long clsProc::BeginLine() const {
         // The host knows where the declaration ends: after its " _"
         // continuations, and for alternative headers under #If/#Else on the
         // #End If, so that code put after it runs in every variant.
-        result = Code->ProcDeclarationEndLine(this_->Name(), AsKind(procKind_));
+        result = vbide::Engine(*Code).ProcDeclarationEndLine(this_->Name(), AsKind(procKind_));
         // A declaration still continued on the module's last line never ends.
         if (result == Code->CountOfLines() && IsContinuedLine(Code->Lines(result, 1))) result = 0;
     });
@@ -130,7 +130,7 @@ void clsProc::UpdateStatic() {
 }
 
 long clsProc::EndProcLine() const {
-    const EndLineAsked asked{this_.get(), procKind_, Code ? Code->TextVersion() : 0};
+    const EndLineAsked asked{this_.get(), procKind_, Code ? vbide::Engine(*Code).TextVersion() : 0};
     if (asked.Version != 0 && asked == endLineAsked_) return endLine_;
     endLine_ = FindEndProcLine();
     endLineAsked_ = asked;
@@ -243,15 +243,16 @@ bool clsProc::HasGotoHell() const {
 }
 
 const std::vector<ErrorStatement>& clsProc::ErrorStatements() const {
-    const EndLineAsked asked{this_.get(), procKind_, Code ? Code->TextVersion() : 0};
+    const EndLineAsked asked{this_.get(), procKind_, Code ? vbide::Engine(*Code).TextVersion() : 0};
     if (asked.Version != 0 && asked == errorsAsked_) return errors_;
     errorsAsked_ = {};
     ErrorStatementReader reader;
     const long first = PrototypeLine();
     const long last = EndProcLine() - 1;
     if (first >= 1 && last >= first)
-        Code->ForEachLine(first, last - first + 1,
-                          [&](long i, std::string_view line) { reader.AddLine(i, line); });
+        vbide::Engine(*Code).ForEachLine(
+            first, last - first + 1,
+            [&](long i, std::string_view line) { reader.AddLine(i, line); });
     errors_ = reader.Found();
     errorsAsked_ = asked;
     return errors_;

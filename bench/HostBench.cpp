@@ -4,7 +4,7 @@
 // the End, and rewrite every body line. One module of 100,000 lines and 5,000
 // procedures against many small modules of the same total: the time per line
 // must be the same.
-#include "host/Project.h"
+#include "host/CodeModule.h"
 #include "host/SourceFile.h"
 #include "shell/runtime/Err.h"
 

@@ -141,7 +141,7 @@ void RegisterCheckCommand(CLI::App& app) {
                 const auto c = components->Item(i);
                 if (c->CodeModule())
                     files[c->Name()] = {session->ShownName(session->FileOf(*c)),
-                                        c->CodeModule()->FileLinesOfCode()};
+                                        vbide::Engine(*c->CodeModule()).FileLinesOfCode()};
             }
             std::set<Text> named; // every Component.Procedure of the project
             Text previous;

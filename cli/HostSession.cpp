@@ -2,7 +2,7 @@
 #include "cli/CommandSupport.h"
 
 #include "host/AtomicFile.h"
-#include "host/Project.h"
+#include "host/Workspace.h"
 #include "host/TextLines.h"
 #include "platform/Files.h"
 #include "shell/runtime/AsciiCase.h"

@@ -54,7 +54,8 @@ Places PlacesOf(ProjectSession& session, vbide::VBProject& project) {
     for (long i = 1; i <= components->Count(); ++i) {
         const auto c = components->Item(i);
         if (const auto code = c->CodeModule())
-            places[c->Name()] = {session.ShownName(session.FileOf(*c)), code->FileLinesOfCode()};
+            places[c->Name()] = {session.ShownName(session.FileOf(*c)),
+                                 vbide::Engine(*code).FileLinesOfCode()};
     }
     return places;
 }

@@ -6,7 +6,7 @@
 // drops them all, Revert File drops the selected file's change.
 #pragma once
 
-#include "host/Project.h"
+#include "host/Workspace.h"
 
 #include <QWidget>
 

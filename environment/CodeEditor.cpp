@@ -43,7 +43,7 @@ bool IsAscii(const QString& s) {
 
 } // namespace
 
-CodeEditor::CodeEditor(std::shared_ptr<IdeCodeModule> module, const host::CodePage& page,
+CodeEditor::CodeEditor(std::shared_ptr<host::HostCodeModule> module, const host::CodePage& page,
                        QWidget* parent)
     : QPlainTextEdit(parent), module_(std::move(module)), page_(page), gutter_(new Gutter(this)),
       bar_(new QWidget(this)), objectBox_(new QComboBox(bar_)), procedureBox_(new QComboBox(bar_)),

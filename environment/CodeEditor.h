@@ -9,7 +9,7 @@
 // and input that the code page cannot hold is refused before it is inserted.
 #pragma once
 
-#include "environment/ObjectModel.h"
+#include "host/CodeModule.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -34,11 +34,11 @@ namespace tnwk::ide {
 // are coloured.
 class CodeEditor : public QPlainTextEdit {
 public:
-    CodeEditor(std::shared_ptr<IdeCodeModule> module, const host::CodePage& page,
+    CodeEditor(std::shared_ptr<host::HostCodeModule> module, const host::CodePage& page,
                QWidget* parent = nullptr);
     ~CodeEditor() override;
 
-    const std::shared_ptr<IdeCodeModule>& Module() const { return module_; }
+    const std::shared_ptr<host::HostCodeModule>& Module() const { return module_; }
 
     // Lines [start, start + oldCount) of the module became newCount lines.
     // The replays of one command make one undo step, until EndCommand.
@@ -103,7 +103,7 @@ private:
         long Line = 1;  // of its declaration
     };
 
-    std::shared_ptr<IdeCodeModule> module_;
+    std::shared_ptr<host::HostCodeModule> module_;
     const host::CodePage& page_;
     QWidget* gutter_;
     QWidget* bar_;

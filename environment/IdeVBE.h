@@ -3,7 +3,9 @@
 // command bars, click sources, add-ins and tool windows.
 #pragma once
 
-#include "environment/ObjectModel.h"
+#include "host/CodeModule.h"
+#include "host/Component.h"
+#include "host/Project.h"
 #include "shell/vbide/VBIDE.h"
 
 #include <memory>
@@ -26,17 +28,17 @@ public:
     std::shared_ptr<vbide::Windows> Windows() override { return windows_; }
 
     // Set by the desktop.
-    void SetActiveProject(std::shared_ptr<IdeProject> p) { project_ = std::move(p); }
-    void SetActiveCodePane(std::shared_ptr<IdeCodePane> p) { pane_ = std::move(p); }
-    void SetSelectedComponent(std::shared_ptr<IdeComponent> c) { selected_ = std::move(c); }
-    const std::shared_ptr<IdeProject>& ActiveProject() const { return project_; }
-    const std::shared_ptr<IdeCodePane>& ActivePane() const { return pane_; }
-    const std::shared_ptr<IdeComponent>& Selected() const { return selected_; }
+    void SetActiveProject(std::shared_ptr<host::Project> p) { project_ = std::move(p); }
+    void SetActiveCodePane(std::shared_ptr<host::HostCodePane> p) { pane_ = std::move(p); }
+    void SetSelectedComponent(std::shared_ptr<host::Component> c) { selected_ = std::move(c); }
+    const std::shared_ptr<host::Project>& ActiveProject() const { return project_; }
+    const std::shared_ptr<host::HostCodePane>& ActivePane() const { return pane_; }
+    const std::shared_ptr<host::Component>& Selected() const { return selected_; }
 
 private:
-    std::shared_ptr<IdeProject> project_;
-    std::shared_ptr<IdeCodePane> pane_;
-    std::shared_ptr<IdeComponent> selected_;
+    std::shared_ptr<host::Project> project_;
+    std::shared_ptr<host::HostCodePane> pane_;
+    std::shared_ptr<host::Component> selected_;
     std::shared_ptr<vbide::CommandBars> bars_;
     std::shared_ptr<vbide::Events> events_;
     std::shared_ptr<vbide::Addins> addins_;

@@ -4,8 +4,9 @@
 #include "environment/EnvironmentUi.h"
 #include "forms/QtBridge.h"
 #include "host/CodePage.h"
-#include "host/Project.h"
+#include "host/DesignerBlock.h"
 #include "host/SourceFile.h"
+#include "host/Workspace.h"
 #include "platform/Process.h"
 #include "shell/addin/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
@@ -35,7 +36,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <exception>
@@ -72,25 +72,11 @@ QString Q(const Text& t) {
     return forms::ToQString(t);
 }
 
-std::shared_ptr<host::Component> HostComponent(const IdeComponent& c) {
-    return std::dynamic_pointer_cast<host::Component>(c.Host());
-}
-
-// The designer block of a component file: everything before its first
-// Attribute line (the code module starts after those).
+// The designer block of a component file, shown as read-only text.
 QString DesignerText(const host::Component& c, const host::CodePage& page) {
     const auto module = c.Module();
     if (!module) return {};
-    const std::string all = module->Source().Serialize();
-    std::string header;
-    for (size_t at = 0; at < all.size();) {
-        size_t nl = all.find('\n', at);
-        const size_t end = nl == std::string::npos ? all.size() : nl + 1;
-        const std::string_view line(all.data() + at, end - at);
-        if (line.size() >= 10 && EqualsNoCase(line.substr(0, 10), "Attribute ")) break;
-        header.append(line);
-        at = end;
-    }
+    const std::string header = host::DesignerBlock(module->Source().Serialize());
     if (auto utf8 = page.ToUtf8(header))
         return QString::fromUtf8(utf8->data(), qsizetype(utf8->size()));
     return QString::fromLatin1(header.data(), qsizetype(header.size()));
@@ -98,7 +84,7 @@ QString DesignerText(const host::Component& c, const host::CodePage& page) {
 
 // The Object list of a code window: the module's own object (Form,
 // UserControl, Class ...) and the controls of its designer block by name.
-QStringList ObjectsOf(const IdeComponent& component, const host::Component& hc) {
+QStringList ObjectsOf(const host::Component& component, const host::Component& hc) {
     QStringList out;
     switch (component.Type()) {
     case vbide::vbext_ct_ClassModule:
@@ -124,33 +110,9 @@ QStringList ObjectsOf(const IdeComponent& component, const host::Component& hc) 
     }
     const auto module = hc.Module();
     if (!module) return out;
-    const std::string all = module->Source().Serialize();
-    bool first = true;
-    for (size_t at = 0; at < all.size();) {
-        const size_t nl = all.find('\n', at);
-        const size_t end = nl == std::string::npos ? all.size() : nl + 1;
-        std::string_view line(all.data() + at, end - at);
-        at = end;
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-            line.remove_prefix(1);
-        if (line.size() >= 10 && EqualsNoCase(line.substr(0, 10), "Attribute ")) break;
-        if (line.size() < 6 || !EqualsNoCase(line.substr(0, 6), "Begin ")) continue;
-        // "Begin VB.CommandButton cmdOK": the second word names the control.
-        line.remove_prefix(6);
-        const size_t space = line.find(' ');
-        if (space == std::string_view::npos) continue;
-        std::string_view name = line.substr(space + 1);
-        size_t n = 0;
-        while (n < name.size() &&
-               (std::isalnum(static_cast<unsigned char>(name[n])) || name[n] == '_'))
-            ++n;
-        name = name.substr(0, n);
-        if (first) {
-            first = false; // the form itself
-            continue;
-        }
+    for (const std::string& name : host::DesignerControlNames(module->Source().Serialize())) {
         const QString q = QString::fromLatin1(name.data(), qsizetype(name.size()));
-        if (!q.isEmpty() && !out.contains(q)) out << q;
+        if (!out.contains(q)) out << q;
     }
     return out;
 }
@@ -201,12 +163,12 @@ private:
 
 struct MainWindow::CommandUndo {
     struct Code {
-        std::shared_ptr<IdeCodeModule> Module;
+        std::shared_ptr<host::HostCodeModule> Module;
         std::shared_ptr<const void> Before; // null when the host could not keep it
     };
     std::vector<Code> Modules;
     std::vector<std::pair<std::shared_ptr<host::Project>, host::Project::ListCheckpoint>> Lists;
-    std::vector<std::pair<std::shared_ptr<IdeProject>, bool>> Modified;
+    std::set<const host::Project*> Modified;
 };
 
 void MainWindow::Guard(const char* title, const std::function<void()>& step) {
@@ -260,7 +222,7 @@ MainWindow::~MainWindow() {
     explorer_->disconnect(this);
     ShutDownAddIns();
     for (const auto& p : projects_)
-        p->Detach();
+        p->SetListener(nullptr);
 }
 
 void MainWindow::BuildMenus() {
@@ -397,9 +359,14 @@ void MainWindow::BuildExplorer() {
 // ------------------------------------------------------------------- state
 
 bool MainWindow::Modified() const {
-    for (const auto& p : projects_)
-        if (p->Modified()) return true;
-    return false;
+    return !modified_.empty();
+}
+
+void MainWindow::SetModified(const host::Project* project, bool on) {
+    if (on)
+        modified_.insert(project);
+    else
+        modified_.erase(project);
 }
 
 void MainWindow::UpdateTitle() {
@@ -677,9 +644,8 @@ bool MainWindow::RevertFile(const std::filesystem::path& file) {
         return false;
     }
     for (const auto& c : Components()) {
-        auto hc = HostComponent(*c);
-        auto module = hc ? hc->Module() : nullptr;
-        if (!module || hc->File() != file) continue;
+        auto module = c->Module();
+        if (!module || c->File() != file) continue;
         // The file's change may hold more than the command's: what the user
         // typed goes only when the user says so.
         if (auto m = c->Module();
@@ -696,7 +662,8 @@ bool MainWindow::RevertFile(const std::filesystem::path& file) {
         }
         bool reverted = false;
         Guard("Sub RevertFile", [&] {
-            module->Source() = host::SourceFile::Parse(*change->Before, file.filename().string());
+            module->RevertTo(std::make_shared<const std::string>(*change->Before),
+                             file.filename().string());
             reverted = true;
         });
         if (!reverted) return false;
@@ -721,14 +688,11 @@ bool MainWindow::RevertFile(const std::filesystem::path& file) {
     for (const CommandWarning& w : lastWarnings_) {
         bool inFile = false;
         for (const auto& c : Components())
-            if (auto hc = HostComponent(*c); hc && hc->File() == file && c->Name() == w.Component)
-                inFile = true;
+            if (c->File() == file && c->Name() == w.Component) inFile = true;
         if (!inFile) keep.push_back(w);
     }
     lastWarnings_ = std::move(keep);
-    if (workspace_->ChangeCount() == 0)
-        for (const auto& p : projects_)
-            p->SetModified(false);
+    if (workspace_->ChangeCount() == 0) modified_.clear();
     UpdateTitle();
     ShowChanges();
     ProjectChanged();
@@ -740,8 +704,7 @@ bool MainWindow::RevertAll() {
     if (!workspace_ || RefuseWhileBusy()) return false;
     const QString path = openedPath_;
     // Closing asks about unsaved changes: there are none to keep.
-    for (const auto& p : projects_)
-        p->SetModified(false);
+    modified_.clear();
     if (!CloseProject()) return false;
     lastWarnings_.clear();
     const bool opened = OpenProject(path);
@@ -778,9 +741,9 @@ bool MainWindow::OpenProject(const QString& path) {
     workspace_ = std::move(ws);
     openedPath_ = path;
     for (const auto& p : workspace_->Projects()) {
-        auto ide = std::make_shared<IdeProject>(p, this);
-        projects_.push_back(ide);
-        if (p == workspace_->ActiveProject()) vbe_->SetActiveProject(ide);
+        p->SetListener(this);
+        projects_.push_back(p);
+        if (p == workspace_->ActiveProject()) vbe_->SetActiveProject(p);
     }
     FillExplorer();
     UpdateTitle();
@@ -850,8 +813,7 @@ bool MainWindow::SaveProject() {
     });
     if (!saved) return false;
     typed_.clear();
-    for (const auto& p : projects_)
-        p->SetModified(false);
+    modified_.clear();
     UpdateTitle();
     ShowChanges();
     ProjectChanged();
@@ -878,13 +840,14 @@ bool MainWindow::CloseProject() {
     designerWindows_.clear();
     editors_.clear();
     for (const auto& p : projects_)
-        p->Detach();
+        p->SetListener(nullptr);
     vbe_->SetActiveCodePane(nullptr);
     vbe_->SetSelectedComponent(nullptr);
     vbe_->SetActiveProject(nullptr);
     items_.clear();
     explorer_->clear();
     projects_.clear();
+    modified_.clear();
     undo_.reset();
     typed_.clear();
     workspace_.reset();
@@ -974,32 +937,24 @@ void MainWindow::FillExplorer() {
     explorer_->clear();
     items_.clear();
     for (const auto& p : projects_) {
-        auto host = std::dynamic_pointer_cast<host::Project>(p->Host());
         auto* root = new QTreeWidgetItem(explorer_);
-        root->setText(
-            0, QStringLiteral("%1 (%2)").arg(
-                   Q(p->Name()),
-                   host ? QString::fromStdString(host->File().filename().string()) : QString()));
+        root->setText(0, QStringLiteral("%1 (%2)").arg(
+                             Q(p->Name()), QString::fromStdString(p->File().filename().string())));
         QFont bold = root->font(0);
         bold.setBold(p == vbe_->ActiveProject());
         root->setFont(0, bold);
-        auto components = p->Host()->VBComponents();
-        const long n = components->Count();
         for (const Folder& f : kFolders) {
             QTreeWidgetItem* folder = nullptr;
-            for (long i = 1; i <= n; ++i) {
-                auto c = p->Wrap(components->Item(i));
+            for (const auto& c : p->Components()) {
                 if (std::find(f.Types.begin(), f.Types.end(), c->Type()) == f.Types.end()) continue;
                 if (!folder) {
                     folder = new QTreeWidgetItem(root);
                     folder->setText(0, f.Name);
                 }
                 auto* item = new QTreeWidgetItem(folder);
-                auto hc = HostComponent(*c);
                 item->setText(
                     0, QStringLiteral("%1 (%2)").arg(
-                           Q(c->Name()), hc ? QString::fromStdString(hc->File().filename().string())
-                                            : QString()));
+                           Q(c->Name()), QString::fromStdString(c->File().filename().string())));
                 item->setData(0, kComponentRole, QVariant::fromValue<quintptr>(quintptr(c.get())));
                 items_[c.get()] = item;
             }
@@ -1009,17 +964,15 @@ void MainWindow::FillExplorer() {
     if (auto s = vbe_->Selected(); s && items_.count(s.get())) items_[s.get()]->setSelected(true);
 }
 
-std::vector<std::shared_ptr<IdeComponent>> MainWindow::Components() const {
-    std::vector<std::shared_ptr<IdeComponent>> out;
-    for (const auto& p : projects_) {
-        auto components = p->Host()->VBComponents();
-        for (long i = 1, n = components->Count(); i <= n; ++i)
-            out.push_back(p->Wrap(components->Item(i)));
-    }
+std::vector<std::shared_ptr<host::Component>> MainWindow::Components() const {
+    std::vector<std::shared_ptr<host::Component>> out;
+    for (const auto& p : projects_)
+        for (const auto& c : p->Components())
+            out.push_back(c);
     return out;
 }
 
-std::shared_ptr<IdeComponent> MainWindow::SelectedComponent() const {
+std::shared_ptr<host::Component> MainWindow::SelectedComponent() const {
     return vbe_->Selected();
 }
 
@@ -1042,7 +995,7 @@ void MainWindow::ExplorerActivated(QTreeWidgetItem* item) {
         }
 }
 
-void MainWindow::SelectComponent(IdeComponent& component) {
+void MainWindow::SelectComponent(host::Component& component) {
     auto it = items_.find(&component);
     if (it == items_.end()) return;
     explorer_->setCurrentItem(it->second);
@@ -1050,16 +1003,16 @@ void MainWindow::SelectComponent(IdeComponent& component) {
 
 // ------------------------------------------------------------------ windows
 
-QString MainWindow::WindowTitle(IdeComponent& component, const char* kind) const {
+QString MainWindow::WindowTitle(host::Component& component, const char* kind) const {
     auto p = component.OwnerProject();
     return QStringLiteral("%1 - %2 (%3)")
         .arg(p ? Q(p->Name()) : QString(), Q(component.Name()), kind);
 }
 
-std::shared_ptr<vbide::Window> MainWindow::CodeWindow(IdeComponent& component) {
+std::shared_ptr<vbide::Window> MainWindow::CodeWindow(host::Component& component) {
     auto& w = codeWindows_[&component];
     if (!w) {
-        IdeComponent* c = &component;
+        host::Component* c = &component;
         w = std::make_shared<MdiWindow>(component.Name() + " (Code)", [this, c] {
             OpenCodeWindow(*c);
             return codeWindows_[c]->Sub();
@@ -1068,17 +1021,17 @@ std::shared_ptr<vbide::Window> MainWindow::CodeWindow(IdeComponent& component) {
     return w;
 }
 
-std::shared_ptr<vbide::Window> MainWindow::DesignerWindow(IdeComponent& component) {
+std::shared_ptr<vbide::Window> MainWindow::DesignerWindow(host::Component& component) {
     auto& w = designerWindows_[&component];
     if (!w) {
-        IdeComponent* c = &component;
+        host::Component* c = &component;
         w = std::make_shared<MdiWindow>(component.Name() + " (Form)",
                                         [this, c] { return OpenDesignerWindow(*c); });
     }
     return w;
 }
 
-CodeEditor* MainWindow::OpenCodeWindow(IdeComponent& component) {
+CodeEditor* MainWindow::OpenCodeWindow(host::Component& component) {
     auto module = component.Module();
     if (!module || !workspace_) return nullptr;
     auto window = std::static_pointer_cast<MdiWindow>(CodeWindow(component));
@@ -1088,17 +1041,18 @@ CodeEditor* MainWindow::OpenCodeWindow(IdeComponent& component) {
         return EditorOf(*module);
     }
     auto* editor = new CodeEditor(module, workspace_->Page());
-    if (auto hc = HostComponent(component)) editor->SetObjects(ObjectsOf(component, *hc));
+    editor->SetObjects(ObjectsOf(component, component));
     editor->OnRefused = [this](const QString& why) { statusBar()->showMessage(why, 5000); };
     editor->OnEdited = [this, key = module.get()] {
         typed_.insert(key);
+        if (auto owner = key->OwnerComponent()) SetModified(owner->OwnerProject().get(), true);
         UpdateTitle();
         changesRefresh_->start();
     };
     QMdiSubWindow* sub = mdi_->addSubWindow(editor);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(WindowTitle(component, "Code"));
-    const IdeCodeModule* key = module.get();
+    const host::HostCodeModule* key = module.get();
     connect(sub, &QObject::destroyed, this, [this, key] { CodeWindowClosed(key); });
     editors_[key] = editor;
     window->Attach(sub);
@@ -1110,20 +1064,19 @@ CodeEditor* MainWindow::OpenCodeWindow(IdeComponent& component) {
     return editor;
 }
 
-QMdiSubWindow* MainWindow::OpenDesignerWindow(IdeComponent& component) {
+QMdiSubWindow* MainWindow::OpenDesignerWindow(host::Component& component) {
     auto window = std::static_pointer_cast<MdiWindow>(DesignerWindow(component));
     if (QMdiSubWindow* sub = window->Sub()) {
         sub->show();
         mdi_->setActiveSubWindow(sub);
         return sub;
     }
-    auto hc = HostComponent(component);
-    if (!hc || !workspace_) return nullptr;
+    if (!workspace_) return nullptr;
     auto* view = new QPlainTextEdit;
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view->setPlainText(DesignerText(*hc, workspace_->Page()));
+    view->setPlainText(DesignerText(component, workspace_->Page()));
     QMdiSubWindow* sub = mdi_->addSubWindow(view);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(WindowTitle(component, "Form"));
@@ -1133,12 +1086,12 @@ QMdiSubWindow* MainWindow::OpenDesignerWindow(IdeComponent& component) {
     return sub;
 }
 
-CodeEditor* MainWindow::EditorOf(const IdeCodeModule& module) const {
+CodeEditor* MainWindow::EditorOf(const host::HostCodeModule& module) const {
     auto it = editors_.find(&module);
     return it == editors_.end() ? nullptr : it->second.data();
 }
 
-void MainWindow::CodeWindowClosed(const IdeCodeModule* module) {
+void MainWindow::CodeWindowClosed(const host::HostCodeModule* module) {
     editors_.erase(module);
     if (auto pane = vbe_->ActivePane(); pane && pane->Module().get() == module) {
         // The pane of the code window that is active now, if any.
@@ -1155,48 +1108,44 @@ void MainWindow::SubWindowActivated(QMdiSubWindow* sub) {
         vbe_->SetActiveCodePane(editor->Module()->Pane());
         // The component of the active code window is the selected one, so
         // that a command on "the current procedure" names the right component.
-        if (auto c = editor->Module()->Component()) SelectComponent(*c);
+        if (auto c = editor->Module()->OwnerComponent()) SelectComponent(*c);
         return;
     }
     for (auto& [c, w] : designerWindows_)
         if (w->Sub() == sub) {
-            SelectComponent(*const_cast<IdeComponent*>(c));
+            SelectComponent(*const_cast<host::Component*>(c));
             return;
         }
 }
 
 // ----------------------------------------------------------------- desktop
 
-void MainWindow::WillChange(IdeCodeModule& module) {
+void MainWindow::WillChange(host::HostCodeModule& module) {
     if (puttingBack_) return;
     if (!undo_) {
         undo_ = std::make_unique<CommandUndo>();
-        for (const auto& p : projects_)
-            undo_->Modified.emplace_back(p, p->Modified());
+        undo_->Modified = modified_;
     }
     for (const CommandUndo::Code& c : undo_->Modules)
         if (c.Module.get() == &module) return;
     std::shared_ptr<const void> before;
     try {
-        before = module.Host()->Checkpoint();
+        before = module.Checkpoint();
     } catch (...) {
         // Kept as null: a cancel then says that it could not undo everything.
     }
     undo_->Modules.push_back({module.shared_from_this(), std::move(before)});
 }
 
-void MainWindow::WillAddComponent(IdeProject& project) {
+void MainWindow::WillAddComponent(host::Project& project) {
     if (puttingBack_) return;
-    auto host = std::dynamic_pointer_cast<host::Project>(project.Host());
-    if (!host) return;
     if (!undo_) {
         undo_ = std::make_unique<CommandUndo>();
-        for (const auto& p : projects_)
-            undo_->Modified.emplace_back(p, p->Modified());
+        undo_->Modified = modified_;
     }
     for (const auto& [p, list] : undo_->Lists)
-        if (p == host) return;
-    undo_->Lists.emplace_back(host, host->CheckpointList());
+        if (p.get() == &project) return;
+    undo_->Lists.emplace_back(project.shared_from_this(), project.CheckpointList());
 }
 
 bool MainWindow::PutBackCommand() {
@@ -1220,17 +1169,15 @@ bool MainWindow::PutBackCommand() {
         project->RestoreList(list);
     puttingBack_ = false;
     if (!undo->Lists.empty()) DropGoneComponents();
-    if (whole)
-        for (const auto& [project, modified] : undo->Modified)
-            project->SetModified(modified);
+    if (whole) modified_ = undo->Modified;
     return whole;
 }
 
 void MainWindow::DropGoneComponents() {
-    std::set<const IdeComponent*> present;
+    std::set<const host::Component*> present;
     for (const auto& c : Components())
         present.insert(c.get());
-    const auto gone = [&](const IdeComponent* c) { return !present.count(c); };
+    const auto gone = [&](const host::Component* c) { return !present.count(c); };
     for (auto* windows : {&codeWindows_, &designerWindows_})
         for (auto it = windows->begin(); it != windows->end();) {
             if (!gone(it->first)) {
@@ -1243,13 +1190,15 @@ void MainWindow::DropGoneComponents() {
     if (auto s = vbe_->Selected(); s && gone(s.get())) vbe_->SetSelectedComponent(nullptr);
     if (auto pane = vbe_->ActivePane()) {
         auto m = pane->Module();
-        auto c = m ? m->Component() : nullptr;
+        auto c = m ? m->OwnerComponent() : nullptr;
         if (c && gone(c.get())) vbe_->SetActiveCodePane(nullptr);
     }
     FillExplorer();
 }
 
-void MainWindow::LinesReplaced(IdeCodeModule& module, long start, long oldCount, long newCount) {
+void MainWindow::LinesReplaced(host::HostCodeModule& module, long start, long oldCount,
+                               long newCount) {
+    if (auto owner = module.OwnerComponent()) SetModified(owner->OwnerProject().get(), true);
     if (CodeEditor* e = EditorOf(module)) e->LinesReplaced(start, oldCount, newCount);
     if (!isWindowModified()) UpdateTitle();
     if (puttingBack_) return;
@@ -1257,14 +1206,16 @@ void MainWindow::LinesReplaced(IdeCodeModule& module, long start, long oldCount,
     ScheduleCommandEnd();
 }
 
-void MainWindow::ComponentAdded(IdeComponent&) {
+void MainWindow::ComponentAdded(host::Component& component) {
+    SetModified(component.OwnerProject().get(), true);
     FillExplorer();
     UpdateTitle();
     wrote_ = true;
     ScheduleCommandEnd();
 }
 
-void MainWindow::ComponentRenamed(IdeComponent& component) {
+void MainWindow::ComponentRenamed(host::Component& component) {
+    SetModified(component.OwnerProject().get(), true);
     FillExplorer();
     if (auto it = codeWindows_.find(&component); it != codeWindows_.end() && it->second->Sub())
         it->second->Sub()->setWindowTitle(WindowTitle(component, "Code"));
@@ -1274,15 +1225,13 @@ void MainWindow::ComponentRenamed(IdeComponent& component) {
     UpdateTitle();
 }
 
-void MainWindow::ProjectSaved(IdeProject& project) {
+void MainWindow::ProjectSaved(host::Project& project) {
     // The host saved every changed file of this project before it built.
-    if (auto host = std::dynamic_pointer_cast<host::Project>(project.Host());
-        host && host->Changes().empty())
-        project.SetModified(false);
+    if (project.Changes().empty()) SetModified(&project, false);
     UpdateTitle();
 }
 
-void MainWindow::SelectionSet(IdeCodePane& pane) {
+void MainWindow::SelectionSet(host::HostCodePane& pane) {
     auto module = pane.Module();
     if (CodeEditor* e = module ? EditorOf(*module) : nullptr) {
         long sl = 1, sc = 1, el = 1, ec = 1;

@@ -1,7 +1,7 @@
 // The main window of tnwk-ide: menus, the standard toolbar, the Project
 // Explorer, code and designer windows in the middle, docks for add-ins' tool
-// windows. It owns the open project (a host workspace) and the object model
-// that add-ins see, and it is that model's Desktop.
+// windows. It owns the open project (a host workspace), whose object model
+// add-ins see, and it listens to that model's edits.
 //
 // The open project is never dropped with unsaved changes without asking, and
 // never while an add-in's command is running (inside DoEvents).
@@ -14,6 +14,7 @@
 #include "environment/FindDialog.h"
 #include "environment/IdeVBE.h"
 #include "environment/ToolWindows.h"
+#include "host/ProjectListener.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -44,7 +45,7 @@ namespace tnwk::ide {
 
 class MdiWindow;
 
-class MainWindow : public QMainWindow, public Desktop {
+class MainWindow : public QMainWindow, public host::ProjectListener {
 public:
     explicit MainWindow(com::Registry& registry);
     ~MainWindow() override;
@@ -123,25 +124,26 @@ public:
 
     // Opens (or brings forward) the code window of a component; null for a
     // component without code.
-    CodeEditor* OpenCodeWindow(IdeComponent& component);
-    QMdiSubWindow* OpenDesignerWindow(IdeComponent& component);
+    CodeEditor* OpenCodeWindow(host::Component& component);
+    QMdiSubWindow* OpenDesignerWindow(host::Component& component);
     // The open code window of a module, or null.
-    CodeEditor* EditorOf(const IdeCodeModule& module) const;
+    CodeEditor* EditorOf(const host::HostCodeModule& module) const;
     // Selects a component in the Project Explorer.
-    void SelectComponent(IdeComponent& component);
-    // The wrappers of the open projects' components, in explorer order.
-    std::vector<std::shared_ptr<IdeComponent>> Components() const;
+    void SelectComponent(host::Component& component);
+    // The open projects' components, in explorer order.
+    std::vector<std::shared_ptr<host::Component>> Components() const;
 
-    // Desktop.
-    void WillChange(IdeCodeModule& module) override;
-    void WillAddComponent(IdeProject& project) override;
-    void LinesReplaced(IdeCodeModule& module, long start, long oldCount, long newCount) override;
-    void ComponentAdded(IdeComponent& component) override;
-    void ComponentRenamed(IdeComponent& component) override;
-    void ProjectSaved(IdeProject& project) override;
-    std::shared_ptr<vbide::Window> CodeWindow(IdeComponent& component) override;
-    std::shared_ptr<vbide::Window> DesignerWindow(IdeComponent& component) override;
-    void SelectionSet(IdeCodePane& pane) override;
+    // ProjectListener.
+    void WillChange(host::HostCodeModule& module) override;
+    void WillAddComponent(host::Project& project) override;
+    void LinesReplaced(host::HostCodeModule& module, long start, long oldCount,
+                       long newCount) override;
+    void ComponentAdded(host::Component& component) override;
+    void ComponentRenamed(host::Component& component) override;
+    void ProjectSaved(host::Project& project) override;
+    std::shared_ptr<vbide::Window> CodeWindow(host::Component& component) override;
+    std::shared_ptr<vbide::Window> DesignerWindow(host::Component& component) override;
+    void SelectionSet(host::HostCodePane& pane) override;
 
     // Runs a step of the environment itself: errors are reported through the
     // Run-Time Error dialog (Retry runs the step again).
@@ -169,9 +171,9 @@ private:
     void ExplorerSelectionChanged();
     void ExplorerActivated(QTreeWidgetItem* item);
     void SubWindowActivated(QMdiSubWindow* sub);
-    void CodeWindowClosed(const IdeCodeModule* module);
-    std::shared_ptr<IdeComponent> SelectedComponent() const;
-    QString WindowTitle(IdeComponent& component, const char* kind) const;
+    void CodeWindowClosed(const host::HostCodeModule* module);
+    std::shared_ptr<host::Component> SelectedComponent() const;
+    QString WindowTitle(host::Component& component, const char* kind) const;
     void BuildChangesWindow();
     // An add-in changed the project: once its command has returned, the
     // Changes window and the status bar show what it did.
@@ -223,12 +225,16 @@ private:
 
     std::string codePage_ = "windows-1252";
     std::unique_ptr<host::Workspace> workspace_;
-    std::vector<std::shared_ptr<IdeProject>> projects_;
-    std::map<const IdeComponent*, QTreeWidgetItem*> items_;
-    std::map<const IdeComponent*, std::shared_ptr<MdiWindow>> codeWindows_, designerWindows_;
-    std::map<const IdeCodeModule*, QPointer<CodeEditor>> editors_;
+    std::vector<std::shared_ptr<host::Project>> projects_;
+    // The projects with changes made since they were last saved or read (an
+    // add-in's write, an edit typed into a code window).
+    std::set<const host::Project*> modified_;
+    void SetModified(const host::Project* project, bool on);
+    std::map<const host::Component*, QTreeWidgetItem*> items_;
+    std::map<const host::Component*, std::shared_ptr<MdiWindow>> codeWindows_, designerWindows_;
+    std::map<const host::HostCodeModule*, QPointer<CodeEditor>> editors_;
     // The modules the user typed into since they were last saved or reverted.
-    std::set<const IdeCodeModule*> typed_;
+    std::set<const host::HostCodeModule*> typed_;
 };
 
 } // namespace tnwk::ide

@@ -5,7 +5,7 @@
 
 #include "generator/Engine.h"
 #include "generator/GenerationOptions.h"
-#include "host/Project.h"
+#include "host/Workspace.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/UiServices.h"
 #include "support_form/ScriptedReportPresenter.h"

@@ -4,7 +4,7 @@
 // what loads is written back byte for byte when nothing was edited.
 #include "FuzzSupport.h"
 
-#include "host/Project.h"
+#include "host/Workspace.h"
 #include "host/SourceFile.h"
 #include "shell/runtime/Err.h"
 

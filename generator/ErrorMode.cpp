@@ -35,7 +35,7 @@ long RaiseErrorsLine(const vbide::CodeModule& form) {
     const long last = form.CountOfDeclarationLines();
     long found = 0;
     if (last >= 1)
-        form.ForEachLine(1, last, [&](long i, std::string_view line) {
+        vbide::Engine(form).ForEachLine(1, last, [&](long i, std::string_view line) {
             if (!found && line.substr(0, kRaiseErrorsConstant.size()) == kRaiseErrorsConstant)
                 found = i;
         });

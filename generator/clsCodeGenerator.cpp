@@ -413,7 +413,7 @@ long clsCodeGenerator::WalkInParallel(const std::shared_ptr<vbide::VBComponents>
                 ComponentJob& job = jobs[k];
                 bool walked = false;
                 try {
-                    job.Before = job.Code->Checkpoint();
+                    job.Before = vbide::Engine(*job.Code).Checkpoint();
                     walked = job.Before && walk(job, onCaller);
                 } catch (...) {
                 }
@@ -464,7 +464,8 @@ long clsCodeGenerator::WalkInParallel(const std::shared_ptr<vbide::VBComponents>
     if (resume == jobs.size()) return count + 1;
     for (const std::vector<size_t>& piece : pieces)
         for (auto k = piece.rbegin(); k != piece.rend(); ++k)
-            if (*k >= resume && jobs[*k].Before) jobs[*k].Code->Restore(jobs[*k].Before);
+            if (*k >= resume && jobs[*k].Before)
+                vbide::Engine(*jobs[*k].Code).Restore(jobs[*k].Before);
     // The display has counted their members already.
     for (size_t k = resume; k < jobs.size(); ++k)
         stepsShown_ += jobs[k].Steps;

@@ -252,7 +252,7 @@ void clsErrorHandler::CheckGuardClass() {
     // The form sets the Depth of the class's objects: a class of that name
     // without it is another program's, and the form would not compile.
     if (c->Type() == vbide::vbext_ct_ClassModule && c->CodeModule() &&
-        c->CodeModule()->HasProc("Depth", vbide::vbext_pk_Let))
+        vbide::Engine(*c->CodeModule()).HasProc("Depth", vbide::vbext_pk_Let))
         return;
     supportFormUnusable_ = true;
     RaiseError(5, {},
@@ -271,7 +271,8 @@ bool clsErrorHandler::SupportFormIsCurrent() {
     const std::shared_ptr<vbide::VBComponent> form = ComponentNamed(project, kSupportFormName);
     if (!form || !form->CodeModule()) return false;
     const std::shared_ptr<vbide::CodeModule> code = form->CodeModule();
-    return code->HasProc("EnterCall", vbide::vbext_pk_Proc) && RaiseErrorsLine(*code) != 0;
+    return vbide::Engine(*code).HasProc("EnterCall", vbide::vbext_pk_Proc) &&
+           RaiseErrorsLine(*code) != 0;
 }
 
 void clsErrorHandler::CheckTemplate(const Text& path) {
@@ -364,7 +365,7 @@ void clsErrorHandler::OnProcessComponent(std::shared_ptr<vbide::VBComponent>& Co
     trap([&] {
         const auto module = Component->CodeModule();
         walkedModule_ = module.get();
-        if (module) fileLines_ = module->FileLinesOfCode();
+        if (module) fileLines_ = vbide::Engine(*module).FileLinesOfCode();
     });
 }
 
@@ -423,9 +424,10 @@ void clsErrorHandler::Warn(clsProc& proc, vbide::VBComponent* component, long li
     if (!w.File.empty() && before >= 1 && before < static_cast<long>(fileLines_.size())) {
         w.FileLine = fileLines_[static_cast<std::size_t>(before)];
     } else if (!w.File.empty()) {
-        if (fileLinesVersion_ == 0 || fileLinesVersion_ != proc.Code->TextVersion()) {
-            fileLinesNow_ = proc.Code->FileLinesOfCode();
-            fileLinesVersion_ = proc.Code->TextVersion();
+        if (fileLinesVersion_ == 0 ||
+            fileLinesVersion_ != vbide::Engine(*proc.Code).TextVersion()) {
+            fileLinesNow_ = vbide::Engine(*proc.Code).FileLinesOfCode();
+            fileLinesVersion_ = vbide::Engine(*proc.Code).TextVersion();
         }
         if (line >= 1 && line < static_cast<long>(fileLinesNow_.size()))
             w.FileLine = fileLinesNow_[static_cast<std::size_t>(line)];
@@ -524,8 +526,9 @@ bool clsErrorHandler::UsesGuardVariable(clsProc& proc, vbide::VBComponent* compo
 }
 
 bool clsErrorHandler::HasVariants(clsProc& proc, vbide::VBComponent* component) {
-    const long count = proc.Code->ProcCount(proc.This()->Name(),
-                                            static_cast<vbide::vbext_ProcKind>(proc.ProcKind()));
+    const long count =
+        vbide::Engine(*proc.Code)
+            .ProcCount(proc.This()->Name(), static_cast<vbide::vbext_ProcKind>(proc.ProcKind()));
     if (count <= 1) return false;
     // Complete variants of one procedure in the branches of an #If block:
     // the procedure operations see only the first, and handling one variant
@@ -776,13 +779,14 @@ bool clsErrorHandler::AddLineNo(clsProc& proc, bool add) {
     if (last >= first) {
         trap([&] {
             bool continued = false;
-            proc.Code->ForEachLine(first, last - first + 1, [&](long i, std::string_view text) {
-                if (!continued) {
-                    lines.push_back({i, texts.size(), text.size(), ShapeOf(head, text)});
-                    texts.append(text);
-                }
-                continued = IsContinuedLine(text);
-            });
+            vbide::Engine(*proc.Code)
+                .ForEachLine(first, last - first + 1, [&](long i, std::string_view text) {
+                    if (!continued) {
+                        lines.push_back({i, texts.size(), text.size(), ShapeOf(head, text)});
+                        texts.append(text);
+                    }
+                    continued = IsContinuedLine(text);
+                });
         });
     }
     if (trap.Left()) return false;
@@ -837,7 +841,7 @@ bool clsErrorHandler::PlanNumberRemoval(clsProc& proc, vbide::VBComponent* compo
     const long b = proc.BeginLine(), e = proc.EndProcLine();
     bool continued = false;
     if (e - 1 > b) {
-        proc.Code->ForEachLine(b + 1, e - 1 - b, [&](long i, std::string_view text) {
+        vbide::Engine(*proc.Code).ForEachLine(b + 1, e - 1 - b, [&](long i, std::string_view text) {
             found.clear();
             AddJumpTargets(text, found);
             for (std::string& t : found)

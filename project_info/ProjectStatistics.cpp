@@ -112,7 +112,7 @@ void ProjectStatistics::CountLines(vbide::CodeModule& code, Counts& counts) {
     counts.Lines += count;
     bool continued = false;
     StatisticsLine current = StatisticsLine::Code;
-    code.ForEachLine(1, count, [&](long i, std::string_view line) {
+    vbide::Engine(code).ForEachLine(1, count, [&](long i, std::string_view line) {
         if (!continued) current = ClassifyStatisticsLine(line, i == 1);
         switch (current) {
         case StatisticsLine::Code:

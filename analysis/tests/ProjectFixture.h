@@ -3,7 +3,7 @@
 // report from an error trap is recorded instead of shown.
 #pragma once
 
-#include "host/Project.h"
+#include "host/Workspace.h"
 #include "support_form/tests/SupportFormFixture.h"
 
 #include <fstream>

@@ -137,7 +137,7 @@ TEST_F(CodeWindow, FindGoesOnThroughTheModuleOrTheProject) {
     ASSERT_TRUE(Ide().FindNext());
     ide::CodeEditor* other = Ide().ActiveEditor();
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->Module()->Component()->Name(), "Module1");
+    EXPECT_EQ(other->Module()->OwnerComponent()->Name(), "Module1");
     EXPECT_EQ(Line(*other), 2);
 
     find->WhatEdit()->setText("NoSuchWord");

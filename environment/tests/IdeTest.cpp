@@ -65,7 +65,7 @@ bool IdeTest::RevertAll() {
     return Ide().RevertAll();
 }
 
-std::shared_ptr<ide::IdeComponent> IdeTest::Component(const std::string& name) {
+std::shared_ptr<host::Component> IdeTest::Component(const std::string& name) {
     for (const auto& c : Ide().Components())
         if (c->Name() == name) return c;
     ADD_FAILURE() << "no component " << name;

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "environment/EnvironmentUi.h"
-#include "environment/ObjectModel.h"
+#include "host/Component.h"
 #include "shell/runtime/App.h"
 #include "shell/runtime/ComRegistry.h"
 #include "shell/runtime/Err.h"
@@ -66,7 +66,7 @@ protected:
     // File > Save Project, and the Changes window's Revert All once confirmed.
     bool SaveProject();
     bool RevertAll();
-    std::shared_ptr<ide::IdeComponent> Component(const std::string& name);
+    std::shared_ptr<host::Component> Component(const std::string& name);
     // All lines of a module joined by \n, as the host holds them.
     static std::string HostText(vbide::CodeModule& m) {
         std::string all = m.CountOfLines() ? m.Lines(1, m.CountOfLines()) : std::string();

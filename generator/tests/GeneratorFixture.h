@@ -5,7 +5,7 @@
 #include "generator/Engine.h"
 #include "generator/ProgressDisplay.h"
 #include "generator/clsErrorHandler.h"
-#include "host/Project.h"
+#include "host/Workspace.h"
 #include "platform/Paths.h"
 #include "shell/runtime/UiServices.h"
 #include "shell/runtime/tests/TempDir.h"

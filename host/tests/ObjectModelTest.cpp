@@ -1,4 +1,4 @@
-#include "host/Project.h"
+#include "host/Workspace.h"
 #include "host/tests/TestUtil.h"
 #include "shell/runtime/Err.h"
 
@@ -352,7 +352,7 @@ TEST(ObjectModel, ComponentsPanesAndDesigners) {
     EXPECT_EQ(ErrorOf([&] { code->ProcBodyLine("Main", vbide::vbext_pk_Get); }), 35);
     EXPECT_EQ(ErrorOf([&] { code->ProcStartLine("Main", static_cast<vbide::vbext_ProcKind>(7)); }),
               5);
-    EXPECT_EQ(code->ProcDeclarationEndLine("Main", vbide::vbext_pk_Proc), 3);
+    EXPECT_EQ(vbide::Engine(*code).ProcDeclarationEndLine("Main", vbide::vbext_pk_Proc), 3);
     auto members = fx.Item(2)->CodeModule()->Members();
     ASSERT_EQ(members->Count(), 2);
     EXPECT_EQ(members->Item(1)->Name(), "Changed");
@@ -395,9 +395,8 @@ TEST(ObjectModel, HasProcAnswersWhereProcBodyLineDoesNotRaise) {
         } catch (const VBError&) {
             answers = false;
         }
-        EXPECT_EQ(c.code->HasProc(c.name, kind), answers) << c.name << " kind " << c.kind;
-        // The object model's own default gives the same answers.
-        EXPECT_EQ(c.code->vbide::CodeModule::HasProc(c.name, kind), answers) << c.name;
+        EXPECT_EQ(vbide::Engine(*c.code).HasProc(c.name, kind), answers)
+            << c.name << " kind " << c.kind;
     }
 }
 
@@ -430,6 +429,99 @@ TEST(RoundTrip, DoubleByteTextSurvivesEdits) {
     EXPECT_EQ(dir.Read("m.bas"),
               Crlf({"Attribute VB_Name = \"m\"", "Sub A()", "    On Error GoTo 0",
                     "    s = \"" + sjis + "\" ' " + sjis, "End Sub"}));
+}
+
+} // namespace
+} // namespace tnwk::host
+
+namespace tnwk::host {
+namespace {
+
+// Writes down what it hears, one line each.
+struct Recorder : ProjectListener {
+    std::vector<std::string> Heard;
+    void WillChange(HostCodeModule&) override { Heard.push_back("will change"); }
+    void WillAddComponent(Project&) override { Heard.push_back("will add"); }
+    void LinesReplaced(HostCodeModule&, long start, long oldCount, long newCount) override {
+        Heard.push_back("lines " + std::to_string(start) + " " + std::to_string(oldCount) + "->" +
+                        std::to_string(newCount));
+    }
+    void ComponentAdded(Component& c) override { Heard.push_back("added " + c.Name()); }
+    void ComponentRenamed(Component& c) override { Heard.push_back("renamed " + c.Name()); }
+    void ProjectSaved(Project&) override { Heard.push_back("saved"); }
+    std::shared_ptr<vbide::Window> CodeWindow(Component&) override { return code; }
+    std::shared_ptr<vbide::Window> DesignerWindow(Component&) override { return designer; }
+    void SelectionSet(HostCodePane&) override { Heard.push_back("selection"); }
+    std::shared_ptr<vbide::Window> code = std::make_shared<HostWindow>("listener's code");
+    std::shared_ptr<vbide::Window> designer = std::make_shared<HostWindow>("listener's form");
+};
+
+TEST(Listener, HearsEveryWriteThroughTheObjectModelAndNoneOfItsOwn) {
+    using Module = std::shared_ptr<HostCodeModule>;
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&, const Module&, const std::shared_ptr<const void>&)> act;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {"insert",
+         [](Fixture&, const Module& m, auto&) { m->InsertLines(2, "a\r\nb"); },
+         {"will change", "lines 2 0->2"}},
+        {"delete",
+         [](Fixture&, const Module& m, auto&) { m->DeleteLines(2, 2); },
+         {"will change", "lines 2 2->0"}},
+        {"replace",
+         [](Fixture&, const Module& m, auto&) { m->ReplaceLine(1, "' x"); },
+         {"will change", "lines 1 1->1"}},
+        {"restore",
+         [](Fixture&, const Module& m, const std::shared_ptr<const void>& point) {
+             m->EditorReplaceLines(1, 1, {"' typed", "' more"});
+             m->Restore(point);
+         },
+         {"will change", "lines 1 6->5"}},
+        {"rename",
+         [](Fixture& fx, const Module&, auto&) { fx.Item(1)->SetName("modOther"); },
+         {"renamed modOther"}},
+        {"same name",
+         [](Fixture& fx, const Module&, auto&) { fx.Item(1)->SetName("modMain"); },
+         {}},
+        {"add",
+         [](Fixture& fx, const Module&, auto&) {
+             fx.P()->VBComponents()->AddFile((fx.dir.Path() / "tpl/frmErrMn.frm").string());
+         },
+         {"will add", "added frmErrMn"}},
+        {"selection",
+         [](Fixture&, const Module& m, auto&) { m->CodePane()->SetSelection(2, 1, 2, 1); },
+         {"selection"}},
+        {"the listener's own cursor",
+         [](Fixture&, const Module& m, auto&) { m->Pane()->EditorSelection(2, 1, 2, 1); },
+         {}},
+        {"a failed build saves first",
+         [](Fixture& fx, const Module&, auto&) {
+             fx.P()->SetBuildCommand("exit 3");
+             EXPECT_EQ(ErrorOf([&] { fx.P()->MakeCompiledFile(); }), 5);
+         },
+         {"saved"}},
+    };
+    for (const Case& c : cases) {
+        Fixture fx;
+        const auto m = std::static_pointer_cast<HostCodeModule>(fx.Item(1)->CodeModule());
+        const auto point = m->Checkpoint();
+        Recorder heard;
+        fx.P()->SetListener(&heard);
+        c.act(fx, m, point);
+        EXPECT_EQ(heard.Heard, c.heard) << c.what;
+    }
+}
+
+TEST(Listener, ShowsItsOwnWindows) {
+    Fixture fx;
+    Recorder listener;
+    EXPECT_NE(fx.Item(3)->DesignerWindow(), listener.designer);
+    fx.P()->SetListener(&listener);
+    EXPECT_EQ(fx.Item(3)->DesignerWindow(), listener.designer);
+    EXPECT_EQ(fx.Item(1)->CodeModule()->CodePane()->Window(), listener.code);
+    EXPECT_EQ(ErrorOf([&] { fx.Item(1)->DesignerWindow(); }), 5);
 }
 
 } // namespace

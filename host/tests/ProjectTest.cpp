@@ -1,4 +1,4 @@
-#include "host/Project.h"
+#include "host/Workspace.h"
 #include "host/tests/TestUtil.h"
 #include "shell/runtime/Err.h"
 

@@ -1,6 +1,6 @@
 // A workspace's save is one batch over every project: all of its files or
 // none, and never over what another program wrote meanwhile.
-#include "host/Project.h"
+#include "host/Workspace.h"
 #include "host/tests/TestUtil.h"
 #include "platform/Faults.h"
 #include "platform/Files.h"

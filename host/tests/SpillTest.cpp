@@ -2,7 +2,7 @@
 // see: each scenario runs twice on the same files, once with its spill steps
 // and once without, and what every step answered and what ended up on disk
 // must be the same.
-#include "host/Project.h"
+#include "host/Workspace.h"
 #include "host/tests/TestUtil.h"
 
 #include <gtest/gtest.h>

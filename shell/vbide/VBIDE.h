@@ -96,24 +96,6 @@ public:
     virtual long CountOfLines() const = 0;
     virtual long CountOfDeclarationLines() const = 0;
 
-    // Extension of this object model: a number that changes with every edit
-    // of the module's text and that no other text has had, so that an answer
-    // worked out from the text can be kept while it stays; 0 when the host
-    // cannot tell, and then nothing may be kept.
-    virtual unsigned long long TextVersion() const { return 0; }
-
-    // Extension of this object model: the lines Lines(start, count) joins,
-    // one call each with the line's number and text, which is valid only
-    // during the call (and must not be edited from it). Hosts that keep the
-    // lines override it to spare the copies; the default copies each line.
-    virtual void ForEachLine(long startLine, long count,
-                             const std::function<void(long, std::string_view)>& visit) const {
-        (void)Lines(startLine, count < 0 ? count : 0); // raises where Lines would
-        const long total = CountOfLines();
-        for (long i = startLine; i < startLine + count && i <= total; ++i)
-            visit(i, Lines(i, 1));
-    }
-
     // Inserts the CR LF-joined lines of text before line (CountOfLines+1 appends).
     virtual void InsertLines(long line, const Text& text) = 0;
     virtual void DeleteLines(long startLine, long count = 1) = 0;
@@ -125,71 +107,6 @@ public:
     // The procedure that holds the line ("" in the declarations); kind is output.
     virtual Text ProcOfLine(long line, vbext_ProcKind& kind) const = 0;
 
-    // Extension of this object model: whether ProcBodyLine(procName, kind)
-    // would answer rather than raise. Hosts that can tell cheaply override it;
-    // the default asks ProcBodyLine.
-    virtual bool HasProc(const Text& procName, vbext_ProcKind kind) const {
-        try {
-            ProcBodyLine(procName, kind);
-            return true;
-        } catch (...) {
-            return false;
-        }
-    }
-
-    // Extension of this object model: the last line of a procedure's
-    // declaration. Normally the header's last physical line; when one
-    // procedure has alternative headers under #If/#Else (each followed by the
-    // same body), it is the line of the #End If after the last of them, and
-    // ProcBodyLine is the first header. Raises 35 like ProcBodyLine. The
-    // default follows " _" continuations from ProcBodyLine.
-    virtual long ProcDeclarationEndLine(const Text& procName, vbext_ProcKind kind) const {
-        long line = ProcBodyLine(procName, kind);
-        const long last = CountOfLines();
-        while (line < last) {
-            Text text = Lines(line, 1);
-            while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-                text.pop_back();
-            if (text.size() < 2 || text.back() != '_' ||
-                (text[text.size() - 2] != ' ' && text[text.size() - 2] != '\t'))
-                break;
-            ++line;
-        }
-        return line;
-    }
-
-    // Extension of this object model: how many procedures of this name and
-    // kind the module holds. More than one only where complete variants of a
-    // procedure stand in the branches of an #If block; the other procedure
-    // operations then answer for the first. The default answers 0 or 1.
-    virtual long ProcCount(const Text& procName, vbext_ProcKind kind) const {
-        return HasProc(procName, kind) ? 1 : 0;
-    }
-
-    // Extension of this object model: for each code line (index 1 to
-    // CountOfLines; index 0 unused) the line it would have in the component's
-    // file if it were saved now, as an editor numbers the file's lines. The
-    // default knows no file: each code line is its own file line.
-    virtual std::vector<long> FileLinesOfCode() const {
-        std::vector<long> at(static_cast<std::size_t>(CountOfLines()) + 1, 0);
-        for (std::size_t i = 1; i < at.size(); ++i)
-            at[i] = static_cast<long>(i);
-        return at;
-    }
-
-    // Extension of this object model: the module's code as it is now, which
-    // Restore puts back, so that edits made since can be undone at once (a
-    // walk of the code on another thread whose errors are to be reported in
-    // order, by walking it again). Null when the host cannot do that; the
-    // default.
-    virtual std::shared_ptr<const void> Checkpoint() { return nullptr; }
-    // Puts back the code as Checkpoint of this module took it. Raises 5 for
-    // a null point.
-    virtual void Restore(const std::shared_ptr<const void>& point) {
-        (void)point;
-        tnwk::RaiseError(5);
-    }
-
     // Substring search over visible lines; on a hit the four positions are
     // overwritten with it (start column 1-based, end column one past the match).
     virtual bool Find(const Text& target, long& startLine, long& startColumn, long& endLine,
@@ -200,6 +117,65 @@ public:
     virtual std::shared_ptr<VBComponent> Parent() const = 0;
     virtual std::shared_ptr<vbide::Members> Members() const = 0;
 };
+
+// What the engine asks of a code module beyond the environment's object
+// model: a host implements it beside CodeModule, every member of it, and the
+// engine asks for it (Engine) where it needs it.
+class EngineCodeModule : public CodeModule {
+public:
+    // A number that changes with every edit of the module's text and that no
+    // other text has had, so that an answer worked out from the text can be
+    // kept while it stays; 0 when the host cannot tell, and then nothing may
+    // be kept.
+    virtual unsigned long long TextVersion() const = 0;
+
+    // The lines Lines(start, count) joins, one call each with the line's
+    // number and text, which is valid only during the call (and must not be
+    // edited from it).
+    virtual void ForEachLine(long startLine, long count,
+                             const std::function<void(long, std::string_view)>& visit) const = 0;
+
+    // Whether ProcBodyLine(procName, kind) would answer rather than raise.
+    virtual bool HasProc(const Text& procName, vbext_ProcKind kind) const = 0;
+
+    // The last line of a procedure's declaration. Normally the header's last
+    // physical line; when one procedure has alternative headers under
+    // #If/#Else (each followed by the same body), it is the line of the
+    // #End If after the last of them, and ProcBodyLine is the first header.
+    // Raises 35 like ProcBodyLine.
+    virtual long ProcDeclarationEndLine(const Text& procName, vbext_ProcKind kind) const = 0;
+
+    // How many procedures of this name and kind the module holds. More than
+    // one only where complete variants of a procedure stand in the branches
+    // of an #If block; the other procedure operations then answer for the
+    // first.
+    virtual long ProcCount(const Text& procName, vbext_ProcKind kind) const = 0;
+
+    // For each code line (index 1 to CountOfLines; index 0 unused) the line
+    // it would have in the component's file if it were saved now, as an
+    // editor numbers the file's lines.
+    virtual std::vector<long> FileLinesOfCode() const = 0;
+
+    // The module's code as it is now, which Restore puts back, so that edits
+    // made since can be undone at once (a walk of the code on another thread
+    // whose errors are to be reported in order, by walking it again). Null
+    // when the code cannot be kept.
+    virtual std::shared_ptr<const void> Checkpoint() = 0;
+    // Puts back the code as Checkpoint of this module took it. Raises 5 for
+    // a null point or one of another module.
+    virtual void Restore(const std::shared_ptr<const void>& point) = 0;
+};
+
+// The engine's view of a code module; raises 438 (the object does not
+// support the property or method) when its host does not implement it.
+inline EngineCodeModule& Engine(CodeModule& module) {
+    auto* engine = dynamic_cast<EngineCodeModule*>(&module);
+    if (!engine) tnwk::RaiseError(438);
+    return *engine;
+}
+inline const EngineCodeModule& Engine(const CodeModule& module) {
+    return Engine(const_cast<CodeModule&>(module));
+}
 
 class CodePane {
 public:

@@ -1,0 +1,53 @@
+// Spilling: a component's code moved out of memory into the run's scratch
+// file, and read back from there when it is used again.
+#include "host/Workspace.h"
+
+#include "host/AtomicFile.h"
+#include "host/ProjectFormat.h"
+#include "shell/runtime/Err.h"
+
+#include "platform/Files.h"
+
+namespace tnwk::host {
+
+std::string HostCodeModule::Spilled::OnDisk() const {
+    if (!Changed) return Bytes();
+    std::optional<std::string> bytes = ReadFileBytes(File);
+    if (!bytes || bytes->size() != OnDiskSize ||
+        std::hash<std::string_view>()(*bytes) != OnDiskHash)
+        RaiseError(75, {},
+                   "Path/File access error: \"" + Display(File) +
+                       "\" changed on disk while the project was open; it is no longer what "
+                       "the changes were made to");
+    return std::move(*bytes);
+}
+
+void Workspace::Spill(const Component& c) {
+    const std::shared_ptr<HostCodeModule>& module = c.module_;
+    if (!module || module->spilled_) return;
+    // The component that loaded the file: the one whose bytes a save compares.
+    const std::shared_ptr<Component> loader =
+        c.sharedWith_ ? c.sharedWith_ : module->parent_.lock();
+    if (!loader) return;
+    Component& owner = *loader;
+    if (owner.isNew_) return; // its save compares with whatever its file holds then
+    const std::string after = module->source_.Serialize();
+    const std::string& onDisk = *owner.original_;
+    HostCodeModule::Spilled s;
+    s.Store = scratch_;
+    s.After = scratch_->Put(after);
+    s.Changed = after != onDisk;
+    s.File = owner.file_;
+    s.OnDiskSize = onDisk.size();
+    s.OnDiskHash = std::hash<std::string_view>()(onDisk);
+    s.Lead = module->source_.Code().LeadBytes();
+    module->source_ = SourceFile();
+    module->spilled_ = std::move(s);
+    // Every component that held the file's bytes lets go of them; the owner
+    // gets them back with the code.
+    for (const auto& p : projects_)
+        for (const auto& other : p->components_)
+            if (other.get() == &owner || other->sharedWith_.get() == &owner)
+                other->original_ = std::make_shared<const std::string>();
+}
+} // namespace tnwk::host
