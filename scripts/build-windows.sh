@@ -19,8 +19,7 @@ packages=(cmake make g++-mingw-w64-x86-64 libgtest-dev libcli11-dev nlohmann-jso
 scripts/install-missing.sh --no-recommends "${packages[@]}"
 
 build=build-windows
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --preset windows >/dev/null
 exec 9>/tmp/tnwk-build.lock
 flock 9
 if ((test)); then cmake --build "$build" -j2; else cmake --build "$build" -j2 --target tnwk; fi

@@ -11,7 +11,7 @@ seconds=${1:-60}
 build=build-fuzz
 scripts/setup.sh --fuzz
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTNWK_FUZZ=ON >/dev/null
+cmake --preset fuzz >/dev/null
 targets=(fuzz_tokenizer fuzz_project_reader fuzz_insert_remove)
 (
     exec 9>/tmp/tnwk-build.lock
