@@ -19,7 +19,9 @@ packages=(cmake make g++-mingw-w64-x86-64 libgtest-dev libcli11-dev nlohmann-jso
 scripts/install-missing.sh --no-recommends "${packages[@]}"
 
 build=build-windows
-cmake --preset windows >/dev/null
+# TNWK_WERROR=ON in the environment (CI sets it) makes warnings errors.
+werror=(); [ -n "${TNWK_WERROR:-}" ] && werror=(-DTNWK_WERROR="$TNWK_WERROR")
+cmake --preset windows "${werror[@]}" >/dev/null
 exec 9>/tmp/tnwk-build.lock
 flock 9
 if ((test)); then cmake --build "$build" -j2; else cmake --build "$build" -j2 --target tnwk; fi

@@ -24,7 +24,9 @@ if [ "${1:-}" = "--sanitize" ]; then
 elif [ "${1:-}" = "--release" ]; then
     preset=release; build=build-release
 fi
-cmake --preset "$preset" >/dev/null
+# TNWK_WERROR=ON in the environment (CI sets it) makes warnings errors.
+werror=(); [ -n "${TNWK_WERROR:-}" ] && werror=(-DTNWK_WERROR="$TNWK_WERROR")
+cmake --preset "$preset" "${werror[@]}" >/dev/null
 # One build at a time on this machine: parallel builds share the two cores.
 exec 9>/tmp/tnwk-build.lock
 flock 9
