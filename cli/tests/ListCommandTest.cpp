@@ -1,6 +1,6 @@
 // tnwk list, run as the user runs it, on small projects written to a temporary folder.
 #include "cli/tests/RunProgram.h"
-#include "shell/runtime/tests/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -4,7 +4,7 @@
 //
 // The rules are read from the text with a small reader of its own, so that a
 // fault of the analysis the inserter uses cannot hide itself here.
-#include "GeneratorFixture.h"
+#include "testing/GeneratorFixture.h"
 
 #include "analysis/ErrorStatements.h"
 

@@ -1,5 +1,5 @@
 #include "support_form/ErrorTrap.h"
-#include "support_form/tests/SupportFormFixture.h"
+#include "testing/SupportFormFixture.h"
 
 #include <stdexcept>
 #include <thread>
