@@ -6,7 +6,8 @@
 # (forms/detail/ is part of forms/). A folder may include its own files and
 # those of the folders it names, and of what those may include in turn. A
 # folder's tests/ may include what the folder may, the folder itself, the
-# test-support layers and the host (tests run on real project files).
+# test-support layers and the host (tests run on real project files); no
+# other folder includes the files of its tests/.
 #
 #   cmake -DSOURCE_DIR=<tree> -P cmake/IncludeCheck.cmake
 # checks a tree and exits non-zero naming every include against the table;
@@ -39,14 +40,16 @@ set(TNWK_LAYERS
     "shell/addin: about generator/dialog project_info/window"
     "cli: shell/addin host"
     "environment: shell/addin host support_form/dialog"
+    "environment/testing: environment testing"
     "tools: about generator/dialog support_form/dialog"
     "vb6: shell/addin host"
+    "testing: generator host shell/addin"
     "bench: host"
     "fuzz: shell/addin host"
 )
 
 # What every tests/ folder may include beside its own folder's closure.
-set(TNWK_TEST_SUPPORT shell/runtime/tests support_form/tests forms/testing environment/tests host)
+set(TNWK_TEST_SUPPORT testing forms/testing environment/testing host)
 
 # Includes that run against the table on purpose, each with its reason, as
 # "file -> included file". Keep this list as short as it can be.
@@ -143,6 +146,13 @@ function(tnwk_check_includes source_dir out)
                     continue()
                 endif()
                 _tnwk_layer_of(${included} "${folders}" target)
+                # A folder's tests/ are its own: what tests share lives in the
+                # test-support layers.
+                string(FIND "${included}" "${target}/tests/" into_tests)
+                if(NOT target STREQUAL "" AND into_tests EQUAL 0 AND NOT (in_tests AND target STREQUAL layer))
+                    list(APPEND problems "${file}: includes \"${included}\", but only ${target}/tests/ may include its tests' files (shared ones go to testing/)")
+                    continue()
+                endif()
                 if(target STREQUAL "" OR target IN_LIST allowed)
                     continue()
                 endif()

@@ -483,6 +483,19 @@ void ModuleText::Edit(long line, long deleteCount, const std::vector<std::string
         Located last = At(CountOfLines());
         last.region->Lines[last.index].Ending = Eol::None;
     }
+#ifdef TNWK_CHECK_INVARIANTS
+    // Debug builds and the fuzz targets hold edits to a parse from scratch, so
+    // that a slip in the incremental update shows where it happens: every
+    // edit of a module up to kCheckedLines lines, and of a longer one every
+    // so many edits that the checks parse about kCheckedLines lines per edit
+    // (numbering a procedure of 100,000 lines stays linear, and the tests of
+    // the sanitizer build stay within their time).
+    constexpr unsigned long kCheckedLines = 64;
+    if (++editsUnchecked_ * kCheckedLines >= static_cast<unsigned long>(CountOfLines())) {
+        editsUnchecked_ = 0;
+        CheckInvariants();
+    }
+#endif
 }
 
 bool ModuleText::EditInRegion(Region& r, size_t idx, size_t del,

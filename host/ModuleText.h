@@ -165,7 +165,9 @@ public:
     // body (the common case, and the cheap one) leaves it.
     unsigned long long StructureVersion() const { return structureVersion_; }
 
-    // Verifies R1..R5 (for tests); raises std::logic_error on a violation.
+    // Verifies R1..R5; raises std::logic_error on a violation. Built with
+    // TNWK_CHECK_INVARIANTS (Debug builds, the fuzz targets), edits end with
+    // it (see Edit).
     void CheckInvariants() const;
 
     struct Region;
@@ -217,6 +219,8 @@ private:
     LeadByteTable lead_{};
     unsigned long long editVersion_ = NewVersion();
     unsigned long long structureVersion_ = 0;
+    // Edits since CheckInvariants last ran after one (TNWK_CHECK_INVARIANTS).
+    unsigned long editsUnchecked_ = 0;
     unsigned long long declVersion_ = 0;
     // FindProc's last question and answer, valid for the version it names.
     struct FoundProc {

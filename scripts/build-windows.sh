@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds the command-line program for 64-bit Windows with Debian's
-# MinGW-w64 toolchain into build-windows/ and packages it as
+# MinGW-w64 toolchain into build-windows/ and packages it with CPack as
 # dist/tnwk-VERSION-windows-x64.zip (tnwk.exe, Template/frmErrMn.frm and clsErrMnCall.cls, tnwk.HLP,
 # README-Windows.txt). tnwk.exe is linked statically: it needs no DLL beside it.
 #   scripts/build-windows.sh          build and package
@@ -14,39 +14,40 @@ cd "$(dirname "$0")/.."
 test=0
 [ "${1:-}" = "--test" ] && test=1
 
-packages=(cmake make g++-mingw-w64-x86-64 g++-mingw-w64-i686 libgtest-dev libcli11-dev nlohmann-json3-dev zip ccache)
+packages=(cmake make g++-mingw-w64-x86-64 g++-mingw-w64-i686 libgtest-dev libcli11-dev nlohmann-json3-dev ccache)
 ((test)) && packages+=(wine64)
 scripts/install-missing.sh --no-recommends "${packages[@]}"
 
 build=build-windows
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+# TNWK_WERROR=ON in the environment (CI sets it) makes warnings errors.
+werror=(); [ -n "${TNWK_WERROR:-}" ] && werror=(-DTNWK_WERROR="$TNWK_WERROR")
+cmake --preset windows "${werror[@]}" >/dev/null
 exec 9>/tmp/tnwk-build.lock
 flock 9
 if ((test)); then cmake --build "$build" -j2; else cmake --build "$build" -j2 --target tnwk tnwk-addin; fi
 # The add-in DLL that VB6 loads is 32-bit: the same sources once more.
 cmake -S . -B build-windows32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+    -DCMAKE_BUILD_TYPE=Release "${werror[@]}" >/dev/null
 cmake --build build-windows32 -j2 --target tnwk-addin
+
+# The package is CPack's (CMakeLists.txt); the zip is copied into dist/.
+version=$(sed -n 's/^project(Tarnwick VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+name=tnwk-$version-windows-x64
+rm -rf "$build/package/_CPack_Packages" "$build/package/$name.zip"
+(cd "$build" && cpack -G ZIP >/dev/null)
 flock -u 9
+mkdir -p dist
+cp "$build/package/$name.zip" "dist/$name.zip"
+echo "build-windows: dist/$name.zip" >&2
 scripts/check-addin-dll.sh build-windows32/vb6/tnwk-addin.dll pei-i386
 scripts/check-addin-dll.sh "$build/vb6/tnwk-addin.dll" pei-x86-64
 
-version=$(sed -n 's/^project(Tarnwick VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-name=tnwk-$version-windows-x64
-stage=$build/package/$name
-rm -rf "$build/package"
-mkdir -p "$stage/Template" dist
-cp "$build/cli/tnwk.exe" "$stage/"
-cp Template/frmErrMn.frm Template/clsErrMnCall.cls "$stage/Template/"
-cp tnwk.HLP "$stage/"
-# Windows' own line ends for the one file people open in Notepad.
-sed 's/$/\r/' cli/README-Windows.txt >"$stage/README-Windows.txt"
-rm -f "dist/$name.zip"
-(cd "$build/package" && zip -qr -X "../../dist/$name.zip" "$name")
-echo "build-windows: dist/$name.zip" >&2
-
 ((test)) || exit 0
+
+# The comparison runs tnwk.exe as shipped, from the unpacked zip.
+stage=$build/package/$name
+rm -rf "$stage"
+(cd "$build/package" && cmake -E tar xf "$name.zip")
 
 # Wine: a prefix of our own, no debug chatter, one server kept for all runs.
 export WINEPREFIX=${WINEPREFIX:-$PWD/$build/wineprefix} WINEDEBUG=-all

@@ -11,7 +11,9 @@ seconds=${1:-60}
 build=build-fuzz
 scripts/setup.sh --fuzz
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTNWK_FUZZ=ON >/dev/null
+# TNWK_WERROR=ON in the environment (CI sets it) makes warnings errors.
+werror=(); [ -n "${TNWK_WERROR:-}" ] && werror=(-DTNWK_WERROR="$TNWK_WERROR")
+cmake --preset fuzz "${werror[@]}" >/dev/null
 targets=(fuzz_tokenizer fuzz_project_reader fuzz_insert_remove)
 (
     exec 9>/tmp/tnwk-build.lock

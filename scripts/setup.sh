@@ -17,13 +17,16 @@ scripts/install-missing.sh "${packages[@]}"
 
 [ "${1:-}" = "--fuzz" ] && exit 0
 
-build=build; type=RelWithDebInfo; extra=()
+# The configurations are the presets of CMakePresets.json.
+preset=normal; build=build
 if [ "${1:-}" = "--sanitize" ]; then
-    build=build-asan; type=Debug; extra=(-DTNWK_SANITIZE=ON -DTNWK_BENCH=OFF)
+    preset=asan; build=build-asan
 elif [ "${1:-}" = "--release" ]; then
-    build=build-release; type=Release
+    preset=release; build=build-release
 fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=$type "${extra[@]}" >/dev/null
+# TNWK_WERROR=ON in the environment (CI sets it) makes warnings errors.
+werror=(); [ -n "${TNWK_WERROR:-}" ] && werror=(-DTNWK_WERROR="$TNWK_WERROR")
+cmake --preset "$preset" "${werror[@]}" >/dev/null
 # One build at a time on this machine: parallel builds share the two cores.
 exec 9>/tmp/tnwk-build.lock
 flock 9

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "host/Workspace.h"
-#include "support_form/tests/SupportFormFixture.h"
+#include "testing/SupportFormFixture.h"
 
 #include <fstream>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "cli/tests/RunProgram.h"
 #include "shell/runtime/App.h"
-#include "shell/runtime/tests/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 

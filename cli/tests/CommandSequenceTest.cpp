@@ -5,7 +5,7 @@
 #include "generator/Engine.h"
 
 #include "shell/runtime/UiServices.h"
-#include "shell/runtime/tests/TempDir.h"
+#include "testing/TempDir.h"
 #include "support_form/ScriptedReportPresenter.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // own interrupt delivery.
 #include "cli/GenerationCommands.h"
 
-#include "GeneratorFixture.h"
 #include "cli/tests/TwoProcedureModule.h"
+#include "testing/GeneratorFixture.h"
 
 #include "shell/runtime/UiServices.h"
 

@@ -1,12 +1,14 @@
 // tnwk list, run as the user runs it, on small projects written to a temporary folder.
 #include "cli/tests/RunProgram.h"
-#include "shell/runtime/tests/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace tnwk {
 namespace {
@@ -73,22 +75,30 @@ TEST_F(ListCommandTest, Json) {
     EXPECT_EQ(rows[0]["member"], "GetTickCount");
     EXPECT_EQ(rows[0]["file"], "Module1.bas");
     EXPECT_EQ(rows[0]["prototypeLine"], 3);
-    EXPECT_EQ(rows[0]["endProcLine"], 4);
+    EXPECT_EQ(rows[0]["endLine"], 4);
     const nlohmann::json& main = rows[1];
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : main.items())
+        keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "arguments", "beginLine", "component", "endLine", "file", "hasBody",
+                        "hasOnError", "hasResumeNextOrGoTo0", "hasTarnwickHandler", "member",
+                        "multiLine", "procedure", "prototypeLine", "variables"}));
     EXPECT_EQ(main["component"], "Module1");
     EXPECT_EQ(main["member"], "Main");
-    EXPECT_EQ(main["formatedName"], "Sub Main");
+    EXPECT_EQ(main["procedure"], "Sub Main");
     EXPECT_EQ(main["prototypeLine"], 5);
     EXPECT_EQ(main["beginLine"], 5);
-    EXPECT_EQ(main["endProcLine"], 8);
-    EXPECT_EQ(main["isBodedProc"], true);
-    EXPECT_EQ(main["isExpandedProc"], true);
-    EXPECT_EQ(main["hasGotoHell"], false);
-    EXPECT_EQ(main["hasErrorHandler"], true);
-    EXPECT_EQ(main["hasHiddenErrorHandler"], true);
+    EXPECT_EQ(main["endLine"], 8);
+    EXPECT_EQ(main["hasBody"], true);
+    EXPECT_EQ(main["multiLine"], true);
+    EXPECT_EQ(main["hasTarnwickHandler"], false);
+    EXPECT_EQ(main["hasOnError"], true);
+    EXPECT_EQ(main["hasResumeNextOrGoTo0"], true);
     EXPECT_EQ(main["arguments"], nlohmann::json::array({"n"}));
     EXPECT_EQ(main["variables"], nlohmann::json::array({"total"}));
-    EXPECT_EQ(rows[2]["isExpandedProc"], false);
+    EXPECT_EQ(rows[2]["multiLine"], false);
 }
 
 TEST_F(ListCommandTest, NamesInTheProjectsCodePageComeOutAsUtf8) {

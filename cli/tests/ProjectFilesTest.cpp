@@ -3,7 +3,7 @@
 // what it refuses to read or to overwrite, and that an installed copy finds
 // its own files.
 #include "cli/tests/TwoProcedureModule.h"
-#include "shell/runtime/tests/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 

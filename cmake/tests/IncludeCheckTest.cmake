@@ -19,7 +19,7 @@ function(run_check out_rc out_err)
 endfunction()
 
 put(host/Good.cpp "#include \"host/Good.h\"\n#include \"shell/runtime/Err.h\"\n#include \"platform/Files.h\"\n#include <vector>")
-put(host/tests/GoodTest.cpp "#include \"shell/runtime/tests/TempDir.h\"\n#include \"host/Good.h\"")
+put(host/tests/GoodTest.cpp "#include \"testing/TempDir.h\"\n#include \"host/Good.h\"")
 put(forms/detail/Inner.h "#include \"forms/Form.h\"")
 put(environment/Window.cpp "#include \"forms/Form.h\"\n#include \"shell/addin/Connect.h\"\n#include \"host/Project.h\"")
 run_check(rc err)
@@ -33,6 +33,7 @@ set(planted
     "generator/Planted.cpp|forms/Form.h"              # windows below the windowed layers
     "shell/runtime/Planted.h|support_form/frmErrMn.h" # the run time reaching the support form
     "analysis/tests/PlantedTest.cpp|cli/tests/Fixture.h" # a test into another folder's tests
+    "util/tests/PlantedTest.cpp|support_form/tests/SupportFormFixture.h" # ... not into testing/
 )
 foreach(p IN LISTS planted)
     string(REPLACE "|" ";" p "${p}")

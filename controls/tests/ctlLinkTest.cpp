@@ -3,7 +3,7 @@
 #include "controls/ctlLink.h"
 
 #include "forms/testing/User.h"
-#include "support_form/tests/SupportFormFixture.h"
+#include "testing/SupportFormFixture.h"
 #include "util/window/WindowHelpers.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 #include "controls/ctlProgress.h"
 
 #include "forms/Platform.h"
-#include "support_form/tests/SupportFormFixture.h"
+#include "testing/SupportFormFixture.h"
 
 using namespace tnwk;
 using namespace tnwk::forms;

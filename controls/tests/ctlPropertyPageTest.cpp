@@ -3,7 +3,7 @@
 #include "controls/ctlPropertyPage.h"
 
 #include "forms/testing/User.h"
-#include "support_form/tests/SupportFormFixture.h"
+#include "testing/SupportFormFixture.h"
 
 using namespace tnwk;
 using namespace tnwk::forms;

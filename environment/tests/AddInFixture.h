@@ -3,7 +3,7 @@
 #pragma once
 
 #include "environment/TarnwickReport.h"
-#include "environment/tests/AddInTest.h"
+#include "environment/testing/AddInTest.h"
 #include "environment/tests/IdeFixture.h"
 
 #include <QAction>

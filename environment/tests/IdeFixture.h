@@ -3,7 +3,7 @@
 #pragma once
 
 #include "environment/MainWindow.h"
-#include "environment/tests/IdeTest.h"
+#include "environment/testing/IdeTest.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

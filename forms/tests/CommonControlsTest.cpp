@@ -5,7 +5,7 @@
 #include "forms/QtBridge.h"
 
 #include "shell/runtime/Err.h"
-#include "shell/runtime/tests/ErrorOf.h"
+#include "testing/ErrorOf.h"
 
 #include <QApplication>
 #include <QMouseEvent>

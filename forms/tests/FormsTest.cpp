@@ -6,7 +6,7 @@
 #include "forms/testing/User.h"
 
 #include "shell/runtime/Err.h"
-#include "shell/runtime/tests/ErrorOf.h"
+#include "testing/ErrorOf.h"
 
 #include <QAbstractButton>
 #include <QApplication>

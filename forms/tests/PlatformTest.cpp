@@ -7,7 +7,7 @@
 #include "forms/QtUi.h"
 
 #include "shell/runtime/Err.h"
-#include "shell/runtime/tests/ErrorOf.h"
+#include "testing/ErrorOf.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,7 +5,7 @@
 // The rules are read from the text with a small reader of its own (over the
 // lexical layer of shell/basic), so that a fault of the analysis the inserter
 // uses cannot hide itself here.
-#include "GeneratorFixture.h"
+#include "testing/GeneratorFixture.h"
 
 #include "analysis/ErrorStatements.h"
 #include "shell/basic/Scanner.h"

@@ -1,6 +1,6 @@
 // The generation driver's walk: events, progress, Cancel; and the build after
 // an insertion into the entire project.
-#include "GeneratorFixture.h"
+#include "testing/GeneratorFixture.h"
 
 #include "shell/runtime/Err.h"
 #include "shell/runtime/ErrorTrap.h"

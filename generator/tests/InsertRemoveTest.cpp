@@ -1,6 +1,6 @@
 // Insertion and removal of error handling through the real host, on small
 // project files in a temporary folder.
-#include "GeneratorFixture.h"
+#include "testing/GeneratorFixture.h"
 
 #include "generator/CodeBlocks.h"
 #include "generator/SupportComponents.h"

@@ -1,6 +1,6 @@
 // The walk of an entire project on several threads gives what the walk on one
 // thread gives: the same text, counts, warnings and error reports, in order.
-#include "GeneratorFixture.h"
+#include "testing/GeneratorFixture.h"
 
 #include "shell/runtime/Err.h"
 #include "shell/runtime/ErrorTrap.h"

@@ -1,7 +1,7 @@
 // The support form's template: a VB6 form file that the host loads as a form,
 // offering every member the generated code calls, with compatible signatures,
 // and built so that it cannot disturb the error it reports.
-#include "GeneratorFixture.h"
+#include "testing/GeneratorFixture.h"
 
 #include "shell/runtime/App.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "shell/runtime/Err.h"
-#include "shell/runtime/tests/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <filesystem>
 #include <fstream>

@@ -106,5 +106,103 @@ TEST(UnifiedDiff, AppliedToTheOldBytesGivesTheNewOnes) {
     }
 }
 
+// Every ending as LF: the text a diff of shown lines (DiffLines::Shown) is
+// applied to, and gives.
+std::string LfOnly(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+        } else {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        }
+    }
+    return out;
+}
+
+// Whole lines edited at random places (removed, replaced, added; a whole file
+// emptied or written from nothing), the endings of a file changed (all of
+// them or the last one dropped), hunks near each other and far apart: the
+// diff of the bytes applied to the old bytes gives the new ones, and the
+// diff of shown lines applied to the old lines gives the new lines.
+TEST(UnifiedDiff, LineEditsOnRandomLineSetsApplyInBothModes) {
+    const std::vector<std::string> pool = {"Sub A()", "End Sub", "",          "  x = 1",
+                                           "' note",  "  y = x", "\xe9t\xe9", "Dim z"};
+    const std::vector<std::string> endings = {"\r\n", "\n", "\r"};
+    std::mt19937 random(25);
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    // A file as its lines and the ending of each; `last` is false when the
+    // file ends without one.
+    struct File {
+        std::vector<std::string> lines;
+        std::vector<std::string> ends;
+        bool last = true;
+        std::string Text() const {
+            std::string t;
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                t += lines[i] + (i + 1 == lines.size() && !last ? "" : ends[i]);
+            return t;
+        }
+    };
+    const auto make = [&](std::size_t n, bool mixed) {
+        File f;
+        const std::string& style = endings[pick(endings.size())];
+        for (std::size_t i = 0; i < n; ++i) {
+            f.lines.push_back(pool[pick(pool.size())]);
+            f.ends.push_back(mixed ? endings[pick(endings.size())] : style);
+        }
+        f.last = pick(4) != 0;
+        return f;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const File old = make(pick(50), pick(3) == 0);
+        File now = old;
+        switch (pick(8)) {
+        case 0: // everything removed, or written from nothing
+            now = old.lines.empty() ? make(1 + pick(10), false) : File{};
+            break;
+        case 1: // the same lines with other endings
+            for (std::string& e : now.ends)
+                e = endings[pick(endings.size())];
+            break;
+        case 2: // the last ending added or dropped
+            now.last = !now.last;
+            break;
+        default: // lines removed, replaced and added at random places
+            for (std::size_t edits = 1 + pick(6); edits > 0; --edits) {
+                const std::size_t at = pick(now.lines.size() + 1);
+                const std::size_t kind = at == now.lines.size() ? 2 : pick(3);
+                const std::string end = endings[pick(endings.size())];
+                if (kind == 0) {
+                    now.lines.erase(now.lines.begin() + static_cast<long>(at));
+                    now.ends.erase(now.ends.begin() + static_cast<long>(at));
+                } else if (kind == 1) {
+                    now.lines[at] = pool[pick(pool.size())];
+                } else {
+                    now.lines.insert(now.lines.begin() + static_cast<long>(at),
+                                     pool[pick(pool.size())]);
+                    now.ends.insert(now.ends.begin() + static_cast<long>(at), end);
+                }
+            }
+        }
+        const std::string before = old.Text(), after = now.Text();
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string bytes =
+            UnifiedDiff("a/m.bas", "b/m.bas", before, after, false, DiffLines::Bytes);
+        const std::string shown =
+            UnifiedDiff("a/m.bas", "b/m.bas", before, after, false, DiffLines::Shown);
+        if (before == after) {
+            EXPECT_EQ(bytes, "");
+            EXPECT_EQ(shown, "");
+            continue;
+        }
+        ASSERT_EQ(Apply(before, bytes), after) << bytes;
+        ASSERT_EQ(Apply(LfOnly(before), shown), LfOnly(after)) << shown;
+    }
+}
+
 } // namespace
 } // namespace tnwk::host

@@ -1,11 +1,11 @@
 // The nine counts, against fixtures counted by hand.
 #include "project_info/ProjectStatistics.h"
 
-#include "GeneratorFixture.h"
 #include "analysis/Declaration.h"
 #include "analysis/ProcedureList.h"
 #include "analysis/clsParser.h"
 #include "host/SourceFile.h"
+#include "testing/GeneratorFixture.h"
 
 namespace tnwk::testing {
 namespace {

@@ -2,7 +2,7 @@
 // format, whole, several, and damaged.
 #include "support_form/ErrorLogReader.h"
 
-#include "SupportFormFixture.h"
+#include "testing/SupportFormFixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
 #include "shell/runtime/ErrorTrap.h"
-#include "support_form/tests/SupportFormFixture.h"
+#include "testing/SupportFormFixture.h"
 
 #include <stdexcept>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "support_form/tests/SupportFormFixture.h"
+#include "testing/SupportFormFixture.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,5 +1,5 @@
 #include "util/modUtil.h"
-#include "support_form/tests/SupportFormFixture.h"
+#include "testing/SupportFormFixture.h"
 
 namespace tnwk {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "forms/testing/User.h"
 #include "shell/runtime/Settings.h"
-#include "support_form/tests/SupportFormFixture.h"
+#include "testing/SupportFormFixture.h"
 
 #include <cstdlib>
 #include <filesystem>

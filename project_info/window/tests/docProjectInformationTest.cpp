@@ -1,6 +1,6 @@
 // The Project Information window in the real environment: its list, its
 // counts of the active project, its Refresh button's enabling, and layout.
-#include "environment/tests/AddInTest.h"
+#include "environment/testing/AddInTest.h"
 
 namespace tnwk::testing {
 namespace {

@@ -1,7 +1,7 @@
 // The connection class in the real desktop environment: its menu entry and
 // toolbar button, the two tool windows, and the visibility it remembers from
 // one connection to the next.
-#include "environment/tests/AddInTest.h"
+#include "environment/testing/AddInTest.h"
 
 #include "util/modUtil.h"
 

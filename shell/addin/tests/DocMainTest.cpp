@@ -1,7 +1,7 @@
 // The main tool window in the real environment: its toolbar, the busy state
 // it shows for a run, its progress members, Cancel, the commands that open
 // other windows, Alt keys and the layout.
-#include "environment/tests/AddInTest.h"
+#include "environment/testing/AddInTest.h"
 
 #include "generator/Engine.h"
 

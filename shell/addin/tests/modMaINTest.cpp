@@ -3,7 +3,7 @@
 #include "shell/addin/modMaIN.h"
 
 #include "shell/runtime/App.h"
-#include "shell/runtime/tests/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 

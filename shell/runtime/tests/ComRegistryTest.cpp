@@ -2,7 +2,7 @@
 // and refusal of clashing or malformed registrations.
 #include "shell/runtime/ComRegistry.h"
 
-#include "shell/runtime/tests/ErrorOf.h"
+#include "testing/ErrorOf.h"
 
 #include <gtest/gtest.h>
 

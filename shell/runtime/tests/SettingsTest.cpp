@@ -1,6 +1,6 @@
 #include "shell/runtime/Settings.h"
 #include "shell/runtime/Err.h"
-#include "shell/runtime/tests/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "shell/runtime/App.h"
 #include "shell/runtime/ByteFile.h"
 #include "shell/runtime/Err.h"
-#include "shell/runtime/tests/TempDir.h"
+#include "testing/TempDir.h"
 
 #include "platform/Console.h"
 #include "platform/Process.h"

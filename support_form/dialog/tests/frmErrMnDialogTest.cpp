@@ -5,7 +5,7 @@
 
 #include "forms/QtUi.h"
 #include "forms/testing/User.h"
-#include "support_form/tests/SupportFormFixture.h"
+#include "testing/SupportFormFixture.h"
 #include "util/HomePage.h"
 
 #include <cstdlib>

@@ -4,7 +4,7 @@
 
 #include "forms/Platform.h"
 #include "forms/testing/User.h"
-#include "support_form/tests/SupportFormFixture.h"
+#include "testing/SupportFormFixture.h"
 
 using namespace tnwk;
 using namespace tnwk::forms;

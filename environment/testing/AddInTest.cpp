@@ -1,4 +1,4 @@
-#include "environment/tests/AddInTest.h"
+#include "environment/testing/AddInTest.h"
 
 #include "environment/MainWindow.h"
 #include "environment/TarnwickReport.h"

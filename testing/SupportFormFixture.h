@@ -6,9 +6,9 @@
 #include "shell/runtime/App.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/UiServices.h"
-#include "shell/runtime/tests/TempDir.h"
 #include "support_form/ScriptedReportPresenter.h"
 #include "support_form/frmErrMn.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "host/Workspace.h"
 #include "platform/Paths.h"
 #include "shell/runtime/UiServices.h"
-#include "shell/runtime/tests/TempDir.h"
 #include "support_form/ScriptedReportPresenter.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 

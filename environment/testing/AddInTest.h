@@ -7,7 +7,7 @@
 
 #include "environment/AddIns.h"
 #include "environment/IdeVBE.h"
-#include "environment/tests/IdeTest.h"
+#include "environment/testing/IdeTest.h"
 #include "forms/testing/User.h"
 #include "project_info/window/docProjectInformation.h"
 #include "shell/addin/AddInObjects.h"

@@ -1,4 +1,4 @@
-#include "environment/tests/IdeTest.h"
+#include "environment/testing/IdeTest.h"
 
 #include "environment/MainWindow.h"
 

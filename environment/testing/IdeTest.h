@@ -12,10 +12,10 @@
 #include "shell/runtime/App.h"
 #include "shell/runtime/ComRegistry.h"
 #include "shell/runtime/Err.h"
-#include "shell/runtime/tests/ErrorOf.h"
-#include "shell/runtime/tests/TempDir.h"
 #include "support_form/ScriptedReportPresenter.h"
 #include "support_form/frmErrMn.h"
+#include "testing/ErrorOf.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
