@@ -61,3 +61,21 @@ Public Sub OneLiner(): Debug.Print "one": End Sub
 
 Public Sub Empty1()
 End Sub
+
+' Rem where a statement may begin: after a line number, after a one-line If's Then or Else.
+Public Function BinCount(ByVal n As Long) As Long
+10  BinCount = n
+20  Rem counted once: End Function stays below
+30  If n < 0 Then Rem negative bins: none
+End Function
+
+' An apostrophe inside a string, and a Dim that only a Rem comment names.
+Public Sub NoteStock(ByVal qty As Long)
+	Dim label As String
+	label = "it's " & qty
+	Dim after As Long
+	Rem Dim ghost As Long
+	If qty < 0 Then Debug.Print "short" Else Rem enough on hand
+	after = qty + 1
+	Debug.Print label, after
+End Sub
