@@ -17,6 +17,16 @@ std::string Narrow(const std::wstring& wide) {
     throw DispatchError(hr, what);
 }
 
+// The arguments as DISPPARAMS holds them, last first; shallow copies that
+// `args` keeps alive for the call.
+std::vector<VARIANT> LastFirst(std::initializer_list<ComVariant> args) {
+    std::vector<VARIANT> out(args.size());
+    size_t i = args.size();
+    for (const ComVariant& a : args)
+        out[--i] = a.Raw();
+    return out;
+}
+
 } // namespace
 
 std::wstring WideFromCodePage(const std::string& bytes, UINT codePage) {
@@ -166,22 +176,14 @@ ComVariant Dispatcher::Invoke(const wchar_t* name, WORD flags, VARIANT* args, UI
 }
 
 ComVariant Dispatcher::Call(const wchar_t* name, std::initializer_list<ComVariant> args) {
-    // DISPPARAMS holds the arguments last first.
-    std::vector<VARIANT> reversed(args.size());
-    size_t i = args.size();
-    for (const ComVariant& a : args)
-        reversed[--i] = a.Raw(); // shallow: `args` keeps them alive
-    return Invoke(name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, reversed.data(),
-                  static_cast<UINT>(reversed.size()), false);
+    std::vector<VARIANT> last = LastFirst(args);
+    return Invoke(name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, last.data(),
+                  static_cast<UINT>(last.size()), false);
 }
 
 ComVariant Dispatcher::Get(const wchar_t* name, std::initializer_list<ComVariant> args) {
-    std::vector<VARIANT> reversed(args.size());
-    size_t i = args.size();
-    for (const ComVariant& a : args)
-        reversed[--i] = a.Raw();
-    return Invoke(name, DISPATCH_PROPERTYGET, reversed.data(), static_cast<UINT>(reversed.size()),
-                  false);
+    std::vector<VARIANT> last = LastFirst(args);
+    return Invoke(name, DISPATCH_PROPERTYGET, last.data(), static_cast<UINT>(last.size()), false);
 }
 
 void Dispatcher::Put(const wchar_t* name, const ComVariant& value) {
