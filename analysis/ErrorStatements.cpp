@@ -3,12 +3,46 @@
 #include "shell/basic/Scanner.h"
 #include "shell/runtime/AsciiCase.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tnwk {
 
 namespace {
 
 bool IsDigits(std::string_view s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Whether the o at `at` (an n after it) may begin the word On.
+bool IsOnAt(std::string_view code, std::size_t at) {
+    return (at == 0 || !basic::IsIdentChar(static_cast<unsigned char>(code[at - 1]))) &&
+           (at + 2 == code.size() || !basic::IsIdentChar(static_cast<unsigned char>(code[at + 2])));
+}
+
+// Whether the code may hold the word On in any letter case; without it a
+// line holds no On Error statement. Most lines have none, and are not taken
+// into tokens at all.
+bool MayHoldOn(std::string_view code) {
+    const std::size_t n = code.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lower = _mm_set1_epi8(0x20), o = _mm_set1_epi8('o'), letterN = _mm_set1_epi8('n');
+    for (; i + 17 <= n; i += 16) {
+        const auto* at = reinterpret_cast<const __m128i*>(code.data() + i);
+        const __m128i here = _mm_or_si128(_mm_loadu_si128(at), lower);
+        const __m128i next = _mm_or_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(code.data() + i + 1)), lower);
+        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+                 _mm_and_si128(_mm_cmpeq_epi8(here, o), _mm_cmpeq_epi8(next, letterN))));
+             mask; mask &= mask - 1)
+            if (IsOnAt(code, i + static_cast<std::size_t>(__builtin_ctz(mask)))) return true;
+    }
+#endif
+    for (; i + 1 < n; ++i)
+        if ((code[i] | 0x20) == 'o' && (code[i + 1] | 0x20) == 'n' && IsOnAt(code, i)) return true;
+    return false;
 }
 
 } // namespace
@@ -24,7 +58,17 @@ void ErrorStatementReader::AddLine(long number, std::string_view line) {
     const bool continuedFromAbove = carry_ == basic::Carry::Code;
     const basic::PhysicalLine scanned = basic::ScanLine(line, carry_, scanStart_);
     carry_ = scanned.Out;
-    basic::TokenReader tokens(line.substr(0, scanned.CodeEnd));
+    const std::string_view code = line.substr(0, scanned.CodeEnd);
+    // A line that ends its statement, with no On Error begun above it and no
+    // word On in it, ends as its tokens would end it.
+    if (carry_ != basic::Carry::Code && (match_ == Match::None || match_ == Match::Rest) &&
+        !MayHoldOn(code)) {
+        EndStatement(true);
+        atStart_ = true;
+        firstOfLogical_ = true;
+        return;
+    }
+    basic::TokenReader tokens(code);
     for (basic::Token t; tokens.Next(t);)
         Token(t.text, continuedFromAbove);
     if (carry_ == basic::Carry::Code) {

@@ -44,18 +44,32 @@ void clsParser::SetDataBlankingTabs(std::string_view value) {
 }
 
 void clsParser::SetCode(std::string_view code, bool blankTabs) {
+    if (code.data() >= data_.data() && code.data() < data_.data() + data_.size()) {
+        SetCode(std::string(code), blankTabs); // the code is the parser's own text
+        return;
+    }
+    CheckSize(code);
     const bool removeComments = removeComments_;
     removeComments_ = false;
-    Load(basic::WithoutComments(code), blankTabs);
+    basic::WithoutCommentsInto(code, data_);
+    LoadHeld(blankTabs);
     removeComments_ = removeComments;
 }
 
-void clsParser::Load(std::string_view value, bool blankTabs) {
+void clsParser::CheckSize(std::string_view value) {
     if (value.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         RaiseError(6); // Overflow: positions are 32-bit
+}
+
+void clsParser::Load(std::string_view value, bool blankTabs) {
+    CheckSize(value);
+    data_.assign(value.data(), value.size());
+    LoadHeld(blankTabs);
+}
+
+void clsParser::LoadHeld(bool blankTabs) {
     pos_ = 1;
     eot_ = false;
-    data_.assign(value.data(), value.size());
     if (blankTabs)
         for (auto tab = data_.find('\t'); tab != std::string::npos; tab = data_.find('\t', tab + 1))
             data_[tab] = ' ';

@@ -69,6 +69,9 @@ public:
 
 private:
     void Load(std::string_view value, bool blankTabs);
+    // Load's work on the text already in data_.
+    void LoadHeld(bool blankTabs);
+    static void CheckSize(std::string_view value);
     void Advance();
     std::string_view NextForward();
 

@@ -4,20 +4,45 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tnwk::basic {
 
 namespace {
 
 constexpr std::array<bool, 256> MakeScanStops() {
     std::array<bool, 256> t{};
-    for (unsigned char c : std::string_view("\"':rR"))
+    for (unsigned char c : std::string_view("\"':mM"))
         t[c] = true;
     return t;
 }
 // What ends a run of ordinary characters inside a statement: a quote, an
-// apostrophe, a colon, and the first letter of a Rem that may follow a
-// one-line If's Then or Else.
+// apostrophe, a colon, and the last letter of a Rem that may follow a
+// one-line If's Then or Else (m is much rarer in code than r).
 constexpr std::array<bool, 256> kScanStops = MakeScanStops();
+
+// The first stop (kScanStops) at or after `i` in the line, or its end: most
+// of every line is skipped here, sixteen bytes at a time where SSE2 is there.
+std::size_t SkipToStop(std::string_view line, std::size_t i) {
+    const std::size_t n = line.size();
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\''),
+                  colon = _mm_set1_epi8(':'), m = _mm_set1_epi8('m'), lower = _mm_set1_epi8(0x20);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, apostrophe)),
+            _mm_or_si128(_mm_cmpeq_epi8(v, colon), _mm_cmpeq_epi8(_mm_or_si128(v, lower), m)));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    while (i < n && !kScanStops[static_cast<unsigned char>(line[i])])
+        ++i;
+    return i;
+}
 
 // Whether the word that ends at `end` (blanks before it skipped) is the Then
 // or the Else of a one-line If, after which a statement begins.
@@ -81,12 +106,14 @@ PhysicalLine ScanLine(std::string_view line, Carry in, bool& atStatementStart) {
         // Inside a statement only a quote, an apostrophe, a colon or a Rem
         // after Then or Else changes anything: the rest is skipped at once.
         if (!atStatementStart) {
-            while (i < n && !kScanStops[static_cast<unsigned char>(line[i])])
-                ++i;
+            i = SkipToStop(line, i);
             if (i == n) break;
-            if (line[i] == 'r' || line[i] == 'R') {
-                if (IsRemAt(line, i) && AfterThenOrElse(line, i)) {
-                    commentAt = i;
+            if ((line[i] | 0x20) == 'm') {
+                // The letters of the word are skipped, never quotes: a Rem
+                // ending here begins two characters back.
+                if (i >= 2 && (line[i - 1] | 0x20) == 'e' && (line[i - 2] | 0x20) == 'r' &&
+                    IsRemAt(line, i - 2) && AfterThenOrElse(line, i - 2)) {
+                    commentAt = i - 2;
                     break;
                 }
                 ++i;
@@ -95,7 +122,9 @@ PhysicalLine ScanLine(std::string_view line, Carry in, bool& atStatementStart) {
         }
         const char c = line[i];
         if (IsBlank(c)) {
-            ++i;
+            do
+                ++i;
+            while (i < n && IsBlank(line[i]));
             continue;
         }
         if (c == '\'') {
@@ -166,23 +195,41 @@ namespace {
 // of Rem in any case.
 bool MayHoldComment(std::string_view text) {
     if (std::memchr(text.data(), '\'', text.size())) return true;
-    for (std::size_t i = 0; i + 2 < text.size(); ++i)
-        if ((text[i] | 0x20) == 'r' && IsRemAt(text, i)) return true;
+    // Each m or M (rare in code) where a Rem might end.
+    for (const char m : {'m', 'M'}) {
+        const char* const begin = text.data();
+        const char* const end = begin + text.size();
+        for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, m, end - p)));
+             ++p) {
+            const std::size_t at = static_cast<std::size_t>(p - begin);
+            if (at >= 2 && IsRemAt(text, at - 2)) return true;
+        }
+    }
     return false;
 }
 
 } // namespace
 
 std::string WithoutComments(std::string_view text) {
-    if (!MayHoldComment(text)) return std::string(text);
     std::string out;
+    WithoutCommentsInto(text, out);
+    return out;
+}
+
+void WithoutCommentsInto(std::string_view text, std::string& out) {
+    if (!MayHoldComment(text)) {
+        out.assign(text);
+        return;
+    }
+    out.clear();
     out.reserve(text.size());
     Carry carry = Carry::None;
     bool start = true;
     std::size_t at = 0;
     while (at <= text.size()) {
-        std::size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string_view::npos) end = text.size();
+        std::size_t end = at;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
         const std::string_view line = text.substr(at, end - at);
         const PhysicalLine l = ScanLine(line, carry, start);
         carry = l.Out;
@@ -194,59 +241,6 @@ std::string WithoutComments(std::string_view text) {
         out.append(text.substr(end, next - end));
         at = next;
     }
-    return out;
-}
-
-std::size_t TokenEnd(std::string_view code, std::size_t at, Token::Kind& kind) {
-    const std::size_t n = code.size();
-    std::size_t i = at;
-    const unsigned char c = static_cast<unsigned char>(code[i]);
-    if (c == '"') {
-        ++i;
-        while (i < n) {
-            if (code[i] == '"') {
-                if (i + 1 < n && code[i + 1] == '"') {
-                    i += 2;
-                    continue;
-                }
-                ++i;
-                break;
-            }
-            ++i;
-        }
-        kind = Token::String;
-    } else if (IsDigit(static_cast<char>(c))) {
-        while (i < n && (IsIdentChar(static_cast<unsigned char>(code[i])) || code[i] == '.'))
-            ++i;
-        if (i < n && IsTypeSuffix(code[i])) ++i;
-        kind = Token::Number;
-    } else if (c == '[') {
-        while (i < n && code[i] != ']')
-            ++i;
-        if (i < n) ++i;
-        kind = Token::Word;
-    } else if (IsIdentChar(c)) {
-        while (i < n && IsIdentChar(static_cast<unsigned char>(code[i])))
-            ++i;
-        if (i < n && IsTypeSuffix(code[i]) &&
-            (i + 1 == n || !IsIdentChar(static_cast<unsigned char>(code[i + 1]))))
-            ++i;
-        kind = Token::Word;
-    } else {
-        ++i;
-        kind = Token::Punct;
-    }
-    return i;
-}
-
-bool TokenReader::Next(Token& t) {
-    while (at_ < code_.size() && IsBlank(code_[at_]))
-        ++at_;
-    if (at_ >= code_.size()) return false;
-    const std::size_t start = at_;
-    at_ = TokenEnd(code_, start, t.kind);
-    t.text = code_.substr(start, at_ - start);
-    return true;
 }
 
 StatementTokens SplitStatements(std::string_view code) {

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,8 @@ std::string_view CodeOfLine(std::string_view line);
 // above; the line breaks and every byte of code stay, so a line a comment
 // continues onto is left empty.
 std::string WithoutComments(std::string_view text);
+// The same into `out` (which must not hold `text`), reusing its buffer.
+void WithoutCommentsInto(std::string_view text, std::string& out);
 
 // One token of code text (comments already removed): identifiers carry their
 // type suffix, and a bracketed name ("[Sub]") is one word.
@@ -108,14 +111,14 @@ struct Token {
 
 // The end of the token that begins at `at` (not a blank) and its kind. A
 // string literal that is not closed runs to the end of the code.
-std::size_t TokenEnd(std::string_view code, std::size_t at, Token::Kind& kind);
+inline std::size_t TokenEnd(std::string_view code, std::size_t at, Token::Kind& kind);
 
 // The tokens of code text one after another, blanks skipped; ":" comes back
 // as a Punct token like every other character that is no word.
 class TokenReader {
 public:
     explicit TokenReader(std::string_view code) : code_(code) {}
-    bool Next(Token& t);
+    inline bool Next(Token& t);
     std::size_t Pos() const { return at_; } // where the next token is looked for
 
 private:
@@ -151,5 +154,60 @@ struct LineLabel {
     std::size_t Rest = 0;  // where the code after it begins, blanks skipped
 };
 LineLabel LeadingLabel(std::string_view code);
+
+// Inline: the token loops of every reader run through these.
+inline std::size_t TokenEnd(std::string_view code, std::size_t at, Token::Kind& kind) {
+    const std::size_t n = code.size();
+    std::size_t i = at;
+    const unsigned char c = static_cast<unsigned char>(code[i]);
+    if (c == '"') {
+        ++i;
+        while (i < n) {
+            const void* quote = std::memchr(code.data() + i, '"', n - i);
+            if (!quote) {
+                i = n;
+                break;
+            }
+            i = static_cast<std::size_t>(static_cast<const char*>(quote) - code.data()) + 1;
+            if (i < n && code[i] == '"') {
+                ++i; // a doubled quote stays inside
+                continue;
+            }
+            break;
+        }
+        kind = Token::String;
+    } else if (IsDigit(static_cast<char>(c))) {
+        while (i < n && (IsIdentChar(static_cast<unsigned char>(code[i])) || code[i] == '.'))
+            ++i;
+        if (i < n && IsTypeSuffix(code[i])) ++i;
+        kind = Token::Number;
+    } else if (c == '[') {
+        while (i < n && code[i] != ']')
+            ++i;
+        if (i < n) ++i;
+        kind = Token::Word;
+    } else if (IsIdentChar(c)) {
+        while (i < n && IsIdentChar(static_cast<unsigned char>(code[i])))
+            ++i;
+        if (i < n && IsTypeSuffix(code[i]) &&
+            (i + 1 == n || !IsIdentChar(static_cast<unsigned char>(code[i + 1]))))
+            ++i;
+        kind = Token::Word;
+    } else {
+        ++i;
+        kind = Token::Punct;
+    }
+    return i;
+}
+
+inline bool TokenReader::Next(Token& t) {
+    while (at_ < code_.size() && IsBlank(code_[at_]))
+        ++at_;
+    if (at_ >= code_.size()) return false;
+    const std::size_t start = at_;
+    at_ = TokenEnd(code_, start, t.kind);
+    t.text = code_.substr(start, at_ - start);
+    return true;
+}
 
 } // namespace tnwk::basic

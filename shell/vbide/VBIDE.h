@@ -56,6 +56,7 @@ enum vbext_ComponentType : long {
 };
 
 class CodeModule;
+class EngineCodeModule;
 class CodePane;
 class VBComponent;
 class VBProject;
@@ -116,6 +117,11 @@ public:
     virtual std::shared_ptr<vbide::CodePane> CodePane() = 0;
     virtual std::shared_ptr<VBComponent> Parent() const = 0;
     virtual std::shared_ptr<vbide::Members> Members() const = 0;
+
+    // The module as EngineCodeModule, when its host implements that; null
+    // otherwise. A virtual call rather than a dynamic_cast, which the engine
+    // would otherwise pay on every question it asks of a procedure.
+    virtual EngineCodeModule* AsEngine() { return nullptr; }
 };
 
 // What the engine asks of a code module beyond the environment's object
@@ -123,6 +129,8 @@ public:
 // engine asks for it (Engine) where it needs it.
 class EngineCodeModule : public CodeModule {
 public:
+    EngineCodeModule* AsEngine() final { return this; }
+
     // A number that changes with every edit of the module's text and that no
     // other text has had, so that an answer worked out from the text can be
     // kept while it stays; 0 when the host cannot tell, and then nothing may
@@ -169,7 +177,7 @@ public:
 // The engine's view of a code module; raises 438 (the object does not
 // support the property or method) when its host does not implement it.
 inline EngineCodeModule& Engine(CodeModule& module) {
-    auto* engine = dynamic_cast<EngineCodeModule*>(&module);
+    EngineCodeModule* engine = module.AsEngine();
     if (!engine) tnwk::RaiseError(438);
     return *engine;
 }
