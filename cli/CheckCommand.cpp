@@ -113,7 +113,8 @@ void RegisterCheckCommand(CLI::App& app) {
     AddRunOptionsOption(*check, options->Options);
     check->callback([options] {
         RunCommand([&] {
-            UseRunOptions(options->Project, options->Options);
+            const RunOptions runOptions = ReadRunOptions(options->Project, options->Options);
+            const RunOptionsScope useThem(runOptions);
             std::map<Text, AllowEntry> allowed = options->Allow.empty()
                                                      ? std::map<Text, AllowEntry>()
                                                      : ReadAllowList(options->Allow);

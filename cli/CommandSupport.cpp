@@ -79,7 +79,7 @@ void AddRunOptionsOption(CLI::App& command, std::vector<std::string>& settings) 
             "");
 }
 
-void UseRunOptions(const Text& project, const std::vector<std::string>& settings) {
+RunOptions ReadRunOptions(const Text& project, const std::vector<std::string>& settings) {
     RunOptions options;
     for (const std::string& text : settings) {
         OptionKey key{};
@@ -94,7 +94,7 @@ void UseRunOptions(const Text& project, const std::vector<std::string>& settings
         if (!fromFile) throw InputError(error);
         options.ProjectFile = std::move(*fromFile);
     }
-    SetRunOptions(std::move(options));
+    return options;
 }
 
 void AddCodePageOption(CLI::App& command, Text& codePage) {

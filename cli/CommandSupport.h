@@ -2,6 +2,7 @@
 // project a command works on, and the way errors reach the user.
 #pragma once
 
+#include "generator/GenerationOptions.h"
 #include "host/CodePage.h"
 #include "shell/runtime/Variant.h"
 #include "shell/vbide/VBIDE.h"
@@ -40,10 +41,11 @@ void RunCommand(const std::function<int()>& body);
 
 // Adds "--option KEY=VALUE" (repeatable): a generation option for this run.
 void AddRunOptionsOption(CLI::App& command, std::vector<std::string>& settings);
-// Sets this run's options: the command line's, then those of the project's
+// This run's options: the command line's, then those of the project's
 // options file (ProjectOptionsFile); raises InputError naming the file and
-// line of a setting that is not one.
-void UseRunOptions(const Text& project, const std::vector<std::string>& settings);
+// line of a setting that is not one. The command holds a RunOptionsScope
+// over them while it runs.
+RunOptions ReadRunOptions(const Text& project, const std::vector<std::string>& settings);
 
 // Adds "--codepage NAME" to a command that reads a project.
 void AddCodePageOption(CLI::App& command, Text& codePage);

@@ -112,7 +112,9 @@ bool SplitAt(const Text& at, Text& file, long& line) {
 }
 
 int RunGeneration(const GenerationRequest& r) {
-    UseRunOptions(r.Project, r.Options);
+    const RunOptions runOptions = ReadRunOptions(r.Project, r.Options);
+    // Also the readers outside the engine's command (the progress display).
+    const RunOptionsScope useThem(runOptions);
     // --build-command, else the variable that sets the user's default.
     const Text buildCommand = !r.BuildCommand.empty()
                                   ? r.BuildCommand
@@ -199,6 +201,7 @@ int RunGeneration(const GenerationRequest& r) {
             // Nothing else reads the project while the walk goes on.
             context.Parallel = true;
         }
+        context.RunValues = runOptions;
         context.ComponentScope = r.Component;
         if (!r.LineNumbers.empty()) context.SourceLineNumbers = r.LineNumbers == "source";
         context.BuildProject = [&toBuild, project] { toBuild.push_back(project); };

@@ -2,8 +2,8 @@
 #include "cli/CommandSupport.h"
 
 #include "host/AtomicFile.h"
-#include "host/Workspace.h"
 #include "host/TextLines.h"
+#include "host/Workspace.h"
 #include "platform/Files.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"

@@ -30,7 +30,8 @@ struct OptionsRequest {
 
 // Every option with its value for a run and where that comes from.
 int PrintTable(const Text& project, const std::vector<std::string>& settings) {
-    UseRunOptions(project, settings);
+    const RunOptions runOptions = ReadRunOptions(project, settings);
+    const RunOptionsScope useThem(runOptions);
     std::size_t width = 0, valueWidth = 0;
     std::vector<ResolvedOption> values;
     // The whole table or nothing: a settings file that cannot be read fails
@@ -70,7 +71,8 @@ int RunOptionsCommand(const OptionsRequest& request) {
                          (r.Words.size() == 1 ? Text(" (or give a project file)") : Text()));
     }
     if (r.Words.size() == 1) {
-        UseRunOptions({}, r.Settings);
+        const RunOptions runOptions = ReadRunOptions({}, r.Settings);
+        const RunOptionsScope useThem(runOptions);
         std::cout << ResolveOption(*key).Value << '\n';
         return 0;
     }

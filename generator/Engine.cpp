@@ -9,7 +9,8 @@ CommandContext::CommandContext(std::shared_ptr<vbide::VBE> environment)
     : Environment(std::move(environment)), ownForm_(std::make_unique<frmErrMn>()),
       form_(ownForm_.get()) {}
 
-CommandScope::CommandScope(CommandContext& context) : context_(context), scope_(*this) {}
+CommandScope::CommandScope(CommandContext& context)
+    : context_(context), scope_(*this), options_(context.RunValues) {}
 
 CommandScope::~CommandScope() = default;
 

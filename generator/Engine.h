@@ -55,6 +55,9 @@ public:
         form_->SetPresenter(std::move(presenter));
     }
 
+    // Option values for this command above the settings store (the command
+    // line's --option, the project's options file); read at its start.
+    RunOptions RunValues;
     // How lines are numbered for this command, whatever LineNoStyle says:
     // true each line's line in the file, false 1, 2, 3 ... (none: the option).
     std::optional<bool> SourceLineNumbers;
@@ -91,7 +94,8 @@ void RunGenerationCommand(CommandContext& context, GenerationCommand command);
 bool FindSupportForm(CommandContext& context, bool open);
 
 // For the command's duration: the add-in's traps on this thread report
-// through the context's support form, counted in its report. Every entry
+// through the context's support form, counted in its report, and options
+// read on it see the context's RunValues. Every entry
 // point above opens one; a front end that runs a command of its own (the
 // statistics) opens one for it.
 class CommandScope : private ErrorReporter {
@@ -105,6 +109,7 @@ private:
     int ReportError(const char* moduleName, const char* title) override;
     CommandContext& context_;
     ReportErrorsTo scope_;
+    RunOptionsScope options_;
 };
 
 } // namespace tnwk

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 
 namespace tnwk {
 
@@ -30,11 +29,12 @@ Text OptionKeyList() {
 
 namespace {
 
-std::mutex runMutex;
-RunOptions runOptions;
+// The values of the innermost RunOptionsScope of this thread.
+thread_local const RunOptions* runOptions = nullptr;
 
 const RunOptionValue* RunValue(std::string_view key) {
-    for (const auto* layer : {&runOptions.CommandLine, &runOptions.ProjectFile})
+    if (!runOptions) return nullptr;
+    for (const auto* layer : {&runOptions->CommandLine, &runOptions->ProjectFile})
         for (auto it = layer->rbegin(); it != layer->rend(); ++it) // the last one given wins
             if (EqualsNoCase(it->first.Key, key)) return &it->second;
     return nullptr;
@@ -42,9 +42,12 @@ const RunOptionValue* RunValue(std::string_view key) {
 
 } // namespace
 
-void SetRunOptions(RunOptions options) {
-    const std::lock_guard lock(runMutex);
-    runOptions = std::move(options);
+RunOptionsScope::RunOptionsScope(const RunOptions& options) : previous_(runOptions) {
+    runOptions = &options;
+}
+
+RunOptionsScope::~RunOptionsScope() {
+    runOptions = previous_;
 }
 
 Text ProjectOptionsFile(const Text& project) {
@@ -114,10 +117,7 @@ ReadProjectOptions(const Text& file, Text& error) {
 }
 
 ResolvedOption ResolveOption(const OptionKey& key) {
-    {
-        const std::lock_guard lock(runMutex);
-        if (const RunOptionValue* v = RunValue(key.Key)) return {v->Value, v->Where};
-    }
+    if (const RunOptionValue* v = RunValue(key.Key)) return {v->Value, v->Where};
     // A value the store does not hold reads as this, which no stored text is.
     static const Text kMissing("\x01");
     const Text stored = GetSetting(App().Title, "Options", Text(key.Key), kMissing);
@@ -126,10 +126,7 @@ ResolvedOption ResolveOption(const OptionKey& key) {
 }
 
 Text ReadOptionText(std::string_view key, int defaultValue) {
-    {
-        const std::lock_guard lock(runMutex);
-        if (const RunOptionValue* v = RunValue(key)) return v->Value;
-    }
+    if (const RunOptionValue* v = RunValue(key)) return v->Value;
     return GetSetting(App().Title, "Options", Text(key), std::to_string(defaultValue));
 }
 

@@ -3,8 +3,8 @@
 // They live under the application title, section "Options", as the decimal
 // text of a check box's state ("1" ticked, "0" clear). Nothing here caches a
 // value: every reader asks the store at the moment it needs the option, so a
-// change takes effect at the next command. A run of the command line program
-// may set values of its own above the store (SetRunOptions).
+// change takes effect at the next command. A command may have values of its
+// own above the store (RunOptionsScope).
 #pragma once
 
 #include "shell/runtime/Variant.h"
@@ -62,9 +62,21 @@ struct RunOptions {
     std::vector<std::pair<OptionKey, RunOptionValue>> CommandLine;
     std::vector<std::pair<OptionKey, RunOptionValue>> ProjectFile;
 };
-// Sets the run's values for every later reader of the process (the
-// command line program runs one command); empty RunOptions clears them.
-void SetRunOptions(RunOptions options);
+// Puts a run's values above the store for every reader on this thread while
+// it lives: the command line program's run, an engine command (CommandScope).
+// Scopes nest, the innermost wins; nothing of a run's values is left once its
+// scope ends. The values must outlive the scope. Options are read on the
+// command's own thread, at its start.
+class RunOptionsScope {
+public:
+    explicit RunOptionsScope(const RunOptions& options);
+    ~RunOptionsScope();
+    RunOptionsScope(const RunOptionsScope&) = delete;
+    RunOptionsScope& operator=(const RunOptionsScope&) = delete;
+
+private:
+    const RunOptions* previous_;
+};
 
 // The options file of a project or group: beside it, its name with the
 // extension .tnwk (MyApp.vbp: MyApp.tnwk).

@@ -5,8 +5,8 @@
 #include "generator/Engine.h"
 
 #include "shell/runtime/UiServices.h"
-#include "testing/TempDir.h"
 #include "support_form/ScriptedReportPresenter.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +95,7 @@ struct Step {
     const char* Example;
     const char* Vbp;
     bool SourceLineNumbers; // --line-numbers source, else the option's default
+    bool UseCallStack;      // --option UseCallStack=1, else the option's default
 };
 
 // What one command on one project left in its context and its files.
@@ -116,6 +117,9 @@ Outcome RunInProcess(const fs::path& vbp, GenerationCommand command, const Step&
     context.SetPresenter(presenter);
     context.Progress = std::make_shared<NoDisplay>();
     if (run.SourceLineNumbers) context.SourceLineNumbers = true;
+    if (run.UseCallStack)
+        context.RunValues.CommandLine.emplace_back(*FindOptionKey("UseCallStack"),
+                                                   RunOptionValue{"1", "--option"});
     RunGenerationCommand(context, command);
     session->SaveChanged();
     o.Report = context.Report;
@@ -128,19 +132,22 @@ TEST_F(CommandSequence, EachProjectAsTheProgramRunAfreshLeavesIt) {
     // Each in turn after the other, the first with options of its own that
     // the second must not inherit.
     const Step runs[] = {
-        {"Ledger", "Ledger.vbp", true},
-        {"Stockroom", "Stockroom.vbp", false},
-        {"Ledger", "Ledger.vbp", false},
-        {"Stockroom", "Stockroom.vbp", true},
+        {"Ledger", "Ledger.vbp", true, true},
+        {"Stockroom", "Stockroom.vbp", false, false},
+        {"Ledger", "Ledger.vbp", false, false},
+        {"Stockroom", "Stockroom.vbp", true, true},
     };
     int n = 0;
     for (const Step& run : runs) {
-        SCOPED_TRACE(std::string(run.Example) + (run.SourceLineNumbers ? " (source)" : ""));
+        SCOPED_TRACE(std::string(run.Example) + (run.SourceLineNumbers ? " (source)" : "") +
+                     (run.UseCallStack ? " (call stack)" : ""));
         const std::string tag = std::to_string(n++);
         const fs::path original = fs::path(std::getenv("TNWK_HOME")) / "examples" / run.Example;
         const fs::path fresh = CopyOf(run.Example, "fresh" + tag);
         const fs::path here = CopyOf(run.Example, "here" + tag);
-        const std::string lines = run.SourceLineNumbers ? " --line-numbers source" : "";
+        const std::string lines =
+            std::string(run.SourceLineNumbers ? " --line-numbers source" : "") +
+            (run.UseCallStack ? " --option UseCallStack=1" : "");
 
         ASSERT_EQ(Program("insert-all" + lines + " " + (fresh / run.Vbp).string()), 0);
         const Outcome inserted = RunInProcess(here / run.Vbp, GenerationCommand::InsertAll, run);
@@ -148,6 +155,7 @@ TEST_F(CommandSequence, EachProjectAsTheProgramRunAfreshLeavesIt) {
         EXPECT_EQ(inserted.CallStack, 0);
         EXPECT_GT(inserted.Report.ProceduresChanged, 0);
         EXPECT_EQ(inserted.Report.Options.SourceLineNumbers, run.SourceLineNumbers);
+        EXPECT_EQ(inserted.Report.Options.UseCallStack, run.UseCallStack);
         // Every warning is about this project.
         for (const GenerationWarning& w : inserted.Report.Warnings)
             EXPECT_TRUE(inserted.Components.count(w.Component) || w.Component == "frmErrMn")
