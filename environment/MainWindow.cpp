@@ -7,7 +7,6 @@
 #include "host/DesignerBlock.h"
 #include "host/SourceFile.h"
 #include "host/Workspace.h"
-#include "platform/Process.h"
 #include "shell/addin/modMaIN.h"
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
@@ -221,8 +220,7 @@ MainWindow::~MainWindow() {
     mdi_->disconnect(this);
     explorer_->disconnect(this);
     ShutDownAddIns();
-    for (const auto& p : projects_)
-        p->SetListener(nullptr);
+    session_.Close();
 }
 
 void MainWindow::BuildMenus() {
@@ -359,19 +357,11 @@ void MainWindow::BuildExplorer() {
 // ------------------------------------------------------------------- state
 
 bool MainWindow::Modified() const {
-    return !modified_.empty();
-}
-
-void MainWindow::SetModified(const host::Project* project, bool on) {
-    if (on)
-        modified_.insert(project);
-    else
-        modified_.erase(project);
+    return session_.Modified();
 }
 
 void MainWindow::UpdateTitle() {
-    QString name = "(no project)";
-    if (auto p = vbe_ ? vbe_->ActiveProject() : nullptr) name = Q(p->Name());
+    const QString name = Q(session_.Title());
     setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, kTitle));
     setWindowModified(Modified());
     if (makeAction_) {
@@ -436,7 +426,7 @@ bool MainWindow::FindNext() {
         statusBar()->showMessage("The search went on from the top", 3000);
         return true;
     };
-    if (find_->WholeProject() && workspace_) {
+    if (find_->WholeProject() && HasProject()) {
         // The modules after the current one, round to it again.
         const auto all = Components();
         size_t at = 0;
@@ -450,7 +440,7 @@ bool MainWindow::FindNext() {
             // A look at the host's text first: only a module that has it opens.
             long sl = 1, sc = 1, el = 0, ec = 0; // the whole module
             Text bytes(target.constData(), size_t(target.size()));
-            if (auto encoded = workspace_->Page().FromUtf8(bytes)) bytes = *encoded;
+            if (auto encoded = session_.Page().FromUtf8(bytes)) bytes = *encoded;
             bool hit = false;
             Guard("Sub Find",
                   [&] { hit = module->Find(bytes, sl, sc, el, ec, wholeWord, matchCase); });
@@ -518,16 +508,16 @@ void MainWindow::BuildChangesWindow() {
 }
 
 void MainWindow::ShowChanges() {
-    if (!workspace_) {
-        static const host::CodePage defaultPage;
-        changes_->Show({}, {}, defaultPage, {});
+    host::Workspace* workspace = session_.Workspace();
+    if (!workspace) {
+        changes_->Show({}, {}, session_.Page(), {});
         return;
     }
     std::vector<host::FileChange> all;
-    Guard("Sub ShowChanges", [&] { all = workspace_->Changes(); });
+    Guard("Sub ShowChanges", [&] { all = workspace->Changes(); });
     std::filesystem::path root;
-    if (auto p = workspace_->ActiveProject()) root = p->File().parent_path();
-    changes_->Show(all, root, workspace_->Page(), lastWarnings_);
+    if (auto p = workspace->ActiveProject()) root = p->File().parent_path();
+    changes_->Show(all, root, workspace->Page(), lastWarnings_);
 }
 
 void MainWindow::ProjectChanged(int delay) {
@@ -613,7 +603,8 @@ void MainWindow::CommandEnded() {
     changesDock_->show();
     changesDock_->raise();
     size_t files = 0;
-    if (workspace_) Guard("Sub ShowChanges", [&] { files = workspace_->ChangeCount(); });
+    if (auto* workspace = session_.Workspace())
+        Guard("Sub ShowChanges", [&] { files = workspace->ChangeCount(); });
     const auto count = [](long n, const char* one, const char* many) {
         return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
     };
@@ -634,55 +625,37 @@ void MainWindow::CommandEnded() {
 }
 
 bool MainWindow::RevertFile(const std::filesystem::path& file) {
-    if (!workspace_ || RefuseWhileBusy()) return false;
-    std::vector<host::FileChange> all;
-    Guard("Sub RevertFile", [&] { all = workspace_->Changes(); });
-    const auto change = std::find_if(all.begin(), all.end(),
-                                     [&](const host::FileChange& c) { return c.File == file; });
-    if (change == all.end() || !change->Before || change->Binary) {
+    if (!HasProject() || RefuseWhileBusy()) return false;
+    bool revertible = false;
+    Guard("Sub RevertFile", [&] { revertible = session_.Revertible(file); });
+    if (!revertible) {
         Beep();
         return false;
     }
-    for (const auto& c : Components()) {
-        auto module = c->Module();
-        if (!module || c->File() != file) continue;
-        // The file's change may hold more than the command's: what the user
-        // typed goes only when the user says so.
-        if (auto m = c->Module();
-            m && typed_.count(m.get()) &&
-            MsgBox("You edited " + file.filename().string() +
-                       " yourself since it was last saved. Revert File "
-                       "drops those edits too, and they cannot be undone."
-                       "\r\n\r\nDrop your edits of this file?",
-                   vbYesNo | vbExclamation | vbDefaultButton2, kTitle) != vbYes) {
-            statusBar()->showMessage(
-                "Nothing was reverted: " + QString::fromStdString(file.filename().string()) +
-                " keeps your edits");
-            return false;
-        }
-        bool reverted = false;
-        Guard("Sub RevertFile", [&] {
-            module->RevertTo(std::make_shared<const std::string>(*change->Before),
-                             file.filename().string());
-            reverted = true;
-        });
-        if (!reverted) return false;
-        if (auto m = c->Module()) {
-            typed_.erase(m.get());
-            if (CodeEditor* e = EditorOf(*m)) e->ReloadFromHost();
-        }
-        break;
+    // The file's change may hold more than the command's: what the user
+    // typed goes only when the user says so.
+    if (session_.TypedInto(file) &&
+        MsgBox("You edited " + file.filename().string() +
+                   " yourself since it was last saved. Revert File "
+                   "drops those edits too, and they cannot be undone."
+                   "\r\n\r\nDrop your edits of this file?",
+               vbYesNo | vbExclamation | vbDefaultButton2, kTitle) != vbYes) {
+        statusBar()->showMessage(
+            "Nothing was reverted: " + QString::fromStdString(file.filename().string()) +
+            " keeps your edits");
+        return false;
     }
-    bool left = false;
+    bool reverted = false;
     Guard("Sub RevertFile", [&] {
-        for (const host::FileChange& c : workspace_->Changes())
-            left |= c.File == file;
-        if (left)
-            RaiseError(5, {},
-                       "The change of " + file.string() +
-                           " could not be dropped; Revert All reads the project again.");
+        session_.RevertFile(file);
+        reverted = true;
     });
-    if (left) return false;
+    // The open code window shows what the host holds now, also after a
+    // revert that failed half way.
+    for (const auto& c : Components())
+        if (auto m = c->Module(); m && c->File() == file)
+            if (CodeEditor* e = EditorOf(*m)) e->ReloadFromHost();
+    if (!reverted) return false;
     // The warnings that point into the file no longer apply.
     std::vector<CommandWarning> keep;
     for (const CommandWarning& w : lastWarnings_) {
@@ -692,7 +665,6 @@ bool MainWindow::RevertFile(const std::filesystem::path& file) {
         if (!inFile) keep.push_back(w);
     }
     lastWarnings_ = std::move(keep);
-    if (workspace_->ChangeCount() == 0) modified_.clear();
     UpdateTitle();
     ShowChanges();
     ProjectChanged();
@@ -701,16 +673,18 @@ bool MainWindow::RevertFile(const std::filesystem::path& file) {
 }
 
 bool MainWindow::RevertAll() {
-    if (!workspace_ || RefuseWhileBusy()) return false;
-    const QString path = openedPath_;
-    // Closing asks about unsaved changes: there are none to keep.
-    modified_.clear();
-    if (!CloseProject()) return false;
-    lastWarnings_.clear();
-    const bool opened = OpenProject(path);
+    if (!HasProject() || RefuseWhileBusy()) return false;
+    const std::filesystem::path file = session_.File();
+    // Read first: a project that cannot be read now stays open, its changes
+    // kept for a save.
+    std::unique_ptr<host::Workspace> ws;
+    Guard("Sub RevertAll", [&] { ws = LoadWorkspace(file); });
+    if (!TakeLoaded(ws)) return false;
+    DropProject();
+    ShowOpened(std::move(ws), file);
     ShowChanges();
     statusBar()->showMessage("Every change was dropped; the project was read again");
-    return opened;
+    return true;
 }
 
 bool MainWindow::GoToLine(const Text& component, long line) {
@@ -729,44 +703,47 @@ bool MainWindow::GoToLine(const Text& component, long line) {
 
 bool MainWindow::OpenProject(const QString& path) {
     if (RefuseWhileBusy() || !CloseProject()) return false;
+    const std::filesystem::path file = path.toStdString();
     std::unique_ptr<host::Workspace> ws;
-    Guard("Sub OpenProject", [&] { ws = LoadWorkspace(path); });
-    if (closeAfterLoad_) {
-        // The window was closed while the project loaded: nothing was opened.
-        closeAfterLoad_ = false;
-        QTimer::singleShot(0, this, &QWidget::close);
-        return false;
-    }
-    if (!ws) return false;
-    workspace_ = std::move(ws);
-    openedPath_ = path;
-    for (const auto& p : workspace_->Projects()) {
-        p->SetListener(this);
-        projects_.push_back(p);
-        if (p == workspace_->ActiveProject()) vbe_->SetActiveProject(p);
-    }
-    FillExplorer();
-    UpdateTitle();
-    ProjectChanged();
+    Guard("Sub OpenProject", [&] { ws = LoadWorkspace(file); });
+    if (!TakeLoaded(ws)) return false;
+    ShowOpened(std::move(ws), file);
     statusBar()->showMessage("Opened " + QFileInfo(path).fileName());
-    if (!workspace_->Warnings().empty()) {
+    if (!session_.Workspace()->Warnings().empty()) {
         Text all = "The project was opened with these problems:";
-        for (const auto& w : workspace_->Warnings())
+        for (const auto& w : session_.Workspace()->Warnings())
             all += "\r\n" + w;
         MsgBox(all, vbOKOnly | vbExclamation, kTitle);
     }
     return true;
 }
 
-std::unique_ptr<host::Workspace> MainWindow::LoadWorkspace(const QString& path) {
+bool MainWindow::TakeLoaded(const std::unique_ptr<host::Workspace>& ws) {
+    if (closeAfterLoad_) {
+        // The window was closed while the project loaded: nothing was opened.
+        closeAfterLoad_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+        return false;
+    }
+    return ws != nullptr;
+}
+
+void MainWindow::ShowOpened(std::unique_ptr<host::Workspace> ws,
+                            const std::filesystem::path& file) {
+    session_.Adopt(std::move(ws), file);
+    vbe_->SetActiveProject(session_.ActiveProject());
+    FillExplorer();
+    UpdateTitle();
+    ProjectChanged();
+}
+
+std::unique_ptr<host::Workspace> MainWindow::LoadWorkspace(const std::filesystem::path& file) {
     // A project of a million lines takes a second or more to read and parse:
     // that runs on a worker while the event loop goes on, so that the window
     // repaints and shows that it is busy. The workspace is the worker's alone
     // until it has finished; its error is raised here, on this thread.
     auto load = std::packaged_task<std::unique_ptr<host::Workspace>()>(
-        [file = path.toStdString(), page = codePage_] {
-            return host::Workspace::Open(file, {page});
-        });
+        [file, page = session_.CodePage()] { return ProjectSession::Load(file, page); });
     auto result = load.get_future();
     QEventLoop loop;
     std::thread worker([&] {
@@ -792,7 +769,7 @@ std::unique_ptr<host::Workspace> MainWindow::LoadWorkspace(const QString& path) 
             disabled.emplace_back(w);
         }
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    statusBar()->showMessage("Opening " + QFileInfo(path).fileName() + "...");
+    statusBar()->showMessage("Opening " + QString::fromStdString(file.filename().string()) + "...");
     // A small project is read before the greyed window is ever painted.
     loop.exec();
     QApplication::restoreOverrideCursor();
@@ -804,16 +781,14 @@ std::unique_ptr<host::Workspace> MainWindow::LoadWorkspace(const QString& path) 
 }
 
 bool MainWindow::SaveProject() {
-    if (!workspace_) return false;
+    if (!HasProject()) return false;
     bool saved = false;
     size_t files = 0;
     Guard("Sub SaveProject", [&] {
-        files = workspace_->Save().size();
+        files = session_.Save();
         saved = true;
     });
     if (!saved) return false;
-    typed_.clear();
-    modified_.clear();
     UpdateTitle();
     ShowChanges();
     ProjectChanged();
@@ -823,15 +798,22 @@ bool MainWindow::SaveProject() {
 }
 
 bool MainWindow::CloseProject() {
-    if (!workspace_) return true;
+    if (!HasProject()) return true;
     if (RefuseWhileBusy()) return false;
     if (Modified()) {
-        const int answer =
-            MsgBox("Save changes to the project \"" + vbe_->ActiveProject()->Name() + "\"?",
-                   vbYesNoCancel | vbExclamation, kTitle);
+        const int answer = MsgBox("Save changes to the project \"" + session_.Title() + "\"?",
+                                  vbYesNoCancel | vbExclamation, kTitle);
         if (answer == vbCancel) return false;
         if (answer == vbYes && !SaveProject()) return false;
     }
+    DropProject();
+    lastWarnings_.clear();
+    ShowChanges();
+    UpdateTitle();
+    return true;
+}
+
+void MainWindow::DropProject() {
     for (auto& [c, w] : codeWindows_)
         w->Close();
     for (auto& [c, w] : designerWindows_)
@@ -839,30 +821,21 @@ bool MainWindow::CloseProject() {
     codeWindows_.clear();
     designerWindows_.clear();
     editors_.clear();
-    for (const auto& p : projects_)
-        p->SetListener(nullptr);
     vbe_->SetActiveCodePane(nullptr);
     vbe_->SetSelectedComponent(nullptr);
     vbe_->SetActiveProject(nullptr);
     items_.clear();
     explorer_->clear();
-    projects_.clear();
-    modified_.clear();
     undo_.reset();
-    typed_.clear();
-    workspace_.reset();
     lastWarnings_.clear();
-    ShowChanges();
-    UpdateTitle();
-    return true;
+    session_.Close();
 }
 
 void MainWindow::MakeProject() {
-    auto project = vbe_->ActiveProject();
+    auto project = session_.ActiveProject();
     if (!project) return Beep();
     if (RefuseWhileBusy()) return;
-    const auto command = platform::GetEnv("TNWK_BUILD_COMMAND");
-    if (!command || command->empty()) {
+    if (!ProjectSession::CanMake()) {
         MsgBox("No build command is configured, so the project cannot be made.\r\n"
                "Set TNWK_BUILD_COMMAND to a command that builds {project} (for example a VB6 "
                "compiler under Wine) and start tnwk-ide again.",
@@ -872,7 +845,7 @@ void MainWindow::MakeProject() {
     statusBar()->showMessage("Building " + Q(project->Name()) + "...");
     bool built = false;
     Guard("Sub MakeProject", [&] {
-        project->MakeCompiledFile();
+        session_.Make();
         built = true;
     });
     statusBar()->showMessage(built ? "Built " + Q(project->Name()) : "The build failed");
@@ -936,7 +909,7 @@ void MainWindow::FillExplorer() {
     const QSignalBlocker block(explorer_);
     explorer_->clear();
     items_.clear();
-    for (const auto& p : projects_) {
+    for (const auto& p : session_.Projects()) {
         auto* root = new QTreeWidgetItem(explorer_);
         root->setText(0, QStringLiteral("%1 (%2)").arg(
                              Q(p->Name()), QString::fromStdString(p->File().filename().string())));
@@ -965,11 +938,7 @@ void MainWindow::FillExplorer() {
 }
 
 std::vector<std::shared_ptr<host::Component>> MainWindow::Components() const {
-    std::vector<std::shared_ptr<host::Component>> out;
-    for (const auto& p : projects_)
-        for (const auto& c : p->Components())
-            out.push_back(c);
-    return out;
+    return session_.Components();
 }
 
 std::shared_ptr<host::Component> MainWindow::SelectedComponent() const {
@@ -1033,19 +1002,18 @@ std::shared_ptr<vbide::Window> MainWindow::DesignerWindow(host::Component& compo
 
 CodeEditor* MainWindow::OpenCodeWindow(host::Component& component) {
     auto module = component.Module();
-    if (!module || !workspace_) return nullptr;
+    if (!module || !HasProject()) return nullptr;
     auto window = std::static_pointer_cast<MdiWindow>(CodeWindow(component));
     if (QMdiSubWindow* sub = window->Sub()) {
         sub->show();
         mdi_->setActiveSubWindow(sub);
         return EditorOf(*module);
     }
-    auto* editor = new CodeEditor(module, workspace_->Page());
+    auto* editor = new CodeEditor(module, session_.Page());
     editor->SetObjects(ObjectsOf(component, component));
     editor->OnRefused = [this](const QString& why) { statusBar()->showMessage(why, 5000); };
     editor->OnEdited = [this, key = module.get()] {
-        typed_.insert(key);
-        if (auto owner = key->OwnerComponent()) SetModified(owner->OwnerProject().get(), true);
+        session_.Typed(*key);
         UpdateTitle();
         changesRefresh_->start();
     };
@@ -1071,12 +1039,12 @@ QMdiSubWindow* MainWindow::OpenDesignerWindow(host::Component& component) {
         mdi_->setActiveSubWindow(sub);
         return sub;
     }
-    if (!workspace_) return nullptr;
+    if (!HasProject()) return nullptr;
     auto* view = new QPlainTextEdit;
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view->setPlainText(DesignerText(component, workspace_->Page()));
+    view->setPlainText(DesignerText(component, session_.Page()));
     QMdiSubWindow* sub = mdi_->addSubWindow(view);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(WindowTitle(component, "Form"));
@@ -1124,7 +1092,7 @@ void MainWindow::WillChange(host::HostCodeModule& module) {
     if (puttingBack_) return;
     if (!undo_) {
         undo_ = std::make_unique<CommandUndo>();
-        undo_->Modified = modified_;
+        undo_->Modified = session_.ModifiedProjects();
     }
     for (const CommandUndo::Code& c : undo_->Modules)
         if (c.Module.get() == &module) return;
@@ -1141,7 +1109,7 @@ void MainWindow::WillAddComponent(host::Project& project) {
     if (puttingBack_) return;
     if (!undo_) {
         undo_ = std::make_unique<CommandUndo>();
-        undo_->Modified = modified_;
+        undo_->Modified = session_.ModifiedProjects();
     }
     for (const auto& [p, list] : undo_->Lists)
         if (p.get() == &project) return;
@@ -1169,7 +1137,7 @@ bool MainWindow::PutBackCommand() {
         project->RestoreList(list);
     puttingBack_ = false;
     if (!undo->Lists.empty()) DropGoneComponents();
-    if (whole) modified_ = undo->Modified;
+    if (whole) session_.SetModifiedProjects(undo->Modified);
     return whole;
 }
 
@@ -1198,7 +1166,6 @@ void MainWindow::DropGoneComponents() {
 
 void MainWindow::LinesReplaced(host::HostCodeModule& module, long start, long oldCount,
                                long newCount) {
-    if (auto owner = module.OwnerComponent()) SetModified(owner->OwnerProject().get(), true);
     if (CodeEditor* e = EditorOf(module)) e->LinesReplaced(start, oldCount, newCount);
     if (!isWindowModified()) UpdateTitle();
     if (puttingBack_) return;
@@ -1206,8 +1173,7 @@ void MainWindow::LinesReplaced(host::HostCodeModule& module, long start, long ol
     ScheduleCommandEnd();
 }
 
-void MainWindow::ComponentAdded(host::Component& component) {
-    SetModified(component.OwnerProject().get(), true);
+void MainWindow::ComponentAdded(host::Component&) {
     FillExplorer();
     UpdateTitle();
     wrote_ = true;
@@ -1215,7 +1181,6 @@ void MainWindow::ComponentAdded(host::Component& component) {
 }
 
 void MainWindow::ComponentRenamed(host::Component& component) {
-    SetModified(component.OwnerProject().get(), true);
     FillExplorer();
     if (auto it = codeWindows_.find(&component); it != codeWindows_.end() && it->second->Sub())
         it->second->Sub()->setWindowTitle(WindowTitle(component, "Code"));
@@ -1225,9 +1190,7 @@ void MainWindow::ComponentRenamed(host::Component& component) {
     UpdateTitle();
 }
 
-void MainWindow::ProjectSaved(host::Project& project) {
-    // The host saved every changed file of this project before it built.
-    if (project.Changes().empty()) SetModified(&project, false);
+void MainWindow::ProjectSaved(host::Project&) {
     UpdateTitle();
 }
 

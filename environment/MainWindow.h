@@ -13,6 +13,7 @@
 #include "environment/CommandBars.h"
 #include "environment/FindDialog.h"
 #include "environment/IdeVBE.h"
+#include "environment/ProjectSession.h"
 #include "environment/ToolWindows.h"
 #include "host/ProjectListener.h"
 
@@ -51,7 +52,7 @@ public:
     ~MainWindow() override;
 
     // The code page of the projects opened from now on ("windows-1252").
-    void SetCodePage(std::string name) { codePage_ = std::move(name); }
+    void SetCodePage(std::string name) { session_.SetCodePage(std::move(name)); }
 
     // File commands. Each returns whether it did what it was asked.
     bool OpenProject(const QString& path);
@@ -116,7 +117,9 @@ public:
     QAction* MakeAction() const { return makeAction_; }
     QTreeWidget* Explorer() const { return explorer_; }
     QMdiArea* Mdi() const { return mdi_; }
-    bool HasProject() const { return workspace_ != nullptr; }
+    bool HasProject() const { return session_.IsOpen(); }
+    // The open project, as the lifecycle commands leave it.
+    const ProjectSession& Session() const { return session_; }
     // True while a project is being read: the window repaints, and no command
     // runs until it is there.
     bool Loading() const { return loading_; }
@@ -167,7 +170,14 @@ private:
     // command runs.
     bool RefuseWhileBusy();
     // Reads the project on a worker thread while the event loop runs.
-    std::unique_ptr<host::Workspace> LoadWorkspace(const QString& path);
+    std::unique_ptr<host::Workspace> LoadWorkspace(const std::filesystem::path& file);
+    // Whether a load's result is to be shown: false when it failed, or when
+    // the window was closed meanwhile (it closes now).
+    bool TakeLoaded(const std::unique_ptr<host::Workspace>& ws);
+    // Shows a workspace just read: the explorer, the title, the add-ins told.
+    void ShowOpened(std::unique_ptr<host::Workspace> ws, const std::filesystem::path& file);
+    // Closes the project's windows and drops it (the user was asked).
+    void DropProject();
     void ExplorerSelectionChanged();
     void ExplorerActivated(QTreeWidgetItem* item);
     void SubWindowActivated(QMdiSubWindow* sub);
@@ -219,22 +229,13 @@ private:
     struct CommandUndo;
     std::unique_ptr<CommandUndo> undo_;
     bool puttingBack_ = false;
-    QString openedPath_;
     bool loading_ = false;        // a project is being read (LoadWorkspace)
     bool closeAfterLoad_ = false; // the window was closed meanwhile
 
-    std::string codePage_ = "windows-1252";
-    std::unique_ptr<host::Workspace> workspace_;
-    std::vector<std::shared_ptr<host::Project>> projects_;
-    // The projects with changes made since they were last saved or read (an
-    // add-in's write, an edit typed into a code window).
-    std::set<const host::Project*> modified_;
-    void SetModified(const host::Project* project, bool on);
+    ProjectSession session_{this};
     std::map<const host::Component*, QTreeWidgetItem*> items_;
     std::map<const host::Component*, std::shared_ptr<MdiWindow>> codeWindows_, designerWindows_;
     std::map<const host::HostCodeModule*, QPointer<CodeEditor>> editors_;
-    // The modules the user typed into since they were last saved or reverted.
-    std::set<const host::HostCodeModule*> typed_;
 };
 
 } // namespace tnwk::ide
