@@ -49,23 +49,6 @@ namespace tnwk::ide {
 namespace {
 
 constexpr const char* kTitle = "tnwk-ide";
-constexpr int kComponentRole = Qt::UserRole + 1;
-
-// The explorer's folders, in the order the environment shows them.
-struct Folder {
-    const char* Name;
-    std::initializer_list<vbide::vbext_ComponentType> Types;
-};
-const Folder kFolders[] = {
-    {"Forms", {vbide::vbext_ct_VBForm, vbide::vbext_ct_VBMDIForm, vbide::vbext_ct_MSForm}},
-    {"Modules", {vbide::vbext_ct_StdModule}},
-    {"Class Modules", {vbide::vbext_ct_ClassModule}},
-    {"User Controls", {vbide::vbext_ct_UserControl}},
-    {"Property Pages", {vbide::vbext_ct_PropPage}},
-    {"User Documents", {vbide::vbext_ct_DocObject}},
-    {"Designers", {vbide::vbext_ct_ActiveXDesigner}},
-    {"Related Documents", {vbide::vbext_ct_RelatedDocument, vbide::vbext_ct_ResFile}},
-};
 
 QString Q(const Text& t) {
     return forms::ToQString(t);
@@ -190,7 +173,6 @@ MainWindow::MainWindow(com::Registry& registry) : registry_(registry) {
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::SubWindowActivated);
 
     BuildMenus();
-    BuildExplorer();
     BuildChangesWindow();
 
     bars_ = std::make_shared<QtCommandBars>(viewMenu_, standard_);
@@ -202,6 +184,8 @@ MainWindow::MainWindow(com::Registry& registry) : registry_(registry) {
         });
     vbe_ = std::make_shared<IdeVBE>(bars_, events_, addins_, windows_);
     addins_->SetVBE(vbe_);
+    explorer_ = std::make_unique<ProjectExplorer>(*this, session_, vbe_);
+    explorer_->OnOpen = [this](host::Component& c) { OpenCodeWindow(c); };
 
     statusBar()->showMessage("Ready");
     resize(1100, 720);
@@ -218,7 +202,6 @@ MainWindow::~MainWindow() {
     for (QMdiSubWindow* sub : mdi_->findChildren<QMdiSubWindow*>())
         sub->disconnect(this);
     mdi_->disconnect(this);
-    explorer_->disconnect(this);
     ShutDownAddIns();
     session_.Close();
 }
@@ -306,10 +289,8 @@ void MainWindow::BuildMenus() {
     QAction* explorer = viewMenu_->addAction("Project E&xplorer");
     explorer->setShortcut(Qt::CTRL | Qt::Key_R);
     connect(explorer, &QAction::triggered, this, [this] {
-        if (auto* d = findChild<QDockWidget*>("ProjectExplorer")) {
-            d->show();
-            d->raise();
-        }
+        explorer_->Dock()->show();
+        explorer_->Dock()->raise();
     });
     QAction* toolbar = viewMenu_->addAction("&Toolbar");
     connect(toolbar, &QAction::triggered, this,
@@ -337,21 +318,6 @@ void MainWindow::BuildMenus() {
     standard_->addSeparator();
     standard_->addAction(makeAction_);
     standard_->addSeparator();
-}
-
-void MainWindow::BuildExplorer() {
-    auto* dock = new QDockWidget("Project", this);
-    dock->setObjectName("ProjectExplorer");
-    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-    explorer_ = new QTreeWidget(dock);
-    explorer_->setHeaderHidden(true);
-    explorer_->setMinimumWidth(220);
-    dock->setWidget(explorer_);
-    addDockWidget(Qt::LeftDockWidgetArea, dock);
-    connect(explorer_, &QTreeWidget::itemSelectionChanged, this,
-            &MainWindow::ExplorerSelectionChanged);
-    connect(explorer_, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* item, int) { ExplorerActivated(item); });
 }
 
 // ------------------------------------------------------------------- state
@@ -544,8 +510,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
             auto* dock = qobject_cast<QDockWidget*>(w);
             if (!dock) continue;
-            if (dock != changesDock_ && dock->objectName() != "ProjectExplorer" &&
-                dock->parentWidget() == this)
+            if (dock != changesDock_ && dock != explorer_->Dock() && dock->parentWidget() == this)
                 ScheduleCommandEnd();
             break;
         }
@@ -732,7 +697,7 @@ void MainWindow::ShowOpened(std::unique_ptr<host::Workspace> ws,
                             const std::filesystem::path& file) {
     session_.Adopt(std::move(ws), file);
     vbe_->SetActiveProject(session_.ActiveProject());
-    FillExplorer();
+    explorer_->Fill();
     UpdateTitle();
     ProjectChanged();
 }
@@ -824,8 +789,7 @@ void MainWindow::DropProject() {
     vbe_->SetActiveCodePane(nullptr);
     vbe_->SetSelectedComponent(nullptr);
     vbe_->SetActiveProject(nullptr);
-    items_.clear();
-    explorer_->clear();
+    explorer_->Clear();
     undo_.reset();
     lastWarnings_.clear();
     session_.Close();
@@ -905,38 +869,6 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 // ---------------------------------------------------------------- explorer
 
-void MainWindow::FillExplorer() {
-    const QSignalBlocker block(explorer_);
-    explorer_->clear();
-    items_.clear();
-    for (const auto& p : session_.Projects()) {
-        auto* root = new QTreeWidgetItem(explorer_);
-        root->setText(0, QStringLiteral("%1 (%2)").arg(
-                             Q(p->Name()), QString::fromStdString(p->File().filename().string())));
-        QFont bold = root->font(0);
-        bold.setBold(p == vbe_->ActiveProject());
-        root->setFont(0, bold);
-        for (const Folder& f : kFolders) {
-            QTreeWidgetItem* folder = nullptr;
-            for (const auto& c : p->Components()) {
-                if (std::find(f.Types.begin(), f.Types.end(), c->Type()) == f.Types.end()) continue;
-                if (!folder) {
-                    folder = new QTreeWidgetItem(root);
-                    folder->setText(0, f.Name);
-                }
-                auto* item = new QTreeWidgetItem(folder);
-                item->setText(
-                    0, QStringLiteral("%1 (%2)").arg(
-                           Q(c->Name()), QString::fromStdString(c->File().filename().string())));
-                item->setData(0, kComponentRole, QVariant::fromValue<quintptr>(quintptr(c.get())));
-                items_[c.get()] = item;
-            }
-        }
-    }
-    explorer_->expandAll();
-    if (auto s = vbe_->Selected(); s && items_.count(s.get())) items_[s.get()]->setSelected(true);
-}
-
 std::vector<std::shared_ptr<host::Component>> MainWindow::Components() const {
     return session_.Components();
 }
@@ -945,29 +877,8 @@ std::shared_ptr<host::Component> MainWindow::SelectedComponent() const {
     return vbe_->Selected();
 }
 
-void MainWindow::ExplorerSelectionChanged() {
-    const auto selected = explorer_->selectedItems();
-    if (selected.isEmpty()) return;
-    const quintptr raw = selected.first()->data(0, kComponentRole).value<quintptr>();
-    for (const auto& c : Components())
-        if (quintptr(c.get()) == raw) vbe_->SetSelectedComponent(c);
-}
-
-void MainWindow::ExplorerActivated(QTreeWidgetItem* item) {
-    const quintptr raw = item->data(0, kComponentRole).value<quintptr>();
-    for (const auto& c : Components())
-        if (quintptr(c.get()) == raw) {
-            if (c->Module())
-                OpenCodeWindow(*c);
-            else
-                Beep();
-        }
-}
-
 void MainWindow::SelectComponent(host::Component& component) {
-    auto it = items_.find(&component);
-    if (it == items_.end()) return;
-    explorer_->setCurrentItem(it->second);
+    explorer_->Select(component);
 }
 
 // ------------------------------------------------------------------ windows
@@ -1161,7 +1072,7 @@ void MainWindow::DropGoneComponents() {
         auto c = m ? m->OwnerComponent() : nullptr;
         if (c && gone(c.get())) vbe_->SetActiveCodePane(nullptr);
     }
-    FillExplorer();
+    explorer_->Fill();
 }
 
 void MainWindow::LinesReplaced(host::HostCodeModule& module, long start, long oldCount,
@@ -1174,14 +1085,14 @@ void MainWindow::LinesReplaced(host::HostCodeModule& module, long start, long ol
 }
 
 void MainWindow::ComponentAdded(host::Component&) {
-    FillExplorer();
+    explorer_->Fill();
     UpdateTitle();
     wrote_ = true;
     ScheduleCommandEnd();
 }
 
 void MainWindow::ComponentRenamed(host::Component& component) {
-    FillExplorer();
+    explorer_->Fill();
     if (auto it = codeWindows_.find(&component); it != codeWindows_.end() && it->second->Sub())
         it->second->Sub()->setWindowTitle(WindowTitle(component, "Code"));
     if (auto it = designerWindows_.find(&component);

@@ -13,6 +13,7 @@
 #include "environment/CommandBars.h"
 #include "environment/FindDialog.h"
 #include "environment/IdeVBE.h"
+#include "environment/ProjectExplorer.h"
 #include "environment/ProjectSession.h"
 #include "environment/ToolWindows.h"
 #include "host/ProjectListener.h"
@@ -115,7 +116,7 @@ public:
     QMenu* ViewMenu() const { return viewMenu_; }
     QToolBar* StandardToolBar() const { return standard_; }
     QAction* MakeAction() const { return makeAction_; }
-    QTreeWidget* Explorer() const { return explorer_; }
+    QTreeWidget* Explorer() const { return explorer_->Tree(); }
     QMdiArea* Mdi() const { return mdi_; }
     bool HasProject() const { return session_.IsOpen(); }
     // The open project, as the lifecycle commands leave it.
@@ -163,8 +164,6 @@ protected:
 
 private:
     void BuildMenus();
-    void BuildExplorer();
-    void FillExplorer();
     void UpdateTitle();
     // Refuses (with a message) while a project is being opened or an add-in's
     // command runs.
@@ -178,8 +177,6 @@ private:
     void ShowOpened(std::unique_ptr<host::Workspace> ws, const std::filesystem::path& file);
     // Closes the project's windows and drops it (the user was asked).
     void DropProject();
-    void ExplorerSelectionChanged();
-    void ExplorerActivated(QTreeWidgetItem* item);
     void SubWindowActivated(QMdiSubWindow* sub);
     void CodeWindowClosed(const host::HostCodeModule* module);
     std::shared_ptr<host::Component> SelectedComponent() const;
@@ -199,7 +196,6 @@ private:
     QMenu* viewMenu_ = nullptr;
     QToolBar* standard_ = nullptr;
     QAction* makeAction_ = nullptr;
-    QTreeWidget* explorer_ = nullptr;
     QMdiArea* mdi_ = nullptr;
 
     std::shared_ptr<QtCommandBars> bars_;
@@ -233,7 +229,7 @@ private:
     bool closeAfterLoad_ = false; // the window was closed meanwhile
 
     ProjectSession session_{this};
-    std::map<const host::Component*, QTreeWidgetItem*> items_;
+    std::unique_ptr<ProjectExplorer> explorer_;
     std::map<const host::Component*, std::shared_ptr<MdiWindow>> codeWindows_, designerWindows_;
     std::map<const host::HostCodeModule*, QPointer<CodeEditor>> editors_;
 };
