@@ -54,51 +54,6 @@ QString Q(const Text& t) {
     return forms::ToQString(t);
 }
 
-// The designer block of a component file, shown as read-only text.
-QString DesignerText(const host::Component& c, const host::CodePage& page) {
-    const auto module = c.Module();
-    if (!module) return {};
-    const std::string header = host::DesignerBlock(module->Source().Serialize());
-    if (auto utf8 = page.ToUtf8(header))
-        return QString::fromUtf8(utf8->data(), qsizetype(utf8->size()));
-    return QString::fromLatin1(header.data(), qsizetype(header.size()));
-}
-
-// The Object list of a code window: the module's own object (Form,
-// UserControl, Class ...) and the controls of its designer block by name.
-QStringList ObjectsOf(const host::Component& component, const host::Component& hc) {
-    QStringList out;
-    switch (component.Type()) {
-    case vbide::vbext_ct_ClassModule:
-        out << "Class";
-        break;
-    case vbide::vbext_ct_VBForm:
-        out << "Form";
-        break;
-    case vbide::vbext_ct_VBMDIForm:
-        out << "MDIForm";
-        break;
-    case vbide::vbext_ct_UserControl:
-        out << "UserControl";
-        break;
-    case vbide::vbext_ct_PropPage:
-        out << "PropertyPage";
-        break;
-    case vbide::vbext_ct_DocObject:
-        out << "UserDocument";
-        break;
-    default:
-        break;
-    }
-    const auto module = hc.Module();
-    if (!module) return out;
-    for (const std::string& name : host::DesignerControlNames(module->Source().Serialize())) {
-        const QString q = QString::fromLatin1(name.data(), qsizetype(name.size()));
-        if (!out.contains(q)) out << q;
-    }
-    return out;
-}
-
 // The Make button: a stack of bricks (a build), drawn so that it looks alike
 // on every style; the style's play triangle would promise a Start.
 QIcon MakeIcon() {
@@ -116,30 +71,6 @@ QIcon MakeIcon() {
 }
 
 } // namespace
-
-// A code or designer window as the object model shows it: Visible and Close
-// act on the real window, which is made again when it is shown after a close.
-class MdiWindow : public vbide::Window {
-public:
-    MdiWindow(Text caption, std::function<QMdiSubWindow*()> open)
-        : caption_(std::move(caption)), open_(std::move(open)) {}
-    Text Caption() const override { return caption_; }
-    bool Visible() const override { return sub_ && !sub_->isHidden(); }
-    void SetVisible(bool visible) override {
-        if (visible)
-            open_();
-        else if (sub_)
-            sub_->close();
-    }
-    void Close() override { SetVisible(false); }
-    void Attach(QMdiSubWindow* sub) { sub_ = sub; }
-    QMdiSubWindow* Sub() const { return sub_; }
-
-private:
-    Text caption_;
-    std::function<QMdiSubWindow*()> open_;
-    QPointer<QMdiSubWindow> sub_;
-};
 
 // ------------------------------------------------------------ construction
 
@@ -165,13 +96,6 @@ void MainWindow::Guard(const char* title, const std::function<void()>& step) {
 MainWindow::MainWindow(com::Registry& registry) : registry_(registry) {
     setObjectName("MainWindow");
     setDockOptions(QMainWindow::AnimatedDocks); // tool windows dock side by side, never as tabs
-    mdi_ = new QMdiArea(this);
-    mdi_->setViewMode(QMdiArea::TabbedView);
-    mdi_->setTabsClosable(true);
-    mdi_->setDocumentMode(true);
-    setCentralWidget(mdi_);
-    connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::SubWindowActivated);
-
     BuildMenus();
     BuildChangesWindow();
 
@@ -185,6 +109,14 @@ MainWindow::MainWindow(com::Registry& registry) : registry_(registry) {
     vbe_ = std::make_shared<IdeVBE>(bars_, events_, addins_, windows_);
     addins_->SetVBE(vbe_);
     explorer_ = std::make_unique<ProjectExplorer>(*this, session_, vbe_);
+    codeWindows_ = std::make_unique<CodeWindows>(*this, session_, vbe_);
+    codeWindows_->OnSelect = [this](host::Component& c) { SelectComponent(c); };
+    codeWindows_->OnRefused = [this](const QString& why) { statusBar()->showMessage(why, 5000); };
+    codeWindows_->OnEdited = [this](const host::HostCodeModule& module) {
+        session_.Typed(module);
+        UpdateTitle();
+        changesRefresh_->start();
+    };
     explorer_->OnOpen = [this](host::Component& c) { OpenCodeWindow(c); };
 
     statusBar()->showMessage("Ready");
@@ -195,13 +127,6 @@ MainWindow::MainWindow(com::Registry& registry) : registry_(registry) {
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
-    // The code windows die with the window's children, after these members:
-    // they must not report their closing any more.
-    // (Closed ones wait for their deletion among the children.) Nor may the
-    // window's own hiding, which comes after them, reach this object.
-    for (QMdiSubWindow* sub : mdi_->findChildren<QMdiSubWindow*>())
-        sub->disconnect(this);
-    mdi_->disconnect(this);
     ShutDownAddIns();
     session_.Close();
 }
@@ -351,12 +276,6 @@ bool MainWindow::RefuseWhileBusy() {
 }
 
 // -------------------------------------------------------------------- file
-
-CodeEditor* MainWindow::ActiveEditor() const {
-    QMdiSubWindow* sub = mdi_->activeSubWindow();
-    if (!sub) sub = mdi_->currentSubWindow();
-    return sub ? dynamic_cast<CodeEditor*>(sub->widget()) : nullptr;
-}
 
 void MainWindow::ShowFind() {
     if (!find_) {
@@ -535,7 +454,7 @@ void MainWindow::CommandEnded() {
         return;
     }
     commandEndPending_ = false;
-    for (const auto& [module, editor] : editors_)
+    for (const auto& [module, editor] : codeWindows_->Editors())
         if (editor) editor->EndCommand();
     CommandReport report;
     if (commandReport_) Guard("Sub CommandReport", [&] { report = commandReport_(); });
@@ -723,7 +642,7 @@ std::unique_ptr<host::Workspace> MainWindow::LoadWorkspace(const std::filesystem
     // No command may start meanwhile: the add-ins' windows, the menus and
     // the toolbars wait, greyed, until the project is there.
     std::vector<QPointer<QWidget>> disabled;
-    std::vector<QWidget*> parts{menuBar(), mdi_};
+    std::vector<QWidget*> parts{menuBar(), codeWindows_->Mdi()};
     for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
         parts.push_back(bar);
     for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
@@ -779,14 +698,7 @@ bool MainWindow::CloseProject() {
 }
 
 void MainWindow::DropProject() {
-    for (auto& [c, w] : codeWindows_)
-        w->Close();
-    for (auto& [c, w] : designerWindows_)
-        w->Close();
-    codeWindows_.clear();
-    designerWindows_.clear();
-    editors_.clear();
-    vbe_->SetActiveCodePane(nullptr);
+    codeWindows_->CloseAll();
     vbe_->SetSelectedComponent(nullptr);
     vbe_->SetActiveProject(nullptr);
     explorer_->Clear();
@@ -881,120 +793,28 @@ void MainWindow::SelectComponent(host::Component& component) {
     explorer_->Select(component);
 }
 
-// ------------------------------------------------------------------ windows
-
-QString MainWindow::WindowTitle(host::Component& component, const char* kind) const {
-    auto p = component.OwnerProject();
-    return QStringLiteral("%1 - %2 (%3)")
-        .arg(p ? Q(p->Name()) : QString(), Q(component.Name()), kind);
-}
-
-std::shared_ptr<vbide::Window> MainWindow::CodeWindow(host::Component& component) {
-    auto& w = codeWindows_[&component];
-    if (!w) {
-        host::Component* c = &component;
-        w = std::make_shared<MdiWindow>(component.Name() + " (Code)", [this, c] {
-            OpenCodeWindow(*c);
-            return codeWindows_[c]->Sub();
-        });
-    }
-    return w;
-}
-
-std::shared_ptr<vbide::Window> MainWindow::DesignerWindow(host::Component& component) {
-    auto& w = designerWindows_[&component];
-    if (!w) {
-        host::Component* c = &component;
-        w = std::make_shared<MdiWindow>(component.Name() + " (Form)",
-                                        [this, c] { return OpenDesignerWindow(*c); });
-    }
-    return w;
+CodeEditor* MainWindow::ActiveEditor() const {
+    return codeWindows_->Active();
 }
 
 CodeEditor* MainWindow::OpenCodeWindow(host::Component& component) {
-    auto module = component.Module();
-    if (!module || !HasProject()) return nullptr;
-    auto window = std::static_pointer_cast<MdiWindow>(CodeWindow(component));
-    if (QMdiSubWindow* sub = window->Sub()) {
-        sub->show();
-        mdi_->setActiveSubWindow(sub);
-        return EditorOf(*module);
-    }
-    auto* editor = new CodeEditor(module, session_.Page());
-    editor->SetObjects(ObjectsOf(component, component));
-    editor->OnRefused = [this](const QString& why) { statusBar()->showMessage(why, 5000); };
-    editor->OnEdited = [this, key = module.get()] {
-        session_.Typed(*key);
-        UpdateTitle();
-        changesRefresh_->start();
-    };
-    QMdiSubWindow* sub = mdi_->addSubWindow(editor);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(WindowTitle(component, "Code"));
-    const host::HostCodeModule* key = module.get();
-    connect(sub, &QObject::destroyed, this, [this, key] { CodeWindowClosed(key); });
-    editors_[key] = editor;
-    window->Attach(sub);
-    sub->showMaximized();
-    mdi_->setActiveSubWindow(sub);
-    // Also while the main window is not the active one (no activation comes).
-    vbe_->SetActiveCodePane(module->Pane());
-    SelectComponent(component);
-    return editor;
+    return codeWindows_->Open(component);
 }
 
 QMdiSubWindow* MainWindow::OpenDesignerWindow(host::Component& component) {
-    auto window = std::static_pointer_cast<MdiWindow>(DesignerWindow(component));
-    if (QMdiSubWindow* sub = window->Sub()) {
-        sub->show();
-        mdi_->setActiveSubWindow(sub);
-        return sub;
-    }
-    if (!HasProject()) return nullptr;
-    auto* view = new QPlainTextEdit;
-    view->setReadOnly(true);
-    view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view->setPlainText(DesignerText(component, session_.Page()));
-    QMdiSubWindow* sub = mdi_->addSubWindow(view);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(WindowTitle(component, "Form"));
-    window->Attach(sub);
-    sub->showMaximized();
-    mdi_->setActiveSubWindow(sub);
-    return sub;
+    return codeWindows_->OpenDesigner(component);
 }
 
 CodeEditor* MainWindow::EditorOf(const host::HostCodeModule& module) const {
-    auto it = editors_.find(&module);
-    return it == editors_.end() ? nullptr : it->second.data();
+    return codeWindows_->EditorOf(module);
 }
 
-void MainWindow::CodeWindowClosed(const host::HostCodeModule* module) {
-    editors_.erase(module);
-    if (auto pane = vbe_->ActivePane(); pane && pane->Module().get() == module) {
-        // The pane of the code window that is active now, if any.
-        vbe_->SetActiveCodePane(nullptr);
-        if (QMdiSubWindow* sub = mdi_->activeSubWindow())
-            if (auto* e = dynamic_cast<CodeEditor*>(sub->widget()))
-                vbe_->SetActiveCodePane(e->Module()->Pane());
-    }
+std::shared_ptr<vbide::Window> MainWindow::CodeWindow(host::Component& component) {
+    return codeWindows_->CodeWindow(component);
 }
 
-void MainWindow::SubWindowActivated(QMdiSubWindow* sub) {
-    if (!sub) return;
-    if (auto* editor = dynamic_cast<CodeEditor*>(sub->widget())) {
-        vbe_->SetActiveCodePane(editor->Module()->Pane());
-        // The component of the active code window is the selected one, so
-        // that a command on "the current procedure" names the right component.
-        if (auto c = editor->Module()->OwnerComponent()) SelectComponent(*c);
-        return;
-    }
-    for (auto& [c, w] : designerWindows_)
-        if (w->Sub() == sub) {
-            SelectComponent(*const_cast<host::Component*>(c));
-            return;
-        }
+std::shared_ptr<vbide::Window> MainWindow::DesignerWindow(host::Component& component) {
+    return codeWindows_->DesignerWindow(component);
 }
 
 // ----------------------------------------------------------------- desktop
@@ -1053,31 +873,18 @@ bool MainWindow::PutBackCommand() {
 }
 
 void MainWindow::DropGoneComponents() {
-    std::set<const host::Component*> present;
-    for (const auto& c : Components())
-        present.insert(c.get());
-    const auto gone = [&](const host::Component* c) { return !present.count(c); };
-    for (auto* windows : {&codeWindows_, &designerWindows_})
-        for (auto it = windows->begin(); it != windows->end();) {
-            if (!gone(it->first)) {
-                ++it;
-                continue;
-            }
-            it->second->Close();
-            it = windows->erase(it);
-        }
-    if (auto s = vbe_->Selected(); s && gone(s.get())) vbe_->SetSelectedComponent(nullptr);
-    if (auto pane = vbe_->ActivePane()) {
-        auto m = pane->Module();
-        auto c = m ? m->OwnerComponent() : nullptr;
-        if (c && gone(c.get())) vbe_->SetActiveCodePane(nullptr);
+    codeWindows_->DropGone();
+    if (auto s = vbe_->Selected()) {
+        const auto all = Components();
+        if (std::none_of(all.begin(), all.end(), [&](const auto& c) { return c == s; }))
+            vbe_->SetSelectedComponent(nullptr);
     }
     explorer_->Fill();
 }
 
 void MainWindow::LinesReplaced(host::HostCodeModule& module, long start, long oldCount,
                                long newCount) {
-    if (CodeEditor* e = EditorOf(module)) e->LinesReplaced(start, oldCount, newCount);
+    codeWindows_->LinesReplaced(module, start, oldCount, newCount);
     if (!isWindowModified()) UpdateTitle();
     if (puttingBack_) return;
     wrote_ = true; // only add-ins write through the object model
@@ -1093,11 +900,7 @@ void MainWindow::ComponentAdded(host::Component&) {
 
 void MainWindow::ComponentRenamed(host::Component& component) {
     explorer_->Fill();
-    if (auto it = codeWindows_.find(&component); it != codeWindows_.end() && it->second->Sub())
-        it->second->Sub()->setWindowTitle(WindowTitle(component, "Code"));
-    if (auto it = designerWindows_.find(&component);
-        it != designerWindows_.end() && it->second->Sub())
-        it->second->Sub()->setWindowTitle(WindowTitle(component, "Form"));
+    codeWindows_->Renamed(component);
     UpdateTitle();
 }
 
@@ -1106,12 +909,7 @@ void MainWindow::ProjectSaved(host::Project&) {
 }
 
 void MainWindow::SelectionSet(host::HostCodePane& pane) {
-    auto module = pane.Module();
-    if (CodeEditor* e = module ? EditorOf(*module) : nullptr) {
-        long sl = 1, sc = 1, el = 1, ec = 1;
-        pane.GetSelection(sl, sc, el, ec);
-        e->MoveCursorTo(sl, sc, el, ec);
-    }
+    codeWindows_->SelectionSet(pane);
 }
 
 } // namespace tnwk::ide

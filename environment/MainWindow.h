@@ -10,6 +10,7 @@
 #include "environment/AddIns.h"
 #include "environment/ChangesWindow.h"
 #include "environment/CodeEditor.h"
+#include "environment/CodeWindows.h"
 #include "environment/CommandBars.h"
 #include "environment/FindDialog.h"
 #include "environment/IdeVBE.h"
@@ -44,8 +45,6 @@ class Workspace;
 }
 
 namespace tnwk::ide {
-
-class MdiWindow;
 
 class MainWindow : public QMainWindow, public host::ProjectListener {
 public:
@@ -117,7 +116,7 @@ public:
     QToolBar* StandardToolBar() const { return standard_; }
     QAction* MakeAction() const { return makeAction_; }
     QTreeWidget* Explorer() const { return explorer_->Tree(); }
-    QMdiArea* Mdi() const { return mdi_; }
+    QMdiArea* Mdi() const { return codeWindows_->Mdi(); }
     bool HasProject() const { return session_.IsOpen(); }
     // The open project, as the lifecycle commands leave it.
     const ProjectSession& Session() const { return session_; }
@@ -177,10 +176,7 @@ private:
     void ShowOpened(std::unique_ptr<host::Workspace> ws, const std::filesystem::path& file);
     // Closes the project's windows and drops it (the user was asked).
     void DropProject();
-    void SubWindowActivated(QMdiSubWindow* sub);
-    void CodeWindowClosed(const host::HostCodeModule* module);
     std::shared_ptr<host::Component> SelectedComponent() const;
-    QString WindowTitle(host::Component& component, const char* kind) const;
     void BuildChangesWindow();
     // An add-in changed the project: once its command has returned, the
     // Changes window and the status bar show what it did.
@@ -196,7 +192,6 @@ private:
     QMenu* viewMenu_ = nullptr;
     QToolBar* standard_ = nullptr;
     QAction* makeAction_ = nullptr;
-    QMdiArea* mdi_ = nullptr;
 
     std::shared_ptr<QtCommandBars> bars_;
     std::shared_ptr<QtEvents> events_;
@@ -230,8 +225,7 @@ private:
 
     ProjectSession session_{this};
     std::unique_ptr<ProjectExplorer> explorer_;
-    std::map<const host::Component*, std::shared_ptr<MdiWindow>> codeWindows_, designerWindows_;
-    std::map<const host::HostCodeModule*, QPointer<CodeEditor>> editors_;
+    std::unique_ptr<CodeWindows> codeWindows_;
 };
 
 } // namespace tnwk::ide
