@@ -3,12 +3,8 @@
 #include "environment/AddInManager.h"
 #include "environment/EnvironmentUi.h"
 #include "forms/QtBridge.h"
-#include "host/CodePage.h"
-#include "host/DesignerBlock.h"
-#include "host/SourceFile.h"
 #include "host/Workspace.h"
 #include "shell/addin/modMaIN.h"
-#include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/UiServices.h"
@@ -19,12 +15,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -32,10 +24,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -118,6 +108,7 @@ MainWindow::MainWindow(com::Registry& registry) : registry_(registry) {
         changesRefresh_->start();
     };
     explorer_->OnOpen = [this](host::Component& c) { OpenCodeWindow(c); };
+    edits_ = std::make_unique<EditCommands>(*this, session_, *codeWindows_, &MainWindow::Guard);
 
     statusBar()->showMessage("Ready");
     resize(1100, 720);
@@ -275,87 +266,25 @@ bool MainWindow::RefuseWhileBusy() {
     return true;
 }
 
-// -------------------------------------------------------------------- file
+// -------------------------------------------------------------------- edit
 
 void MainWindow::ShowFind() {
-    if (!find_) {
-        find_ = new FindDialog(this);
-        find_->OnFindNext = [this] { FindNext(); };
-    }
-    // The word under the cursor, or the selection, as the editor offers it.
-    if (CodeEditor* e = ActiveEditor()) {
-        QTextCursor c = e->textCursor();
-        if (!c.hasSelection()) c.select(QTextCursor::WordUnderCursor);
-        if (!c.selectedText().isEmpty() && !c.selectedText().contains(QChar::ParagraphSeparator))
-            find_->WhatEdit()->setText(c.selectedText());
-    }
-    find_->WhatEdit()->selectAll();
-    find_->show();
-    find_->raise();
-    find_->activateWindow();
-    find_->WhatEdit()->setFocus();
+    edits_->ShowFind();
 }
 
 bool MainWindow::FindNext() {
-    if (!find_ || find_->What().isEmpty()) {
-        ShowFind();
-        return false;
-    }
-    const QString what = find_->What();
-    const bool matchCase = find_->MatchCase(), wholeWord = find_->WholeWord();
-    CodeEditor* editor = ActiveEditor();
-    if (editor && editor->FindText(what, matchCase, wholeWord)) return true;
-    auto found = [&](CodeEditor* e, bool fromStart) {
-        if (!e || !e->FindText(what, matchCase, wholeWord, fromStart)) return false;
-        e->setFocus();
-        statusBar()->showMessage("The search went on from the top", 3000);
-        return true;
-    };
-    if (find_->WholeProject() && HasProject()) {
-        // The modules after the current one, round to it again.
-        const auto all = Components();
-        size_t at = 0;
-        for (size_t i = 0; i < all.size(); ++i)
-            if (editor && all[i]->Module() == editor->Module()) at = i;
-        const QByteArray target = what.toUtf8();
-        for (size_t k = 1; k <= all.size(); ++k) {
-            const auto& c = all[(at + k) % all.size()];
-            auto module = c->Module();
-            if (!module || module->CountOfLines() == 0) continue;
-            // A look at the host's text first: only a module that has it opens.
-            long sl = 1, sc = 1, el = 0, ec = 0; // the whole module
-            Text bytes(target.constData(), size_t(target.size()));
-            if (auto encoded = session_.Page().FromUtf8(bytes)) bytes = *encoded;
-            bool hit = false;
-            Guard("Sub Find",
-                  [&] { hit = module->Find(bytes, sl, sc, el, ec, wholeWord, matchCase); });
-            if (hit && found(OpenCodeWindow(*c), true)) return true;
-        }
-    } else if (found(editor, true)) {
-        return true;
-    }
-    statusBar()->showMessage("\"" + what + "\" was not found", 5000);
-    Beep();
-    return false;
+    return edits_->FindNext();
 }
 
 void MainWindow::AskGoToLine() {
-    CodeEditor* e = ActiveEditor();
-    if (!e) return Beep();
-    bool ok = false;
-    const int last = std::max<long>(1, e->Module()->CountOfLines());
-    // Any number is taken as typed (a bound on the box would drop the digits
-    // beyond it); one past the end goes to the last line and says so.
-    const int line =
-        QInputDialog::getInt(this, "Go to Line", QStringLiteral("Line (1-%1):").arg(last),
-                             e->textCursor().blockNumber() + 1, 1, INT_MAX, 1, &ok);
-    if (!ok) return;
-    e->GoToLine(std::min(line, last));
-    e->setFocus();
-    if (line > last)
-        statusBar()->showMessage(
-            QStringLiteral("Line %1 is past the end: the module has %2 lines").arg(line).arg(last));
+    edits_->AskGoToLine();
 }
+
+bool MainWindow::GoToLine(const Text& component, long line) {
+    return edits_->GoToLine(component, line);
+}
+
+// -------------------------------------------------------------------- file
 
 void MainWindow::BuildChangesWindow() {
     changesDock_ = new QDockWidget("Changes", this);
@@ -569,20 +498,6 @@ bool MainWindow::RevertAll() {
     ShowChanges();
     statusBar()->showMessage("Every change was dropped; the project was read again");
     return true;
-}
-
-bool MainWindow::GoToLine(const Text& component, long line) {
-    for (const auto& c : Components()) {
-        if (!EqualsNoCase(c->Name(), component)) continue;
-        CodeEditor* e = OpenCodeWindow(*c);
-        if (!e) return false;
-        const long last = std::max(1L, c->Module()->CountOfLines());
-        const long at = std::clamp(line, 1L, last);
-        e->GoToLine(at);
-        e->setFocus();
-        return true;
-    }
-    return false;
 }
 
 bool MainWindow::OpenProject(const QString& path) {

@@ -1,7 +1,10 @@
 // The main window of tnwk-ide: menus, the standard toolbar, the Project
 // Explorer, code and designer windows in the middle, docks for add-ins' tool
-// windows. It owns the open project (a host workspace), whose object model
-// add-ins see, and it listens to that model's edits.
+// windows. It wires its pieces together: the open project and its lifecycle
+// (ProjectSession, no widgets), the Project Explorer (ProjectExplorer), the
+// code and designer windows (CodeWindows), the search commands
+// (EditCommands). It asks the user's questions and shows the errors, and it
+// listens to the edits of the object model add-ins see.
 //
 // The open project is never dropped with unsaved changes without asking, and
 // never while an add-in's command is running (inside DoEvents).
@@ -12,6 +15,7 @@
 #include "environment/CodeEditor.h"
 #include "environment/CodeWindows.h"
 #include "environment/CommandBars.h"
+#include "environment/EditCommands.h"
 #include "environment/FindDialog.h"
 #include "environment/IdeVBE.h"
 #include "environment/ProjectExplorer.h"
@@ -20,14 +24,10 @@
 #include "host/ProjectListener.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <filesystem>
 #include <functional>
-
-#include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 class QMdiArea;
@@ -35,7 +35,6 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QAction;
 class QDockWidget;
 class QTimer;
@@ -99,7 +98,7 @@ public:
     // every module of the project. Go to Line (Ctrl+G) asks for a line.
     void ShowFind();
     bool FindNext();
-    FindDialog* Find() const { return find_; }
+    FindDialog* Find() const { return edits_->Find(); }
     void AskGoToLine();
     // The code window that is active, or null.
     CodeEditor* ActiveEditor() const;
@@ -200,7 +199,6 @@ private:
     std::shared_ptr<IdeVBE> vbe_;
 
     ChangesWindow* changes_ = nullptr;
-    FindDialog* find_ = nullptr;
     QDockWidget* changesDock_ = nullptr;
     QTimer* changesRefresh_ = nullptr; // after the user's edits
     bool changesStale_ = false;        // edits came while the window was hidden
@@ -226,6 +224,7 @@ private:
     ProjectSession session_{this};
     std::unique_ptr<ProjectExplorer> explorer_;
     std::unique_ptr<CodeWindows> codeWindows_;
+    std::unique_ptr<EditCommands> edits_;
 };
 
 } // namespace tnwk::ide
