@@ -3,13 +3,8 @@
 #include "environment/AddInManager.h"
 #include "environment/EnvironmentUi.h"
 #include "forms/QtBridge.h"
-#include "host/CodePage.h"
-#include "host/DesignerBlock.h"
-#include "host/SourceFile.h"
 #include "host/Workspace.h"
-#include "platform/Process.h"
 #include "shell/addin/modMaIN.h"
-#include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 #include "shell/runtime/ErrorTrap.h"
 #include "shell/runtime/UiServices.h"
@@ -20,12 +15,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -33,10 +24,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -50,71 +39,9 @@ namespace tnwk::ide {
 namespace {
 
 constexpr const char* kTitle = "tnwk-ide";
-constexpr int kComponentRole = Qt::UserRole + 1;
-
-// The explorer's folders, in the order the environment shows them.
-struct Folder {
-    const char* Name;
-    std::initializer_list<vbide::vbext_ComponentType> Types;
-};
-const Folder kFolders[] = {
-    {"Forms", {vbide::vbext_ct_VBForm, vbide::vbext_ct_VBMDIForm, vbide::vbext_ct_MSForm}},
-    {"Modules", {vbide::vbext_ct_StdModule}},
-    {"Class Modules", {vbide::vbext_ct_ClassModule}},
-    {"User Controls", {vbide::vbext_ct_UserControl}},
-    {"Property Pages", {vbide::vbext_ct_PropPage}},
-    {"User Documents", {vbide::vbext_ct_DocObject}},
-    {"Designers", {vbide::vbext_ct_ActiveXDesigner}},
-    {"Related Documents", {vbide::vbext_ct_RelatedDocument, vbide::vbext_ct_ResFile}},
-};
 
 QString Q(const Text& t) {
     return forms::ToQString(t);
-}
-
-// The designer block of a component file, shown as read-only text.
-QString DesignerText(const host::Component& c, const host::CodePage& page) {
-    const auto module = c.Module();
-    if (!module) return {};
-    const std::string header = host::DesignerBlock(module->Source().Serialize());
-    if (auto utf8 = page.ToUtf8(header))
-        return QString::fromUtf8(utf8->data(), qsizetype(utf8->size()));
-    return QString::fromLatin1(header.data(), qsizetype(header.size()));
-}
-
-// The Object list of a code window: the module's own object (Form,
-// UserControl, Class ...) and the controls of its designer block by name.
-QStringList ObjectsOf(const host::Component& component, const host::Component& hc) {
-    QStringList out;
-    switch (component.Type()) {
-    case vbide::vbext_ct_ClassModule:
-        out << "Class";
-        break;
-    case vbide::vbext_ct_VBForm:
-        out << "Form";
-        break;
-    case vbide::vbext_ct_VBMDIForm:
-        out << "MDIForm";
-        break;
-    case vbide::vbext_ct_UserControl:
-        out << "UserControl";
-        break;
-    case vbide::vbext_ct_PropPage:
-        out << "PropertyPage";
-        break;
-    case vbide::vbext_ct_DocObject:
-        out << "UserDocument";
-        break;
-    default:
-        break;
-    }
-    const auto module = hc.Module();
-    if (!module) return out;
-    for (const std::string& name : host::DesignerControlNames(module->Source().Serialize())) {
-        const QString q = QString::fromLatin1(name.data(), qsizetype(name.size()));
-        if (!out.contains(q)) out << q;
-    }
-    return out;
 }
 
 // The Make button: a stack of bricks (a build), drawn so that it looks alike
@@ -134,30 +61,6 @@ QIcon MakeIcon() {
 }
 
 } // namespace
-
-// A code or designer window as the object model shows it: Visible and Close
-// act on the real window, which is made again when it is shown after a close.
-class MdiWindow : public vbide::Window {
-public:
-    MdiWindow(Text caption, std::function<QMdiSubWindow*()> open)
-        : caption_(std::move(caption)), open_(std::move(open)) {}
-    Text Caption() const override { return caption_; }
-    bool Visible() const override { return sub_ && !sub_->isHidden(); }
-    void SetVisible(bool visible) override {
-        if (visible)
-            open_();
-        else if (sub_)
-            sub_->close();
-    }
-    void Close() override { SetVisible(false); }
-    void Attach(QMdiSubWindow* sub) { sub_ = sub; }
-    QMdiSubWindow* Sub() const { return sub_; }
-
-private:
-    Text caption_;
-    std::function<QMdiSubWindow*()> open_;
-    QPointer<QMdiSubWindow> sub_;
-};
 
 // ------------------------------------------------------------ construction
 
@@ -183,15 +86,7 @@ void MainWindow::Guard(const char* title, const std::function<void()>& step) {
 MainWindow::MainWindow(com::Registry& registry) : registry_(registry) {
     setObjectName("MainWindow");
     setDockOptions(QMainWindow::AnimatedDocks); // tool windows dock side by side, never as tabs
-    mdi_ = new QMdiArea(this);
-    mdi_->setViewMode(QMdiArea::TabbedView);
-    mdi_->setTabsClosable(true);
-    mdi_->setDocumentMode(true);
-    setCentralWidget(mdi_);
-    connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::SubWindowActivated);
-
     BuildMenus();
-    BuildExplorer();
     BuildChangesWindow();
 
     bars_ = std::make_shared<QtCommandBars>(viewMenu_, standard_);
@@ -203,6 +98,17 @@ MainWindow::MainWindow(com::Registry& registry) : registry_(registry) {
         });
     vbe_ = std::make_shared<IdeVBE>(bars_, events_, addins_, windows_);
     addins_->SetVBE(vbe_);
+    explorer_ = std::make_unique<ProjectExplorer>(*this, session_, vbe_);
+    codeWindows_ = std::make_unique<CodeWindows>(*this, session_, vbe_);
+    codeWindows_->OnSelect = [this](host::Component& c) { SelectComponent(c); };
+    codeWindows_->OnRefused = [this](const QString& why) { statusBar()->showMessage(why, 5000); };
+    codeWindows_->OnEdited = [this](const host::HostCodeModule& module) {
+        session_.Typed(module);
+        UpdateTitle();
+        changesRefresh_->start();
+    };
+    explorer_->OnOpen = [this](host::Component& c) { OpenCodeWindow(c); };
+    edits_ = std::make_unique<EditCommands>(*this, session_, *codeWindows_, &MainWindow::Guard);
 
     statusBar()->showMessage("Ready");
     resize(1100, 720);
@@ -212,17 +118,8 @@ MainWindow::MainWindow(com::Registry& registry) : registry_(registry) {
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
-    // The code windows die with the window's children, after these members:
-    // they must not report their closing any more.
-    // (Closed ones wait for their deletion among the children.) Nor may the
-    // window's own hiding, which comes after them, reach this object.
-    for (QMdiSubWindow* sub : mdi_->findChildren<QMdiSubWindow*>())
-        sub->disconnect(this);
-    mdi_->disconnect(this);
-    explorer_->disconnect(this);
     ShutDownAddIns();
-    for (const auto& p : projects_)
-        p->SetListener(nullptr);
+    session_.Close();
 }
 
 void MainWindow::BuildMenus() {
@@ -308,10 +205,8 @@ void MainWindow::BuildMenus() {
     QAction* explorer = viewMenu_->addAction("Project E&xplorer");
     explorer->setShortcut(Qt::CTRL | Qt::Key_R);
     connect(explorer, &QAction::triggered, this, [this] {
-        if (auto* d = findChild<QDockWidget*>("ProjectExplorer")) {
-            d->show();
-            d->raise();
-        }
+        explorer_->Dock()->show();
+        explorer_->Dock()->raise();
     });
     QAction* toolbar = viewMenu_->addAction("&Toolbar");
     connect(toolbar, &QAction::triggered, this,
@@ -341,37 +236,14 @@ void MainWindow::BuildMenus() {
     standard_->addSeparator();
 }
 
-void MainWindow::BuildExplorer() {
-    auto* dock = new QDockWidget("Project", this);
-    dock->setObjectName("ProjectExplorer");
-    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-    explorer_ = new QTreeWidget(dock);
-    explorer_->setHeaderHidden(true);
-    explorer_->setMinimumWidth(220);
-    dock->setWidget(explorer_);
-    addDockWidget(Qt::LeftDockWidgetArea, dock);
-    connect(explorer_, &QTreeWidget::itemSelectionChanged, this,
-            &MainWindow::ExplorerSelectionChanged);
-    connect(explorer_, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* item, int) { ExplorerActivated(item); });
-}
-
 // ------------------------------------------------------------------- state
 
 bool MainWindow::Modified() const {
-    return !modified_.empty();
-}
-
-void MainWindow::SetModified(const host::Project* project, bool on) {
-    if (on)
-        modified_.insert(project);
-    else
-        modified_.erase(project);
+    return session_.Modified();
 }
 
 void MainWindow::UpdateTitle() {
-    QString name = "(no project)";
-    if (auto p = vbe_ ? vbe_->ActiveProject() : nullptr) name = Q(p->Name());
+    const QString name = Q(session_.Title());
     setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, kTitle));
     setWindowModified(Modified());
     if (makeAction_) {
@@ -394,93 +266,25 @@ bool MainWindow::RefuseWhileBusy() {
     return true;
 }
 
-// -------------------------------------------------------------------- file
-
-CodeEditor* MainWindow::ActiveEditor() const {
-    QMdiSubWindow* sub = mdi_->activeSubWindow();
-    if (!sub) sub = mdi_->currentSubWindow();
-    return sub ? dynamic_cast<CodeEditor*>(sub->widget()) : nullptr;
-}
+// -------------------------------------------------------------------- edit
 
 void MainWindow::ShowFind() {
-    if (!find_) {
-        find_ = new FindDialog(this);
-        find_->OnFindNext = [this] { FindNext(); };
-    }
-    // The word under the cursor, or the selection, as the editor offers it.
-    if (CodeEditor* e = ActiveEditor()) {
-        QTextCursor c = e->textCursor();
-        if (!c.hasSelection()) c.select(QTextCursor::WordUnderCursor);
-        if (!c.selectedText().isEmpty() && !c.selectedText().contains(QChar::ParagraphSeparator))
-            find_->WhatEdit()->setText(c.selectedText());
-    }
-    find_->WhatEdit()->selectAll();
-    find_->show();
-    find_->raise();
-    find_->activateWindow();
-    find_->WhatEdit()->setFocus();
+    edits_->ShowFind();
 }
 
 bool MainWindow::FindNext() {
-    if (!find_ || find_->What().isEmpty()) {
-        ShowFind();
-        return false;
-    }
-    const QString what = find_->What();
-    const bool matchCase = find_->MatchCase(), wholeWord = find_->WholeWord();
-    CodeEditor* editor = ActiveEditor();
-    if (editor && editor->FindText(what, matchCase, wholeWord)) return true;
-    auto found = [&](CodeEditor* e, bool fromStart) {
-        if (!e || !e->FindText(what, matchCase, wholeWord, fromStart)) return false;
-        e->setFocus();
-        statusBar()->showMessage("The search went on from the top", 3000);
-        return true;
-    };
-    if (find_->WholeProject() && workspace_) {
-        // The modules after the current one, round to it again.
-        const auto all = Components();
-        size_t at = 0;
-        for (size_t i = 0; i < all.size(); ++i)
-            if (editor && all[i]->Module() == editor->Module()) at = i;
-        const QByteArray target = what.toUtf8();
-        for (size_t k = 1; k <= all.size(); ++k) {
-            const auto& c = all[(at + k) % all.size()];
-            auto module = c->Module();
-            if (!module || module->CountOfLines() == 0) continue;
-            // A look at the host's text first: only a module that has it opens.
-            long sl = 1, sc = 1, el = 0, ec = 0; // the whole module
-            Text bytes(target.constData(), size_t(target.size()));
-            if (auto encoded = workspace_->Page().FromUtf8(bytes)) bytes = *encoded;
-            bool hit = false;
-            Guard("Sub Find",
-                  [&] { hit = module->Find(bytes, sl, sc, el, ec, wholeWord, matchCase); });
-            if (hit && found(OpenCodeWindow(*c), true)) return true;
-        }
-    } else if (found(editor, true)) {
-        return true;
-    }
-    statusBar()->showMessage("\"" + what + "\" was not found", 5000);
-    Beep();
-    return false;
+    return edits_->FindNext();
 }
 
 void MainWindow::AskGoToLine() {
-    CodeEditor* e = ActiveEditor();
-    if (!e) return Beep();
-    bool ok = false;
-    const int last = std::max<long>(1, e->Module()->CountOfLines());
-    // Any number is taken as typed (a bound on the box would drop the digits
-    // beyond it); one past the end goes to the last line and says so.
-    const int line =
-        QInputDialog::getInt(this, "Go to Line", QStringLiteral("Line (1-%1):").arg(last),
-                             e->textCursor().blockNumber() + 1, 1, INT_MAX, 1, &ok);
-    if (!ok) return;
-    e->GoToLine(std::min(line, last));
-    e->setFocus();
-    if (line > last)
-        statusBar()->showMessage(
-            QStringLiteral("Line %1 is past the end: the module has %2 lines").arg(line).arg(last));
+    edits_->AskGoToLine();
 }
+
+bool MainWindow::GoToLine(const Text& component, long line) {
+    return edits_->GoToLine(component, line);
+}
+
+// -------------------------------------------------------------------- file
 
 void MainWindow::BuildChangesWindow() {
     changesDock_ = new QDockWidget("Changes", this);
@@ -518,16 +322,16 @@ void MainWindow::BuildChangesWindow() {
 }
 
 void MainWindow::ShowChanges() {
-    if (!workspace_) {
-        static const host::CodePage defaultPage;
-        changes_->Show({}, {}, defaultPage, {});
+    host::Workspace* workspace = session_.Workspace();
+    if (!workspace) {
+        changes_->Show({}, {}, session_.Page(), {});
         return;
     }
     std::vector<host::FileChange> all;
-    Guard("Sub ShowChanges", [&] { all = workspace_->Changes(); });
+    Guard("Sub ShowChanges", [&] { all = workspace->Changes(); });
     std::filesystem::path root;
-    if (auto p = workspace_->ActiveProject()) root = p->File().parent_path();
-    changes_->Show(all, root, workspace_->Page(), lastWarnings_);
+    if (auto p = workspace->ActiveProject()) root = p->File().parent_path();
+    changes_->Show(all, root, workspace->Page(), lastWarnings_);
 }
 
 void MainWindow::ProjectChanged(int delay) {
@@ -554,8 +358,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
             auto* dock = qobject_cast<QDockWidget*>(w);
             if (!dock) continue;
-            if (dock != changesDock_ && dock->objectName() != "ProjectExplorer" &&
-                dock->parentWidget() == this)
+            if (dock != changesDock_ && dock != explorer_->Dock() && dock->parentWidget() == this)
                 ScheduleCommandEnd();
             break;
         }
@@ -580,7 +383,7 @@ void MainWindow::CommandEnded() {
         return;
     }
     commandEndPending_ = false;
-    for (const auto& [module, editor] : editors_)
+    for (const auto& [module, editor] : codeWindows_->Editors())
         if (editor) editor->EndCommand();
     CommandReport report;
     if (commandReport_) Guard("Sub CommandReport", [&] { report = commandReport_(); });
@@ -613,7 +416,8 @@ void MainWindow::CommandEnded() {
     changesDock_->show();
     changesDock_->raise();
     size_t files = 0;
-    if (workspace_) Guard("Sub ShowChanges", [&] { files = workspace_->ChangeCount(); });
+    if (auto* workspace = session_.Workspace())
+        Guard("Sub ShowChanges", [&] { files = workspace->ChangeCount(); });
     const auto count = [](long n, const char* one, const char* many) {
         return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
     };
@@ -634,55 +438,37 @@ void MainWindow::CommandEnded() {
 }
 
 bool MainWindow::RevertFile(const std::filesystem::path& file) {
-    if (!workspace_ || RefuseWhileBusy()) return false;
-    std::vector<host::FileChange> all;
-    Guard("Sub RevertFile", [&] { all = workspace_->Changes(); });
-    const auto change = std::find_if(all.begin(), all.end(),
-                                     [&](const host::FileChange& c) { return c.File == file; });
-    if (change == all.end() || !change->Before || change->Binary) {
+    if (!HasProject() || RefuseWhileBusy()) return false;
+    bool revertible = false;
+    Guard("Sub RevertFile", [&] { revertible = session_.Revertible(file); });
+    if (!revertible) {
         Beep();
         return false;
     }
-    for (const auto& c : Components()) {
-        auto module = c->Module();
-        if (!module || c->File() != file) continue;
-        // The file's change may hold more than the command's: what the user
-        // typed goes only when the user says so.
-        if (auto m = c->Module();
-            m && typed_.count(m.get()) &&
-            MsgBox("You edited " + file.filename().string() +
-                       " yourself since it was last saved. Revert File "
-                       "drops those edits too, and they cannot be undone."
-                       "\r\n\r\nDrop your edits of this file?",
-                   vbYesNo | vbExclamation | vbDefaultButton2, kTitle) != vbYes) {
-            statusBar()->showMessage(
-                "Nothing was reverted: " + QString::fromStdString(file.filename().string()) +
-                " keeps your edits");
-            return false;
-        }
-        bool reverted = false;
-        Guard("Sub RevertFile", [&] {
-            module->RevertTo(std::make_shared<const std::string>(*change->Before),
-                             file.filename().string());
-            reverted = true;
-        });
-        if (!reverted) return false;
-        if (auto m = c->Module()) {
-            typed_.erase(m.get());
-            if (CodeEditor* e = EditorOf(*m)) e->ReloadFromHost();
-        }
-        break;
+    // The file's change may hold more than the command's: what the user
+    // typed goes only when the user says so.
+    if (session_.TypedInto(file) &&
+        MsgBox("You edited " + file.filename().string() +
+                   " yourself since it was last saved. Revert File "
+                   "drops those edits too, and they cannot be undone."
+                   "\r\n\r\nDrop your edits of this file?",
+               vbYesNo | vbExclamation | vbDefaultButton2, kTitle) != vbYes) {
+        statusBar()->showMessage(
+            "Nothing was reverted: " + QString::fromStdString(file.filename().string()) +
+            " keeps your edits");
+        return false;
     }
-    bool left = false;
+    bool reverted = false;
     Guard("Sub RevertFile", [&] {
-        for (const host::FileChange& c : workspace_->Changes())
-            left |= c.File == file;
-        if (left)
-            RaiseError(5, {},
-                       "The change of " + file.string() +
-                           " could not be dropped; Revert All reads the project again.");
+        session_.RevertFile(file);
+        reverted = true;
     });
-    if (left) return false;
+    // The open code window shows what the host holds now, also after a
+    // revert that failed half way.
+    for (const auto& c : Components())
+        if (auto m = c->Module(); m && c->File() == file)
+            if (CodeEditor* e = EditorOf(*m)) e->ReloadFromHost();
+    if (!reverted) return false;
     // The warnings that point into the file no longer apply.
     std::vector<CommandWarning> keep;
     for (const CommandWarning& w : lastWarnings_) {
@@ -692,7 +478,6 @@ bool MainWindow::RevertFile(const std::filesystem::path& file) {
         if (!inFile) keep.push_back(w);
     }
     lastWarnings_ = std::move(keep);
-    if (workspace_->ChangeCount() == 0) modified_.clear();
     UpdateTitle();
     ShowChanges();
     ProjectChanged();
@@ -701,72 +486,63 @@ bool MainWindow::RevertFile(const std::filesystem::path& file) {
 }
 
 bool MainWindow::RevertAll() {
-    if (!workspace_ || RefuseWhileBusy()) return false;
-    const QString path = openedPath_;
-    // Closing asks about unsaved changes: there are none to keep.
-    modified_.clear();
-    if (!CloseProject()) return false;
-    lastWarnings_.clear();
-    const bool opened = OpenProject(path);
+    if (!HasProject() || RefuseWhileBusy()) return false;
+    const std::filesystem::path file = session_.File();
+    // Read first: a project that cannot be read now stays open, its changes
+    // kept for a save.
+    std::unique_ptr<host::Workspace> ws;
+    Guard("Sub RevertAll", [&] { ws = LoadWorkspace(file); });
+    if (!TakeLoaded(ws)) return false;
+    DropProject();
+    ShowOpened(std::move(ws), file);
     ShowChanges();
     statusBar()->showMessage("Every change was dropped; the project was read again");
-    return opened;
-}
-
-bool MainWindow::GoToLine(const Text& component, long line) {
-    for (const auto& c : Components()) {
-        if (!EqualsNoCase(c->Name(), component)) continue;
-        CodeEditor* e = OpenCodeWindow(*c);
-        if (!e) return false;
-        const long last = std::max(1L, c->Module()->CountOfLines());
-        const long at = std::clamp(line, 1L, last);
-        e->GoToLine(at);
-        e->setFocus();
-        return true;
-    }
-    return false;
+    return true;
 }
 
 bool MainWindow::OpenProject(const QString& path) {
     if (RefuseWhileBusy() || !CloseProject()) return false;
+    const std::filesystem::path file = path.toStdString();
     std::unique_ptr<host::Workspace> ws;
-    Guard("Sub OpenProject", [&] { ws = LoadWorkspace(path); });
-    if (closeAfterLoad_) {
-        // The window was closed while the project loaded: nothing was opened.
-        closeAfterLoad_ = false;
-        QTimer::singleShot(0, this, &QWidget::close);
-        return false;
-    }
-    if (!ws) return false;
-    workspace_ = std::move(ws);
-    openedPath_ = path;
-    for (const auto& p : workspace_->Projects()) {
-        p->SetListener(this);
-        projects_.push_back(p);
-        if (p == workspace_->ActiveProject()) vbe_->SetActiveProject(p);
-    }
-    FillExplorer();
-    UpdateTitle();
-    ProjectChanged();
+    Guard("Sub OpenProject", [&] { ws = LoadWorkspace(file); });
+    if (!TakeLoaded(ws)) return false;
+    ShowOpened(std::move(ws), file);
     statusBar()->showMessage("Opened " + QFileInfo(path).fileName());
-    if (!workspace_->Warnings().empty()) {
+    if (!session_.Workspace()->Warnings().empty()) {
         Text all = "The project was opened with these problems:";
-        for (const auto& w : workspace_->Warnings())
+        for (const auto& w : session_.Workspace()->Warnings())
             all += "\r\n" + w;
         MsgBox(all, vbOKOnly | vbExclamation, kTitle);
     }
     return true;
 }
 
-std::unique_ptr<host::Workspace> MainWindow::LoadWorkspace(const QString& path) {
+bool MainWindow::TakeLoaded(const std::unique_ptr<host::Workspace>& ws) {
+    if (closeAfterLoad_) {
+        // The window was closed while the project loaded: nothing was opened.
+        closeAfterLoad_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+        return false;
+    }
+    return ws != nullptr;
+}
+
+void MainWindow::ShowOpened(std::unique_ptr<host::Workspace> ws,
+                            const std::filesystem::path& file) {
+    session_.Adopt(std::move(ws), file);
+    vbe_->SetActiveProject(session_.ActiveProject());
+    explorer_->Fill();
+    UpdateTitle();
+    ProjectChanged();
+}
+
+std::unique_ptr<host::Workspace> MainWindow::LoadWorkspace(const std::filesystem::path& file) {
     // A project of a million lines takes a second or more to read and parse:
     // that runs on a worker while the event loop goes on, so that the window
     // repaints and shows that it is busy. The workspace is the worker's alone
     // until it has finished; its error is raised here, on this thread.
     auto load = std::packaged_task<std::unique_ptr<host::Workspace>()>(
-        [file = path.toStdString(), page = codePage_] {
-            return host::Workspace::Open(file, {page});
-        });
+        [file, page = session_.CodePage()] { return ProjectSession::Load(file, page); });
     auto result = load.get_future();
     QEventLoop loop;
     std::thread worker([&] {
@@ -781,7 +557,7 @@ std::unique_ptr<host::Workspace> MainWindow::LoadWorkspace(const QString& path) 
     // No command may start meanwhile: the add-ins' windows, the menus and
     // the toolbars wait, greyed, until the project is there.
     std::vector<QPointer<QWidget>> disabled;
-    std::vector<QWidget*> parts{menuBar(), mdi_};
+    std::vector<QWidget*> parts{menuBar(), codeWindows_->Mdi()};
     for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
         parts.push_back(bar);
     for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
@@ -792,7 +568,7 @@ std::unique_ptr<host::Workspace> MainWindow::LoadWorkspace(const QString& path) 
             disabled.emplace_back(w);
         }
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    statusBar()->showMessage("Opening " + QFileInfo(path).fileName() + "...");
+    statusBar()->showMessage("Opening " + QString::fromStdString(file.filename().string()) + "...");
     // A small project is read before the greyed window is ever painted.
     loop.exec();
     QApplication::restoreOverrideCursor();
@@ -804,16 +580,14 @@ std::unique_ptr<host::Workspace> MainWindow::LoadWorkspace(const QString& path) 
 }
 
 bool MainWindow::SaveProject() {
-    if (!workspace_) return false;
+    if (!HasProject()) return false;
     bool saved = false;
     size_t files = 0;
     Guard("Sub SaveProject", [&] {
-        files = workspace_->Save().size();
+        files = session_.Save();
         saved = true;
     });
     if (!saved) return false;
-    typed_.clear();
-    modified_.clear();
     UpdateTitle();
     ShowChanges();
     ProjectChanged();
@@ -823,46 +597,36 @@ bool MainWindow::SaveProject() {
 }
 
 bool MainWindow::CloseProject() {
-    if (!workspace_) return true;
+    if (!HasProject()) return true;
     if (RefuseWhileBusy()) return false;
     if (Modified()) {
-        const int answer =
-            MsgBox("Save changes to the project \"" + vbe_->ActiveProject()->Name() + "\"?",
-                   vbYesNoCancel | vbExclamation, kTitle);
+        const int answer = MsgBox("Save changes to the project \"" + session_.Title() + "\"?",
+                                  vbYesNoCancel | vbExclamation, kTitle);
         if (answer == vbCancel) return false;
         if (answer == vbYes && !SaveProject()) return false;
     }
-    for (auto& [c, w] : codeWindows_)
-        w->Close();
-    for (auto& [c, w] : designerWindows_)
-        w->Close();
-    codeWindows_.clear();
-    designerWindows_.clear();
-    editors_.clear();
-    for (const auto& p : projects_)
-        p->SetListener(nullptr);
-    vbe_->SetActiveCodePane(nullptr);
-    vbe_->SetSelectedComponent(nullptr);
-    vbe_->SetActiveProject(nullptr);
-    items_.clear();
-    explorer_->clear();
-    projects_.clear();
-    modified_.clear();
-    undo_.reset();
-    typed_.clear();
-    workspace_.reset();
+    DropProject();
     lastWarnings_.clear();
     ShowChanges();
     UpdateTitle();
     return true;
 }
 
+void MainWindow::DropProject() {
+    codeWindows_->CloseAll();
+    vbe_->SetSelectedComponent(nullptr);
+    vbe_->SetActiveProject(nullptr);
+    explorer_->Clear();
+    undo_.reset();
+    lastWarnings_.clear();
+    session_.Close();
+}
+
 void MainWindow::MakeProject() {
-    auto project = vbe_->ActiveProject();
+    auto project = session_.ActiveProject();
     if (!project) return Beep();
     if (RefuseWhileBusy()) return;
-    const auto command = platform::GetEnv("TNWK_BUILD_COMMAND");
-    if (!command || command->empty()) {
+    if (!ProjectSession::CanMake()) {
         MsgBox("No build command is configured, so the project cannot be made.\r\n"
                "Set TNWK_BUILD_COMMAND to a command that builds {project} (for example a VB6 "
                "compiler under Wine) and start tnwk-ide again.",
@@ -872,7 +636,7 @@ void MainWindow::MakeProject() {
     statusBar()->showMessage("Building " + Q(project->Name()) + "...");
     bool built = false;
     Guard("Sub MakeProject", [&] {
-        project->MakeCompiledFile();
+        session_.Make();
         built = true;
     });
     statusBar()->showMessage(built ? "Built " + Q(project->Name()) : "The build failed");
@@ -932,190 +696,40 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 // ---------------------------------------------------------------- explorer
 
-void MainWindow::FillExplorer() {
-    const QSignalBlocker block(explorer_);
-    explorer_->clear();
-    items_.clear();
-    for (const auto& p : projects_) {
-        auto* root = new QTreeWidgetItem(explorer_);
-        root->setText(0, QStringLiteral("%1 (%2)").arg(
-                             Q(p->Name()), QString::fromStdString(p->File().filename().string())));
-        QFont bold = root->font(0);
-        bold.setBold(p == vbe_->ActiveProject());
-        root->setFont(0, bold);
-        for (const Folder& f : kFolders) {
-            QTreeWidgetItem* folder = nullptr;
-            for (const auto& c : p->Components()) {
-                if (std::find(f.Types.begin(), f.Types.end(), c->Type()) == f.Types.end()) continue;
-                if (!folder) {
-                    folder = new QTreeWidgetItem(root);
-                    folder->setText(0, f.Name);
-                }
-                auto* item = new QTreeWidgetItem(folder);
-                item->setText(
-                    0, QStringLiteral("%1 (%2)").arg(
-                           Q(c->Name()), QString::fromStdString(c->File().filename().string())));
-                item->setData(0, kComponentRole, QVariant::fromValue<quintptr>(quintptr(c.get())));
-                items_[c.get()] = item;
-            }
-        }
-    }
-    explorer_->expandAll();
-    if (auto s = vbe_->Selected(); s && items_.count(s.get())) items_[s.get()]->setSelected(true);
-}
-
 std::vector<std::shared_ptr<host::Component>> MainWindow::Components() const {
-    std::vector<std::shared_ptr<host::Component>> out;
-    for (const auto& p : projects_)
-        for (const auto& c : p->Components())
-            out.push_back(c);
-    return out;
+    return session_.Components();
 }
 
 std::shared_ptr<host::Component> MainWindow::SelectedComponent() const {
     return vbe_->Selected();
 }
 
-void MainWindow::ExplorerSelectionChanged() {
-    const auto selected = explorer_->selectedItems();
-    if (selected.isEmpty()) return;
-    const quintptr raw = selected.first()->data(0, kComponentRole).value<quintptr>();
-    for (const auto& c : Components())
-        if (quintptr(c.get()) == raw) vbe_->SetSelectedComponent(c);
-}
-
-void MainWindow::ExplorerActivated(QTreeWidgetItem* item) {
-    const quintptr raw = item->data(0, kComponentRole).value<quintptr>();
-    for (const auto& c : Components())
-        if (quintptr(c.get()) == raw) {
-            if (c->Module())
-                OpenCodeWindow(*c);
-            else
-                Beep();
-        }
-}
-
 void MainWindow::SelectComponent(host::Component& component) {
-    auto it = items_.find(&component);
-    if (it == items_.end()) return;
-    explorer_->setCurrentItem(it->second);
+    explorer_->Select(component);
 }
 
-// ------------------------------------------------------------------ windows
-
-QString MainWindow::WindowTitle(host::Component& component, const char* kind) const {
-    auto p = component.OwnerProject();
-    return QStringLiteral("%1 - %2 (%3)")
-        .arg(p ? Q(p->Name()) : QString(), Q(component.Name()), kind);
-}
-
-std::shared_ptr<vbide::Window> MainWindow::CodeWindow(host::Component& component) {
-    auto& w = codeWindows_[&component];
-    if (!w) {
-        host::Component* c = &component;
-        w = std::make_shared<MdiWindow>(component.Name() + " (Code)", [this, c] {
-            OpenCodeWindow(*c);
-            return codeWindows_[c]->Sub();
-        });
-    }
-    return w;
-}
-
-std::shared_ptr<vbide::Window> MainWindow::DesignerWindow(host::Component& component) {
-    auto& w = designerWindows_[&component];
-    if (!w) {
-        host::Component* c = &component;
-        w = std::make_shared<MdiWindow>(component.Name() + " (Form)",
-                                        [this, c] { return OpenDesignerWindow(*c); });
-    }
-    return w;
+CodeEditor* MainWindow::ActiveEditor() const {
+    return codeWindows_->Active();
 }
 
 CodeEditor* MainWindow::OpenCodeWindow(host::Component& component) {
-    auto module = component.Module();
-    if (!module || !workspace_) return nullptr;
-    auto window = std::static_pointer_cast<MdiWindow>(CodeWindow(component));
-    if (QMdiSubWindow* sub = window->Sub()) {
-        sub->show();
-        mdi_->setActiveSubWindow(sub);
-        return EditorOf(*module);
-    }
-    auto* editor = new CodeEditor(module, workspace_->Page());
-    editor->SetObjects(ObjectsOf(component, component));
-    editor->OnRefused = [this](const QString& why) { statusBar()->showMessage(why, 5000); };
-    editor->OnEdited = [this, key = module.get()] {
-        typed_.insert(key);
-        if (auto owner = key->OwnerComponent()) SetModified(owner->OwnerProject().get(), true);
-        UpdateTitle();
-        changesRefresh_->start();
-    };
-    QMdiSubWindow* sub = mdi_->addSubWindow(editor);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(WindowTitle(component, "Code"));
-    const host::HostCodeModule* key = module.get();
-    connect(sub, &QObject::destroyed, this, [this, key] { CodeWindowClosed(key); });
-    editors_[key] = editor;
-    window->Attach(sub);
-    sub->showMaximized();
-    mdi_->setActiveSubWindow(sub);
-    // Also while the main window is not the active one (no activation comes).
-    vbe_->SetActiveCodePane(module->Pane());
-    SelectComponent(component);
-    return editor;
+    return codeWindows_->Open(component);
 }
 
 QMdiSubWindow* MainWindow::OpenDesignerWindow(host::Component& component) {
-    auto window = std::static_pointer_cast<MdiWindow>(DesignerWindow(component));
-    if (QMdiSubWindow* sub = window->Sub()) {
-        sub->show();
-        mdi_->setActiveSubWindow(sub);
-        return sub;
-    }
-    if (!workspace_) return nullptr;
-    auto* view = new QPlainTextEdit;
-    view->setReadOnly(true);
-    view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view->setPlainText(DesignerText(component, workspace_->Page()));
-    QMdiSubWindow* sub = mdi_->addSubWindow(view);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(WindowTitle(component, "Form"));
-    window->Attach(sub);
-    sub->showMaximized();
-    mdi_->setActiveSubWindow(sub);
-    return sub;
+    return codeWindows_->OpenDesigner(component);
 }
 
 CodeEditor* MainWindow::EditorOf(const host::HostCodeModule& module) const {
-    auto it = editors_.find(&module);
-    return it == editors_.end() ? nullptr : it->second.data();
+    return codeWindows_->EditorOf(module);
 }
 
-void MainWindow::CodeWindowClosed(const host::HostCodeModule* module) {
-    editors_.erase(module);
-    if (auto pane = vbe_->ActivePane(); pane && pane->Module().get() == module) {
-        // The pane of the code window that is active now, if any.
-        vbe_->SetActiveCodePane(nullptr);
-        if (QMdiSubWindow* sub = mdi_->activeSubWindow())
-            if (auto* e = dynamic_cast<CodeEditor*>(sub->widget()))
-                vbe_->SetActiveCodePane(e->Module()->Pane());
-    }
+std::shared_ptr<vbide::Window> MainWindow::CodeWindow(host::Component& component) {
+    return codeWindows_->CodeWindow(component);
 }
 
-void MainWindow::SubWindowActivated(QMdiSubWindow* sub) {
-    if (!sub) return;
-    if (auto* editor = dynamic_cast<CodeEditor*>(sub->widget())) {
-        vbe_->SetActiveCodePane(editor->Module()->Pane());
-        // The component of the active code window is the selected one, so
-        // that a command on "the current procedure" names the right component.
-        if (auto c = editor->Module()->OwnerComponent()) SelectComponent(*c);
-        return;
-    }
-    for (auto& [c, w] : designerWindows_)
-        if (w->Sub() == sub) {
-            SelectComponent(*const_cast<host::Component*>(c));
-            return;
-        }
+std::shared_ptr<vbide::Window> MainWindow::DesignerWindow(host::Component& component) {
+    return codeWindows_->DesignerWindow(component);
 }
 
 // ----------------------------------------------------------------- desktop
@@ -1124,7 +738,7 @@ void MainWindow::WillChange(host::HostCodeModule& module) {
     if (puttingBack_) return;
     if (!undo_) {
         undo_ = std::make_unique<CommandUndo>();
-        undo_->Modified = modified_;
+        undo_->Modified = session_.ModifiedProjects();
     }
     for (const CommandUndo::Code& c : undo_->Modules)
         if (c.Module.get() == &module) return;
@@ -1141,7 +755,7 @@ void MainWindow::WillAddComponent(host::Project& project) {
     if (puttingBack_) return;
     if (!undo_) {
         undo_ = std::make_unique<CommandUndo>();
-        undo_->Modified = modified_;
+        undo_->Modified = session_.ModifiedProjects();
     }
     for (const auto& [p, list] : undo_->Lists)
         if (p.get() == &project) return;
@@ -1169,75 +783,48 @@ bool MainWindow::PutBackCommand() {
         project->RestoreList(list);
     puttingBack_ = false;
     if (!undo->Lists.empty()) DropGoneComponents();
-    if (whole) modified_ = undo->Modified;
+    if (whole) session_.SetModifiedProjects(undo->Modified);
     return whole;
 }
 
 void MainWindow::DropGoneComponents() {
-    std::set<const host::Component*> present;
-    for (const auto& c : Components())
-        present.insert(c.get());
-    const auto gone = [&](const host::Component* c) { return !present.count(c); };
-    for (auto* windows : {&codeWindows_, &designerWindows_})
-        for (auto it = windows->begin(); it != windows->end();) {
-            if (!gone(it->first)) {
-                ++it;
-                continue;
-            }
-            it->second->Close();
-            it = windows->erase(it);
-        }
-    if (auto s = vbe_->Selected(); s && gone(s.get())) vbe_->SetSelectedComponent(nullptr);
-    if (auto pane = vbe_->ActivePane()) {
-        auto m = pane->Module();
-        auto c = m ? m->OwnerComponent() : nullptr;
-        if (c && gone(c.get())) vbe_->SetActiveCodePane(nullptr);
+    codeWindows_->DropGone();
+    if (auto s = vbe_->Selected()) {
+        const auto all = Components();
+        if (std::none_of(all.begin(), all.end(), [&](const auto& c) { return c == s; }))
+            vbe_->SetSelectedComponent(nullptr);
     }
-    FillExplorer();
+    explorer_->Fill();
 }
 
 void MainWindow::LinesReplaced(host::HostCodeModule& module, long start, long oldCount,
                                long newCount) {
-    if (auto owner = module.OwnerComponent()) SetModified(owner->OwnerProject().get(), true);
-    if (CodeEditor* e = EditorOf(module)) e->LinesReplaced(start, oldCount, newCount);
+    codeWindows_->LinesReplaced(module, start, oldCount, newCount);
     if (!isWindowModified()) UpdateTitle();
     if (puttingBack_) return;
     wrote_ = true; // only add-ins write through the object model
     ScheduleCommandEnd();
 }
 
-void MainWindow::ComponentAdded(host::Component& component) {
-    SetModified(component.OwnerProject().get(), true);
-    FillExplorer();
+void MainWindow::ComponentAdded(host::Component&) {
+    explorer_->Fill();
     UpdateTitle();
     wrote_ = true;
     ScheduleCommandEnd();
 }
 
 void MainWindow::ComponentRenamed(host::Component& component) {
-    SetModified(component.OwnerProject().get(), true);
-    FillExplorer();
-    if (auto it = codeWindows_.find(&component); it != codeWindows_.end() && it->second->Sub())
-        it->second->Sub()->setWindowTitle(WindowTitle(component, "Code"));
-    if (auto it = designerWindows_.find(&component);
-        it != designerWindows_.end() && it->second->Sub())
-        it->second->Sub()->setWindowTitle(WindowTitle(component, "Form"));
+    explorer_->Fill();
+    codeWindows_->Renamed(component);
     UpdateTitle();
 }
 
-void MainWindow::ProjectSaved(host::Project& project) {
-    // The host saved every changed file of this project before it built.
-    if (project.Changes().empty()) SetModified(&project, false);
+void MainWindow::ProjectSaved(host::Project&) {
     UpdateTitle();
 }
 
 void MainWindow::SelectionSet(host::HostCodePane& pane) {
-    auto module = pane.Module();
-    if (CodeEditor* e = module ? EditorOf(*module) : nullptr) {
-        long sl = 1, sc = 1, el = 1, ec = 1;
-        pane.GetSelection(sl, sc, el, ec);
-        e->MoveCursorTo(sl, sc, el, ec);
-    }
+    codeWindows_->SelectionSet(pane);
 }
 
 } // namespace tnwk::ide

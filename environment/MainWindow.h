@@ -1,7 +1,10 @@
 // The main window of tnwk-ide: menus, the standard toolbar, the Project
 // Explorer, code and designer windows in the middle, docks for add-ins' tool
-// windows. It owns the open project (a host workspace), whose object model
-// add-ins see, and it listens to that model's edits.
+// windows. It wires its pieces together: the open project and its lifecycle
+// (ProjectSession, no widgets), the Project Explorer (ProjectExplorer), the
+// code and designer windows (CodeWindows), the search commands
+// (EditCommands). It asks the user's questions and shows the errors, and it
+// listens to the edits of the object model add-ins see.
 //
 // The open project is never dropped with unsaved changes without asking, and
 // never while an add-in's command is running (inside DoEvents).
@@ -10,21 +13,21 @@
 #include "environment/AddIns.h"
 #include "environment/ChangesWindow.h"
 #include "environment/CodeEditor.h"
+#include "environment/CodeWindows.h"
 #include "environment/CommandBars.h"
+#include "environment/EditCommands.h"
 #include "environment/FindDialog.h"
 #include "environment/IdeVBE.h"
+#include "environment/ProjectExplorer.h"
+#include "environment/ProjectSession.h"
 #include "environment/ToolWindows.h"
 #include "host/ProjectListener.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <filesystem>
 #include <functional>
-
-#include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 class QMdiArea;
@@ -32,7 +35,6 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QAction;
 class QDockWidget;
 class QTimer;
@@ -43,15 +45,13 @@ class Workspace;
 
 namespace tnwk::ide {
 
-class MdiWindow;
-
 class MainWindow : public QMainWindow, public host::ProjectListener {
 public:
     explicit MainWindow(com::Registry& registry);
     ~MainWindow() override;
 
     // The code page of the projects opened from now on ("windows-1252").
-    void SetCodePage(std::string name) { codePage_ = std::move(name); }
+    void SetCodePage(std::string name) { session_.SetCodePage(std::move(name)); }
 
     // File commands. Each returns whether it did what it was asked.
     bool OpenProject(const QString& path);
@@ -98,7 +98,7 @@ public:
     // every module of the project. Go to Line (Ctrl+G) asks for a line.
     void ShowFind();
     bool FindNext();
-    FindDialog* Find() const { return find_; }
+    FindDialog* Find() const { return edits_->Find(); }
     void AskGoToLine();
     // The code window that is active, or null.
     CodeEditor* ActiveEditor() const;
@@ -114,9 +114,11 @@ public:
     QMenu* ViewMenu() const { return viewMenu_; }
     QToolBar* StandardToolBar() const { return standard_; }
     QAction* MakeAction() const { return makeAction_; }
-    QTreeWidget* Explorer() const { return explorer_; }
-    QMdiArea* Mdi() const { return mdi_; }
-    bool HasProject() const { return workspace_ != nullptr; }
+    QTreeWidget* Explorer() const { return explorer_->Tree(); }
+    QMdiArea* Mdi() const { return codeWindows_->Mdi(); }
+    bool HasProject() const { return session_.IsOpen(); }
+    // The open project, as the lifecycle commands leave it.
+    const ProjectSession& Session() const { return session_; }
     // True while a project is being read: the window repaints, and no command
     // runs until it is there.
     bool Loading() const { return loading_; }
@@ -160,20 +162,20 @@ protected:
 
 private:
     void BuildMenus();
-    void BuildExplorer();
-    void FillExplorer();
     void UpdateTitle();
     // Refuses (with a message) while a project is being opened or an add-in's
     // command runs.
     bool RefuseWhileBusy();
     // Reads the project on a worker thread while the event loop runs.
-    std::unique_ptr<host::Workspace> LoadWorkspace(const QString& path);
-    void ExplorerSelectionChanged();
-    void ExplorerActivated(QTreeWidgetItem* item);
-    void SubWindowActivated(QMdiSubWindow* sub);
-    void CodeWindowClosed(const host::HostCodeModule* module);
+    std::unique_ptr<host::Workspace> LoadWorkspace(const std::filesystem::path& file);
+    // Whether a load's result is to be shown: false when it failed, or when
+    // the window was closed meanwhile (it closes now).
+    bool TakeLoaded(const std::unique_ptr<host::Workspace>& ws);
+    // Shows a workspace just read: the explorer, the title, the add-ins told.
+    void ShowOpened(std::unique_ptr<host::Workspace> ws, const std::filesystem::path& file);
+    // Closes the project's windows and drops it (the user was asked).
+    void DropProject();
     std::shared_ptr<host::Component> SelectedComponent() const;
-    QString WindowTitle(host::Component& component, const char* kind) const;
     void BuildChangesWindow();
     // An add-in changed the project: once its command has returned, the
     // Changes window and the status bar show what it did.
@@ -189,8 +191,6 @@ private:
     QMenu* viewMenu_ = nullptr;
     QToolBar* standard_ = nullptr;
     QAction* makeAction_ = nullptr;
-    QTreeWidget* explorer_ = nullptr;
-    QMdiArea* mdi_ = nullptr;
 
     std::shared_ptr<QtCommandBars> bars_;
     std::shared_ptr<QtEvents> events_;
@@ -199,7 +199,6 @@ private:
     std::shared_ptr<IdeVBE> vbe_;
 
     ChangesWindow* changes_ = nullptr;
-    FindDialog* find_ = nullptr;
     QDockWidget* changesDock_ = nullptr;
     QTimer* changesRefresh_ = nullptr; // after the user's edits
     bool changesStale_ = false;        // edits came while the window was hidden
@@ -219,22 +218,13 @@ private:
     struct CommandUndo;
     std::unique_ptr<CommandUndo> undo_;
     bool puttingBack_ = false;
-    QString openedPath_;
     bool loading_ = false;        // a project is being read (LoadWorkspace)
     bool closeAfterLoad_ = false; // the window was closed meanwhile
 
-    std::string codePage_ = "windows-1252";
-    std::unique_ptr<host::Workspace> workspace_;
-    std::vector<std::shared_ptr<host::Project>> projects_;
-    // The projects with changes made since they were last saved or read (an
-    // add-in's write, an edit typed into a code window).
-    std::set<const host::Project*> modified_;
-    void SetModified(const host::Project* project, bool on);
-    std::map<const host::Component*, QTreeWidgetItem*> items_;
-    std::map<const host::Component*, std::shared_ptr<MdiWindow>> codeWindows_, designerWindows_;
-    std::map<const host::HostCodeModule*, QPointer<CodeEditor>> editors_;
-    // The modules the user typed into since they were last saved or reverted.
-    std::set<const host::HostCodeModule*> typed_;
+    ProjectSession session_{this};
+    std::unique_ptr<ProjectExplorer> explorer_;
+    std::unique_ptr<CodeWindows> codeWindows_;
+    std::unique_ptr<EditCommands> edits_;
 };
 
 } // namespace tnwk::ide

@@ -167,6 +167,44 @@ TEST_F(ProjectCommands, BadProjectIsReportedAndNothingOpens) {
     EXPECT_EQ(Ide().Explorer()->topLevelItemCount(), 0);
 }
 
+TEST_F(ProjectCommands, RevertAllReadsTheProjectAgainOrKeepsIt) {
+    struct Case {
+        const char* Name;
+        const char* ProjectFile; // what the project file holds by then; null: as it was
+        bool Reverted;
+    };
+    const std::string vbp = Read("Project1.vbp");
+    const Case cases[] = {
+        {"readable", nullptr, true},
+        {"no longer a project file", "this is no project file\n", false},
+    };
+    for (const Case& c : cases) {
+        WriteFile(Path("Project1.vbp").string(), vbp);
+        Answers = {vbNo};
+        Ide().CloseProject();
+        Open();
+        Edit();
+        Ide().OpenCodeWindow(*Component("Module1"));
+        if (c.ProjectFile) Write("Project1.vbp", c.ProjectFile);
+        Reports->Shown.clear();
+        EXPECT_EQ(RevertAll(), c.Reverted) << c.Name;
+        ASSERT_TRUE(Ide().HasProject()) << c.Name;
+        EXPECT_EQ(Ide().isWindowModified(), !c.Reverted) << c.Name;
+        const std::string text = HostText(*Component("Module1")->CodeModule());
+        EXPECT_EQ(text.find("' edited") != std::string::npos, !c.Reverted) << c.Name;
+        if (!c.Reverted) {
+            ASSERT_EQ(Reports->Shown.size(), 1u) << c.Name;
+            EXPECT_NE(Reports->Shown[0].find("Project1.vbp"), std::string::npos)
+                << Reports->Shown[0];
+            // The code window still shows the change, which a save may keep.
+            ide::CodeEditor* editor = Ide().EditorOf(*Component("Module1")->Module());
+            ASSERT_TRUE(editor) << c.Name;
+            EXPECT_NE(EditorText(*editor).find("' edited"), std::string::npos) << c.Name;
+        }
+    }
+    WriteFile(Path("Project1.vbp").string(), vbp);
+}
+
 TEST_F(ProjectCommands, ExplorerAndWindowsFollowTheModel) {
     EXPECT_EQ(ExplorerTexts(), (std::vector<std::string>{
                                    "Project1 (Project1.vbp)", "Forms", "Form1 (Form1.frm)",
