@@ -1,0 +1,221 @@
+// The engine on the environment's object model over IDispatch: the host's
+// project behind the test environment, the add-in's COM client in front.
+#include "vb6/ComModel.h"
+#include "testing/GeneratorFixture.h"
+#include "vb6/testing/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+namespace tnwk::vb6 {
+namespace {
+
+namespace fs = std::filesystem;
+using tnwk::testing::CopiedExample;
+using tnwk::testing::CopyExample;
+using vb6::testing::CallLog;
+using vb6::testing::ExposeVBE;
+
+class ComModelTest : public tnwk::testing::GeneratorTest {
+protected:
+    void SetUp() override {
+        GeneratorTest::SetUp();
+        ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    }
+    void TearDown() override {
+        GeneratorTest::TearDown();
+        ::CoUninitialize();
+    }
+
+    // The command through `vbe`, reported on this test's support form.
+    void RunOn(const std::shared_ptr<vbide::VBE>& vbe, GenerationCommand command) {
+        CommandContext context(vbe);
+        context.ReportThrough(SupportForm());
+        context.Progress = progress_;
+        RunGenerationCommand(context, command);
+        EXPECT_EQ(context.Report.ErrorReports, 0);
+    }
+
+    // The command through the COM client over the workspace's environment;
+    // the edits written back, then saved by the host.
+    void RunThroughCom(host::Workspace& ws, GenerationCommand command, CallLog& log) {
+        auto shared = std::shared_ptr<CallLog>(&log, [](CallLog*) {});
+        auto com = std::make_shared<ComVBE>(ExposeVBE(ws.VBE(), 1252, shared), 1252);
+        RunOn(com, command);
+        com->Sync();
+        ws.Save();
+    }
+
+    static std::map<std::string, std::string> Files(const fs::path& dir) {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(dir)) {
+            if (!e.is_regular_file()) continue;
+            std::string name = platform::Utf8FromPath(e.path().lexically_relative(dir));
+            std::replace(name.begin(), name.end(), '\\', '/');
+            files[name] = tnwk::testing::ReadFile(e.path());
+        }
+        return files;
+    }
+};
+
+// Every file the engine writes through the COM client is the one it writes
+// on the host directly, and removal through the client gives back every byte.
+TEST_F(ComModelTest, InsertAndRemoveThroughComWriteWhatTheHostWrites) {
+    // The add-in's home (the source tree here) holds the examples.
+    const char* home = std::getenv("TNWK_HOME");
+    ASSERT_TRUE(home) << "TNWK_HOME names no folder";
+    const fs::path examples = fs::path(home) / "examples";
+    for (const char* example : {"Ledger", "PostingApi", "Stockroom"}) {
+        SCOPED_TRACE(example);
+        const fs::path direct = Path(std::string("direct-") + example);
+        const fs::path com = Path(std::string("com-") + example);
+        fs::create_directories(direct);
+        fs::create_directories(com);
+        const CopiedExample original = CopyExample(examples / example, direct);
+        CopyExample(examples / example, com);
+
+        auto wsDirect = host::Workspace::Open(direct / platform::PathFromUtf8(original.Vbp));
+        RunOn(wsDirect->VBE(), GenerationCommand::InsertAll);
+        wsDirect->Save();
+
+        auto ws = host::Workspace::Open(com / platform::PathFromUtf8(original.Vbp));
+        CallLog log;
+        const long before = Dispatcher::CallsMade;
+        RunThroughCom(*ws, GenerationCommand::InsertAll, log);
+        const long calls = Dispatcher::CallsMade - before;
+
+        const auto expected = Files(direct);
+        EXPECT_NE(expected, original.Files);
+        EXPECT_EQ(Files(com), expected);
+
+        // One read of each module's text, whatever the engine asked.
+        const long modules = log.Of(L"VBComponent.CodeModule");
+        EXPECT_GT(modules, 0);
+        EXPECT_LE(log.Of(L"CodeModule.Lines"), modules);
+        std::cout << example << ": insert-all, " << calls << " COM calls (" << log.Total()
+                  << " answered) for " << modules << " modules:";
+        for (const auto& [member, count] : log.Counts())
+            std::wcout << L" " << member << L"=" << count;
+        std::cout << std::endl;
+
+        // Removal leaves the support form in the project, as on the host; every
+        // file the user wrote is back as it was.
+        RunOn(wsDirect->VBE(), GenerationCommand::RemoveAll);
+        wsDirect->Save();
+        log.Clear();
+        RunThroughCom(*ws, GenerationCommand::RemoveAll, log);
+        const auto removed = Files(com);
+        EXPECT_EQ(removed, Files(direct));
+        for (const auto& [file, bytes] : original.Files)
+            if (fs::path(file).extension() != ".vbp") {
+                EXPECT_EQ(removed.at(file), bytes) << file;
+            }
+        EXPECT_LE(log.Of(L"CodeModule.Lines"), log.Of(L"VBComponent.CodeModule"));
+    }
+    EXPECT_EQ(DispatchObject::Alive, 0);
+}
+
+// Edits reach the environment as the changed ranges only: a line the engine
+// did not change (or set to the text it had) is never written.
+TEST_F(ComModelTest, WritesBackOnlyTheLinesThatChanged) {
+    using Edit = std::function<void(vbide::CodeModule&)>;
+    struct Case {
+        const char* name;
+        Edit edit;
+        std::string after;
+        std::map<std::wstring, long> writes;
+    };
+    const std::string code = "Option Explicit\n"
+                             "Sub A()\n"
+                             "    x = 1\n"
+                             "End Sub\n"
+                             "Sub B()\n"
+                             "    y = 2\n"
+                             "End Sub";
+    const Case cases[] = {
+        {"nothing", [](vbide::CodeModule&) {}, code, {}},
+        {"the same text again",
+         [](vbide::CodeModule& m) { m.ReplaceLine(3, "    x = 1"); },
+         code,
+         {}},
+        {"one line",
+         [](vbide::CodeModule& m) { m.ReplaceLine(6, "    y = 3"); },
+         "Option Explicit\nSub A()\n    x = 1\nEnd Sub\nSub B()\n    y = 3\nEnd Sub",
+         {{L"CodeModule.ReplaceLine", 1}}},
+        {"two places",
+         [](vbide::CodeModule& m) {
+             m.InsertLines(7, "    On Error GoTo 0");
+             m.InsertLines(3, "    On Error GoTo 0\r\n");
+         },
+         "Option Explicit\nSub A()\n    On Error GoTo 0\n\n    x = 1\nEnd Sub\nSub B()\n    y = "
+         "2\n    On Error GoTo 0\nEnd Sub",
+         {{L"CodeModule.InsertLines", 2}}},
+        {"inserted and taken out again",
+         [](vbide::CodeModule& m) {
+             m.InsertLines(3, "    z = 0");
+             m.DeleteLines(3, 1);
+             m.DeleteLines(5, 3);
+         },
+         "Option Explicit\nSub A()\n    x = 1\nEnd Sub",
+         {{L"CodeModule.DeleteLines", 1}}},
+        {"a range rewritten, its equal ends kept",
+         [](vbide::CodeModule& m) {
+             m.DeleteLines(2, 5);
+             m.InsertLines(2, "Sub A()\r\n    x = 10\r\n    x = 11\r\nEnd Sub\r\nSub B()");
+         },
+         "Option Explicit\nSub A()\n    x = 10\n    x = 11\nEnd Sub\nSub B()\nEnd Sub",
+         {{L"CodeModule.DeleteLines", 1}, {L"CodeModule.InsertLines", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Module("Module1", code);
+        Vbp({"Module=Module1; Module1.bas"});
+        Open();
+        CallLog log;
+        auto shared = std::shared_ptr<CallLog>(&log, [](CallLog*) {});
+        auto com = std::make_shared<ComVBE>(ExposeVBE(ws_->VBE(), 1252, shared), 1252);
+        auto module = com->ActiveVBProject()->VBComponents()->Item(1)->CodeModule();
+        c.edit(*module);
+        com->Sync();
+        EXPECT_EQ(Code("Module1"), tnwk::testing::Crlf(c.after));
+        std::map<std::wstring, long> writes;
+        for (const auto& [member, count] : log.Counts())
+            if (member.find(L"Line") != std::wstring::npos && member != L"CodeModule.Lines" &&
+                member != L"CodeModule.CountOfLines")
+                writes[member] = count;
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_LE(log.Of(L"CodeModule.Lines"), 1);
+    }
+}
+
+// The time and the calls of insert-all on a large project (bench/'s
+// tnwk_bench_project) whose .vbp TNWK_COM_BENCH_PROJECT names.
+TEST_F(ComModelTest, LargeProjectCost) {
+    const char* vbp = std::getenv("TNWK_COM_BENCH_PROJECT");
+    if (!vbp) GTEST_SKIP() << "TNWK_COM_BENCH_PROJECT names no project";
+    auto ws = host::Workspace::Open(fs::path(vbp));
+    CallLog log;
+    const long before = Dispatcher::CallsMade;
+    const auto start = std::chrono::steady_clock::now();
+    auto shared = std::shared_ptr<CallLog>(&log, [](CallLog*) {});
+    auto com = std::make_shared<ComVBE>(ExposeVBE(ws->VBE(), 1252, shared), 1252);
+    RunOn(com, GenerationCommand::InsertAll);
+    com->Sync();
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long modules = log.Of(L"VBComponent.CodeModule");
+    std::cout << "insert-all through COM: " << seconds << " s, " << (Dispatcher::CallsMade - before)
+              << " COM calls for " << modules << " modules:";
+    for (const auto& [member, count] : log.Counts())
+        std::wcout << L" " << member << L"=" << count;
+    std::cout << std::endl;
+}
+
+} // namespace
+} // namespace tnwk::vb6
