@@ -199,16 +199,26 @@ TEST_F(ComModelTest, WritesBackOnlyTheLinesThatChanged) {
 TEST_F(ComModelTest, LargeProjectCost) {
     const char* vbp = std::getenv("TNWK_COM_BENCH_PROJECT");
     if (!vbp) GTEST_SKIP() << "TNWK_COM_BENCH_PROJECT names no project";
+    const auto timed = [](const std::function<void()>& run) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The same command on the host directly, for the cost of the calls.
+    const double direct = timed([&] {
+        auto ws = host::Workspace::Open(fs::path(vbp));
+        RunOn(ws->VBE(), GenerationCommand::InsertAll);
+    });
+    std::cout << "insert-all on the host: " << direct << " s" << std::endl;
     auto ws = host::Workspace::Open(fs::path(vbp));
     CallLog log;
     const long before = Dispatcher::CallsMade;
-    const auto start = std::chrono::steady_clock::now();
-    auto shared = std::shared_ptr<CallLog>(&log, [](CallLog*) {});
-    auto com = std::make_shared<ComVBE>(ExposeVBE(ws->VBE(), 1252, shared), 1252);
-    RunOn(com, GenerationCommand::InsertAll);
-    com->Sync();
-    const auto seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = timed([&] {
+        auto shared = std::shared_ptr<CallLog>(&log, [](CallLog*) {});
+        auto com = std::make_shared<ComVBE>(ExposeVBE(ws->VBE(), 1252, shared), 1252);
+        RunOn(com, GenerationCommand::InsertAll);
+        com->Sync();
+    });
     const long modules = log.Of(L"VBComponent.CodeModule");
     std::cout << "insert-all through COM: " << seconds << " s, " << (Dispatcher::CallsMade - before)
               << " COM calls for " << modules << " modules:";
