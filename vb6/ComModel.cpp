@@ -318,10 +318,14 @@ public:
                 return CodePageFromWide(d_.Get(L"FileNames", {ComVariant::Long(index)}).AsWide(),
                                         cp_);
             });
+        return CodePageFromWide(FilePath(), cp_);
+    }
+    // The component's file as the environment names it (no code page can
+    // spoil a name it cannot hold).
+    const std::wstring& FilePath() const {
         if (!file_)
-            file_ = Calling(cp_, [&] {
-                return CodePageFromWide(d_.Get(L"FileNames", {ComVariant::Long(1)}).AsWide(), cp_);
-            });
+            file_ =
+                Calling(cp_, [&] { return d_.Get(L"FileNames", {ComVariant::Long(1)}).AsWide(); });
         return *file_;
     }
     // The module's edits written back, its text forgotten.
@@ -332,7 +336,8 @@ public:
 private:
     mutable Dispatcher d_;
     UINT cp_;
-    mutable std::optional<Text> name_, file_;
+    mutable std::optional<Text> name_;
+    mutable std::optional<std::wstring> file_;
     mutable std::optional<vbide::vbext_ComponentType> type_;
     bool moduleRead_ = false;
     std::shared_ptr<ComCodeModule> module_;
@@ -594,13 +599,13 @@ std::vector<long> ComCodeModule::FileLinesOfCode() const {
     // The environment hides the file's header and attributes; the file on
     // disk tells how many lines they take, when it holds this same code.
     const auto parent = parent_.lock();
-    const Text file = parent ? parent->FileNames(1) : Text();
+    const std::wstring file = parent ? parent->FilePath() : std::wstring();
     if (file.empty()) return lines;
-    const std::filesystem::path path(WideFromCodePage(file, cp_));
-    auto bytes = platform::ReadFile(path);
+    auto bytes = platform::ReadFile(std::filesystem::path(file));
     if (!bytes) return lines;
     try {
-        const host::SourceFile source = host::SourceFile::Parse(*bytes, file);
+        const host::SourceFile source =
+            host::SourceFile::Parse(*bytes, CodePageFromWide(file, CP_UTF8));
         const host::ModuleText& saved = source.Code();
         if (saved.CountOfLines() != count) return lines;
         for (long i = 1; i <= count; ++i)

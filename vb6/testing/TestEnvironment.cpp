@@ -1,5 +1,6 @@
 #include "vb6/testing/TestEnvironment.h"
 
+#include "host/Component.h"
 #include "host/Project.h"
 #include "shell/runtime/Err.h"
 
@@ -246,7 +247,11 @@ ComRef<IDispatch> ExposeComponent(const Env& env, std::shared_ptr<vbide::VBCompo
         return Exposed::Value(ExposeWindow(env, component->DesignerWindow()));
     });
     o->On(L"FileNames", [env, component](const Args& a, WORD) {
-        return env.String(component->FileNames(static_cast<short>(a.Long(0))));
+        const short index = static_cast<short>(a.Long(0));
+        // The host's file by its own name, as the environment gives it.
+        const auto* c = dynamic_cast<const host::Component*>(component.get());
+        if (c && index == 1) return ComVariant::String(c->File().wstring());
+        return env.String(component->FileNames(index));
     });
     return Adopt(o);
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace tnwk::vb6 {
 namespace {
@@ -37,6 +38,7 @@ protected:
     void RunOn(const std::shared_ptr<vbide::VBE>& vbe, GenerationCommand command) {
         CommandContext context(vbe);
         context.ReportThrough(SupportForm());
+        context.SourceLineNumbers = sourceLineNumbers_;
         context.Progress = progress_;
         RunGenerationCommand(context, command);
         EXPECT_EQ(context.Report.ErrorReports, 0);
@@ -62,6 +64,8 @@ protected:
         }
         return files;
     }
+
+    std::optional<bool> sourceLineNumbers_;
 };
 
 // Every file the engine writes through the COM client is the one it writes
@@ -71,10 +75,18 @@ TEST_F(ComModelTest, InsertAndRemoveThroughComWriteWhatTheHostWrites) {
     const char* home = std::getenv("TNWK_HOME");
     ASSERT_TRUE(home) << "TNWK_HOME names no folder";
     const fs::path examples = fs::path(home) / "examples";
-    for (const char* example : {"Ledger", "PostingApi", "Stockroom"}) {
-        SCOPED_TRACE(example);
-        const fs::path direct = Path(std::string("direct-") + example);
-        const fs::path com = Path(std::string("com-") + example);
+    struct Case {
+        const char* example;
+        std::optional<bool> sourceLineNumbers; // numbered as the file's lines
+    };
+    for (const Case& c : {Case{"Ledger", {}}, Case{"PostingApi", {}}, Case{"Stockroom", {}},
+                          Case{"Stockroom", true}}) {
+        const char* example = c.example;
+        sourceLineNumbers_ = c.sourceLineNumbers;
+        const std::string tag = std::string(example) + (c.sourceLineNumbers ? "-source" : "");
+        SCOPED_TRACE(tag);
+        const fs::path direct = Path("direct-" + tag);
+        const fs::path com = Path("com-" + tag);
         fs::create_directories(direct);
         fs::create_directories(com);
         const CopiedExample original = CopyExample(examples / example, direct);
@@ -98,7 +110,7 @@ TEST_F(ComModelTest, InsertAndRemoveThroughComWriteWhatTheHostWrites) {
         const long modules = log.Of(L"VBComponent.CodeModule");
         EXPECT_GT(modules, 0);
         EXPECT_LE(log.Of(L"CodeModule.Lines"), modules);
-        std::cout << example << ": insert-all, " << calls << " COM calls (" << log.Total()
+        std::cout << tag << ": insert-all, " << calls << " COM calls (" << log.Total()
                   << " answered) for " << modules << " modules:";
         for (const auto& [member, count] : log.Counts())
             std::wcout << L" " << member << L"=" << count;
