@@ -238,10 +238,10 @@ public:
     }
 
     // Writes the edits made here into the environment's module.
-    void Flush();
+    void Flush(WriteBack mode = WriteBack::ChangedLines);
     // Flush, then forget the text: the next use reads it again.
-    void Forget() {
-        Flush();
+    void Forget(WriteBack mode) {
+        Flush(mode);
         text_.reset();
         synced_.clear();
         origin_.clear();
@@ -329,8 +329,8 @@ public:
         return *file_;
     }
     // The module's edits written back, its text forgotten.
-    void Forget() {
-        if (module_) module_->Forget();
+    void Forget(WriteBack mode) {
+        if (module_) module_->Forget(mode);
     }
 
 private:
@@ -381,9 +381,9 @@ public:
             if (EqualFolded(At(i)->Name(), name)) return At(i);
         return nullptr;
     }
-    void Forget() {
+    void Forget(WriteBack mode) {
         for (const auto& item : items_)
-            if (item) item->Forget();
+            if (item) item->Forget(mode);
     }
 
 private:
@@ -425,11 +425,11 @@ public:
     }
     // The build compiles what the environment holds: the edits go there first.
     void MakeCompiledFile() override {
-        Forget();
+        Forget(WriteBack::ChangedLines);
         Calling(cp_, [&] { d_.Call(L"MakeCompiledFile"); });
     }
-    void Forget() {
-        if (components_) components_->Forget();
+    void Forget(WriteBack mode) {
+        if (components_) components_->Forget(mode);
     }
 
 private:
@@ -522,7 +522,7 @@ void ComCodeModule::Load() const {
         origin_[i] = static_cast<long>(i);
 }
 
-void ComCodeModule::Flush() {
+void ComCodeModule::Flush(WriteBack mode) {
     if (!text_) return;
     const host::ModuleText& code = *text_;
     const long count = code.CountOfLines();
@@ -559,6 +559,12 @@ void ComCodeModule::Flush() {
     }
     close(static_cast<long>(synced_.size()), count);
     if (hunks.empty()) return;
+    if (mode == WriteBack::OneRange && hunks.size() > 1) {
+        const Hunk& first = hunks.front();
+        const Hunk& last = hunks.back();
+        hunks = {Hunk{first.Old, last.Old + last.OldCount - first.Old, first.New,
+                      last.New + last.NewCount - first.New}};
+    }
 
     const auto joined = [&](const Hunk& h) {
         std::string text;
@@ -665,8 +671,8 @@ std::shared_ptr<vbide::VBComponent> ComVBE::SelectedVBComponent() {
     return Named(project_, name);
 }
 
-void ComVBE::Sync() {
-    if (project_) project_->Forget();
+void ComVBE::Sync(WriteBack mode) {
+    if (project_) project_->Forget(mode);
     project_.reset();
 }
 

@@ -20,6 +20,12 @@ namespace tnwk::vb6 {
 
 class ComProject;
 
+// How Sync writes a module's edits back: each changed range of lines on its
+// own (one or two calls each), or the whole span from the first changed line
+// to the last in one replacement (two calls a module), which rewrites the
+// unchanged lines between as well.
+enum class WriteBack { ChangedLines, OneRange };
+
 class ComVBE : public vbide::VBE, public std::enable_shared_from_this<ComVBE> {
 public:
     // `vbe` is the environment's VBE object; its texts are in `codePage`
@@ -37,7 +43,7 @@ public:
     std::shared_ptr<vbide::Windows> Windows() override { return nullptr; }
 
     // Writes every module's edits back and forgets what was read.
-    void Sync();
+    void Sync(WriteBack mode = WriteBack::ChangedLines);
 
     UINT CodePage() const { return codePage_; }
 

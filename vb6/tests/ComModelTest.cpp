@@ -46,11 +46,12 @@ protected:
 
     // The command through the COM client over the workspace's environment;
     // the edits written back, then saved by the host.
-    void RunThroughCom(host::Workspace& ws, GenerationCommand command, CallLog& log) {
+    void RunThroughCom(host::Workspace& ws, GenerationCommand command, CallLog& log,
+                       WriteBack mode = WriteBack::ChangedLines) {
         auto shared = std::shared_ptr<CallLog>(&log, [](CallLog*) {});
         auto com = std::make_shared<ComVBE>(ExposeVBE(ws.VBE(), 1252, shared), 1252);
         RunOn(com, command);
-        com->Sync();
+        com->Sync(mode);
         ws.Save();
     }
 
@@ -78,12 +79,14 @@ TEST_F(ComModelTest, InsertAndRemoveThroughComWriteWhatTheHostWrites) {
     struct Case {
         const char* example;
         std::optional<bool> sourceLineNumbers; // numbered as the file's lines
+        WriteBack mode = WriteBack::ChangedLines;
     };
     for (const Case& c : {Case{"Ledger", {}}, Case{"PostingApi", {}}, Case{"Stockroom", {}},
-                          Case{"Stockroom", true}}) {
+                          Case{"Stockroom", true}, Case{"Ledger", {}, WriteBack::OneRange}}) {
         const char* example = c.example;
         sourceLineNumbers_ = c.sourceLineNumbers;
-        const std::string tag = std::string(example) + (c.sourceLineNumbers ? "-source" : "");
+        const std::string tag = std::string(example) + (c.sourceLineNumbers ? "-source" : "") +
+                                (c.mode == WriteBack::OneRange ? "-one-range" : "");
         SCOPED_TRACE(tag);
         const fs::path direct = Path("direct-" + tag);
         const fs::path com = Path("com-" + tag);
@@ -99,7 +102,7 @@ TEST_F(ComModelTest, InsertAndRemoveThroughComWriteWhatTheHostWrites) {
         auto ws = host::Workspace::Open(com / platform::PathFromUtf8(original.Vbp));
         CallLog log;
         const long before = Dispatcher::CallsMade;
-        RunThroughCom(*ws, GenerationCommand::InsertAll, log);
+        RunThroughCom(*ws, GenerationCommand::InsertAll, log, c.mode);
         const long calls = Dispatcher::CallsMade - before;
 
         const auto expected = Files(direct);
@@ -121,7 +124,7 @@ TEST_F(ComModelTest, InsertAndRemoveThroughComWriteWhatTheHostWrites) {
         RunOn(wsDirect->VBE(), GenerationCommand::RemoveAll);
         wsDirect->Save();
         log.Clear();
-        RunThroughCom(*ws, GenerationCommand::RemoveAll, log);
+        RunThroughCom(*ws, GenerationCommand::RemoveAll, log, c.mode);
         const auto removed = Files(com);
         EXPECT_EQ(removed, Files(direct));
         for (const auto& [file, bytes] : original.Files)
@@ -142,6 +145,7 @@ TEST_F(ComModelTest, WritesBackOnlyTheLinesThatChanged) {
         Edit edit;
         std::string after;
         std::map<std::wstring, long> writes;
+        WriteBack mode = WriteBack::ChangedLines;
     };
     const std::string code = "Option Explicit\n"
                              "Sub A()\n"
@@ -168,6 +172,15 @@ TEST_F(ComModelTest, WritesBackOnlyTheLinesThatChanged) {
          "Option Explicit\nSub A()\n    On Error GoTo 0\n\n    x = 1\nEnd Sub\nSub B()\n    y = "
          "2\n    On Error GoTo 0\nEnd Sub",
          {{L"CodeModule.InsertLines", 2}}},
+        {"two places in one range",
+         [](vbide::CodeModule& m) {
+             m.InsertLines(7, "    On Error GoTo 0");
+             m.InsertLines(3, "    On Error GoTo 0\r\n");
+         },
+         "Option Explicit\nSub A()\n    On Error GoTo 0\n\n    x = 1\nEnd Sub\nSub B()\n    y = "
+         "2\n    On Error GoTo 0\nEnd Sub",
+         {{L"CodeModule.DeleteLines", 1}, {L"CodeModule.InsertLines", 1}},
+         WriteBack::OneRange},
         {"inserted and taken out again",
          [](vbide::CodeModule& m) {
              m.InsertLines(3, "    z = 0");
@@ -194,7 +207,7 @@ TEST_F(ComModelTest, WritesBackOnlyTheLinesThatChanged) {
         auto com = std::make_shared<ComVBE>(ExposeVBE(ws_->VBE(), 1252, shared), 1252);
         auto module = com->ActiveVBProject()->VBComponents()->Item(1)->CodeModule();
         c.edit(*module);
-        com->Sync();
+        com->Sync(c.mode);
         EXPECT_EQ(Code("Module1"), tnwk::testing::Crlf(c.after));
         std::map<std::wstring, long> writes;
         for (const auto& [member, count] : log.Counts())
@@ -222,21 +235,25 @@ TEST_F(ComModelTest, LargeProjectCost) {
         RunOn(ws->VBE(), GenerationCommand::InsertAll);
     });
     std::cout << "insert-all on the host: " << direct << " s" << std::endl;
-    auto ws = host::Workspace::Open(fs::path(vbp));
-    CallLog log;
-    const long before = Dispatcher::CallsMade;
-    const double seconds = timed([&] {
-        auto shared = std::shared_ptr<CallLog>(&log, [](CallLog*) {});
-        auto com = std::make_shared<ComVBE>(ExposeVBE(ws->VBE(), 1252, shared), 1252);
-        RunOn(com, GenerationCommand::InsertAll);
-        com->Sync();
-    });
-    const long modules = log.Of(L"VBComponent.CodeModule");
-    std::cout << "insert-all through COM: " << seconds << " s, " << (Dispatcher::CallsMade - before)
-              << " COM calls for " << modules << " modules:";
-    for (const auto& [member, count] : log.Counts())
-        std::wcout << L" " << member << L"=" << count;
-    std::cout << std::endl;
+    for (const WriteBack mode : {WriteBack::ChangedLines, WriteBack::OneRange}) {
+        auto ws = host::Workspace::Open(fs::path(vbp));
+        CallLog log;
+        const long before = Dispatcher::CallsMade;
+        const double seconds = timed([&] {
+            auto shared = std::shared_ptr<CallLog>(&log, [](CallLog*) {});
+            auto com = std::make_shared<ComVBE>(ExposeVBE(ws->VBE(), 1252, shared), 1252);
+            RunOn(com, GenerationCommand::InsertAll);
+            com->Sync(mode);
+        });
+        const long modules = log.Of(L"VBComponent.CodeModule");
+        std::cout << "insert-all through COM"
+                  << (mode == WriteBack::OneRange ? ", one range a module: " : ": ") << seconds
+                  << " s, " << (Dispatcher::CallsMade - before) << " COM calls for " << modules
+                  << " modules:";
+        for (const auto& [member, count] : log.Counts())
+            std::wcout << L" " << member << L"=" << count;
+        std::cout << std::endl;
+    }
 }
 
 } // namespace
