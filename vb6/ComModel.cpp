@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tnwk::vb6 {
@@ -489,9 +490,15 @@ void ComCodeModule::Install(const std::vector<std::string>& lines) const {
     // A line the module would hide (one that reads as an Attribute line)
     // would put every line after it out of step with the environment's.
     if (views.size() != lines.size() || text_->CountOfLines() != static_cast<long>(lines.size())) {
+        size_t line = 0;
+        while (line < lines.size() && static_cast<long>(line) < text_->CountOfLines() &&
+               text_->Line(static_cast<long>(line) + 1) == lines[line])
+            ++line;
         text_.reset();
         RaiseError(5, "VBIDE",
-                   ComponentName() + ": the code module's text could not be taken line for line");
+                   ComponentName() + ", line " + std::to_string(line + 1) +
+                       ": the add-in cannot keep this line of the code module as it is (it reads "
+                       "as a hidden Attribute line or holds a line break)");
     }
 }
 

@@ -219,6 +219,43 @@ TEST_F(ComModelTest, WritesBackOnlyTheLinesThatChanged) {
     }
 }
 
+// The environment's errors reach the engine as the VB errors it raised; a
+// module whose text cannot be kept line for line is refused by name.
+TEST_F(ComModelTest, ErrorsArriveAsTheEnvironmentRaisedThem) {
+    Module("Module1", "Option Explicit\nSub A()\nEnd Sub");
+    Vbp({"Module=Module1; Module1.bas"});
+    Open();
+    // A visible line that reads as a hidden attribute.
+    Active()->ComponentByName("Module1")->CodeModule()->InsertLines(
+        2, "Attribute A.VB_Description = \"x\"");
+    CallLog log;
+    auto shared = std::shared_ptr<CallLog>(&log, [](CallLog*) {});
+    auto com = std::make_shared<ComVBE>(ExposeVBE(ws_->VBE(), 1252, shared), 1252);
+    const auto component = com->ActiveVBProject()->VBComponents()->Item(1);
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        long number;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no designer", [&] { component->DesignerWindow(); }, 5, ""},
+        {"no such component", [&] { com->ActiveVBProject()->VBComponents()->Item(2); }, 9, ""},
+        {"text not kept line for line", [&] { component->CodeModule()->CountOfLines(); }, 5,
+         "Module1, line 2: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const VBError& e) {
+            EXPECT_EQ(e.Number, c.number);
+            EXPECT_EQ(e.Description.rfind(c.says, 0), 0u) << e.Description;
+        }
+    }
+}
+
 // The time and the calls of insert-all on a large project (bench/'s
 // tnwk_bench_project) whose .vbp TNWK_COM_BENCH_PROJECT names.
 TEST_F(ComModelTest, LargeProjectCost) {
