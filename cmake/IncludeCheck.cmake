@@ -43,13 +43,14 @@ set(TNWK_LAYERS
     "environment/testing: environment testing"
     "tools: about generator/dialog support_form/dialog"
     "vb6: shell/addin host"
+    "vb6/testing: vb6 host"
     "testing: generator host shell/addin"
     "bench: host"
     "fuzz: shell/addin host"
 )
 
 # What every tests/ folder may include beside its own folder's closure.
-set(TNWK_TEST_SUPPORT testing forms/testing environment/testing host)
+set(TNWK_TEST_SUPPORT testing forms/testing environment/testing vb6/testing host)
 
 # Includes that run against the table on purpose, each with its reason, as
 # "file -> included file". Keep this list as short as it can be.
