@@ -116,6 +116,8 @@ public:
         std::filesystem::path File;
         std::shared_ptr<const std::string> Bytes;
         std::function<std::string()> Fetch;
+        // A file copied as it is, a piece at a time (Bytes is then null).
+        std::optional<std::filesystem::path> CopyOf = {};
     };
     std::vector<SnapshotFile> Snapshot() const;
     // The project file as a copy of it at `copy`, inside the folder `dir`,
@@ -145,6 +147,8 @@ private:
         // Set for spilled code: Before and After are then null, and are read
         // (from the scratch file and from the file) when needed.
         const HostCodeModule* Spilled = nullptr;
+        // Set for a binary file copied as it is: After is then null.
+        std::optional<std::filesystem::path> CopyOf = {};
     };
     std::vector<PendingWrite> PendingWrites() const;
     std::shared_ptr<Component> AddFileQuietly(const Text& path);
