@@ -32,6 +32,10 @@ struct LoadedFiles {
     // Item lines whose file could not be read (missing, not a regular file,
     // or a read that failed), each as "<file>(<line>): "<path>" <reason>".
     std::vector<std::string> Unreadable;
+    // Set by the caller: each component's code is read and parsed for its
+    // name and kind, and not held; it is read from its file again when it is
+    // used (see Workspace::Options::CodeWhenUsed).
+    bool CodeWhenUsed = false;
     std::shared_ptr<Component> Find(const Id& id) const;
     bool IsProjectFile(const Id& id) const;
 };

@@ -1,5 +1,6 @@
 // What the program holds at its peak, as the system accounted it to the run:
-// a copy holds the project's code, never its forms' binary files.
+// a copy holds the project's code, never its forms' binary files, and info
+// holds only the files it counts at once.
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -125,6 +127,34 @@ TEST_F(PeakMemoryTest, ACopyNeverHoldsAFormsBinaryFile) {
     const long aim = static_cast<long>(2 * (code.size() + form.size()) / 1024) + kAllowance;
     EXPECT_LT(run.PeakKiB, static_cast<long>(aim * kMargin))
         << "peak " << run.PeakKiB / kMiB << " MiB; aim " << aim / kMiB << " MiB";
+}
+
+// info counts one component after the other on each core: its peak is
+// that of the largest files it counts at once and a constant, however many
+// more the project has. The same large module with as many small ones as
+// there are cores, then with 48 more.
+TEST_F(PeakMemoryTest, InfoHoldsOnlyTheFilesItCountsAtOnce) {
+    const std::size_t cores = std::max(2u, std::thread::hardware_concurrency());
+    const auto project = [&](const std::string& name, std::size_t others) {
+        const fs::path src = dir_.Path() / name;
+        std::vector<std::string> vbp{"Type=Exe", "Module=modLarge; modLarge.bas"};
+        Write(src / "modLarge.bas", Module("modLarge", 8u << 20));
+        for (std::size_t i = 0; i < others; ++i) {
+            const std::string module = "mod" + std::to_string(i);
+            Write(src / (module + ".bas"), Module(module, 512u << 10));
+            vbp.push_back("Module=" + module + "; " + module + ".bas");
+        }
+        Write(src / "P.vbp", Crlf(vbp));
+        return (src / "P.vbp").string();
+    };
+    const std::string few = project("few", cores), many = project("many", cores + 48);
+    const Measured fewRun = RunTnwk({"info", few});
+    const Measured manyRun = RunTnwk({"info", many});
+    ASSERT_EQ(fewRun.Status, 0);
+    ASSERT_EQ(manyRun.Status, 0);
+    EXPECT_LT(manyRun.PeakKiB, static_cast<long>(fewRun.PeakKiB * kMargin))
+        << "peak " << manyRun.PeakKiB / kMiB << " MiB with " << cores + 48 << " small modules, "
+        << fewRun.PeakKiB / kMiB << " MiB with " << cores;
 }
 
 } // namespace
