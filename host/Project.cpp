@@ -202,7 +202,10 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
             }
             Parsed& out = parsed[k];
             out.Bytes = std::make_shared<const std::string>(std::move(*content));
-            out.Source = SourceFile::Parse(out.Bytes, Display(jobs[k].File));
+            // Code read when used is parsed then: here only its header is.
+            out.Source = loaded.CodeWhenUsed
+                             ? SourceFile::ParseHeader(*out.Bytes, Display(jobs[k].File))
+                             : SourceFile::Parse(out.Bytes, Display(jobs[k].File));
             out.Source->Code().SetLeadBytes(lead);
             out.Read = true;
             out.DesignerClass = out.Source->DesignerClass();
