@@ -48,7 +48,8 @@ ProcedureRow RowOf(const vbide::VBComponent& component, clsProc& proc) {
 
 } // namespace
 
-std::vector<ProcedureRow> ListProcedures(vbide::VBProject& project) {
+std::vector<ProcedureRow> ListProcedures(vbide::VBProject& project,
+                                         const std::function<void(vbide::VBComponent&)>& listed) {
     std::vector<ProcedureRow> rows;
     const auto components = project.VBComponents();
     const long componentCount = components->Count();
@@ -76,6 +77,7 @@ std::vector<ProcedureRow> ListProcedures(vbide::VBProject& project) {
                 } while (proc.NextType());
             }
         });
+        if (listed) listed(*component);
     }
     return rows;
 }

@@ -5,6 +5,7 @@
 
 #include "shell/vbide/VBIDE.h"
 
+#include <functional>
 #include <vector>
 
 namespace tnwk {
@@ -27,6 +28,9 @@ struct ProcedureRow {
     std::vector<Text> Variables;
 };
 
-std::vector<ProcedureRow> ListProcedures(vbide::VBProject& project);
+// `listed` hears of each component with code once its rows are in.
+std::vector<ProcedureRow>
+ListProcedures(vbide::VBProject& project,
+               const std::function<void(vbide::VBComponent&)>& listed = {});
 
 } // namespace tnwk

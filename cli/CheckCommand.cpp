@@ -120,7 +120,9 @@ void RegisterCheckCommand(CLI::App& app) {
                                                      : ReadAllowList(options->Allow);
             // A module that cannot be read would be left out of the count,
             // and the gate pass without it: that is an error (Open's default).
-            const auto session = ProjectSession::Open(options->Project, options->CodePage);
+            const auto session = ProjectSession::Open(options->Project, options->CodePage,
+                                                      ProjectSession::Items::MustLoad,
+                                                      ProjectSession::Code::WhenUsed);
             const auto project = session->Environment()->ActiveVBProject();
             const Utf8 utf8(options->CodePage);
             const ProjectErrorMode mode = ErrorModeOfProject(*project);
@@ -137,16 +139,16 @@ void RegisterCheckCommand(CLI::App& app) {
                 std::vector<long> Lines;
             };
             std::map<Text, Where> files;
-            const auto components = project->VBComponents();
-            for (long i = 1; i <= components->Count(); ++i) {
-                const auto c = components->Item(i);
-                if (c->CodeModule())
-                    files[c->Name()] = {session->ShownName(session->FileOf(*c)),
-                                        vbide::Engine(*c->CodeModule()).FileLinesOfCode()};
-            }
+            // Each component read when it is listed and let go of after.
+            const std::vector<ProcedureRow> rows =
+                ListProcedures(*project, [&](vbide::VBComponent& c) {
+                    files[c.Name()] = {session->ShownName(session->FileOf(c)),
+                                       vbide::Engine(*c.CodeModule()).FileLinesOfCode()};
+                    session->Release(c);
+                });
             std::set<Text> named; // every Component.Procedure of the project
             Text previous;
-            for (const ProcedureRow& r : ListProcedures(*project)) {
+            for (const ProcedureRow& r : rows) {
                 const Text key = LowerAscii(r.Component + "." + r.Member);
                 const bool firstKind = key != previous;
                 previous = key;

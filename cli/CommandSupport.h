@@ -84,9 +84,15 @@ public:
         MustLoad, // an error: the command writes or judges the project
         MayLack,  // a warning, the component left out: the command only looks
     };
+    // How the code is held.
+    enum class Code {
+        Held,     // all of it, from the load on
+        WhenUsed, // read when used, one component after the other (see Release)
+    };
     // Loads the project; errors name the file and line.
     static std::unique_ptr<ProjectSession> Open(const Text& path, const Text& codePage,
-                                                Items items = Items::MustLoad);
+                                                Items items = Items::MustLoad,
+                                                Code code = Code::Held);
 
     virtual std::shared_ptr<vbide::VBE> Environment() = 0;
 
@@ -136,6 +142,11 @@ public:
     // host keeps it in a scratch file meanwhile, and saves, copies and diffs
     // read it from there.
     virtual void Spill(const vbide::VBComponent& component) = 0;
+    // Frees the memory the component's code takes until it is used again:
+    // unedited code is then read from its file again (edited code is
+    // spilled). Components of different files may be released from several
+    // threads at once.
+    virtual void Release(const vbide::VBComponent& component) = 0;
 };
 
 } // namespace tnwk

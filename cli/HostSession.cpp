@@ -151,6 +151,9 @@ public:
     void Spill(const vbide::VBComponent& component) override {
         if (auto* c = dynamic_cast<const host::Component*>(&component)) ws_->Spill(*c);
     }
+    void Release(const vbide::VBComponent& component) override {
+        if (auto* c = dynamic_cast<const host::Component*>(&component)) ws_->Release(*c);
+    }
 
 private:
     // By path first (relative to the working folder), then by the path as the
@@ -182,10 +185,11 @@ private:
 } // namespace
 
 std::unique_ptr<ProjectSession> ProjectSession::Open(const Text& path, const Text& codePage,
-                                                     Items items) {
+                                                     Items items, Code code) {
     host::Workspace::Options options;
     if (!codePage.empty()) options.CodePage = codePage;
     options.EveryItemMustLoad = items == Items::MustLoad;
+    options.CodeWhenUsed = code == Code::WhenUsed;
     auto ws = host::Workspace::Open(platform::PathFromUtf8(path), options);
     bool nonAscii = false;
     for (const std::string& w : ws->Warnings()) {

@@ -34,12 +34,14 @@ int RunInfo(const InfoRequest& r) {
     auto progress = TerminalProgress::ForStandardError();
     progress->SetNameCodePage(r.CodePage);
     progress->Phase("Loading " + Printable(r.Project) + "...");
-    std::unique_ptr<ProjectSession> session =
-        ProjectSession::Open(r.Project, r.CodePage, ProjectSession::Items::MayLack);
+    // Each component is read when it is counted and let go of after.
+    std::unique_ptr<ProjectSession> session = ProjectSession::Open(
+        r.Project, r.CodePage, ProjectSession::Items::MayLack, ProjectSession::Code::WhenUsed);
     progress->EndPhase();
     SetInterruptHandler([progress] { progress->Cancel(); });
     const ProjectErrorMode mode = ErrorModeOfProject(*session->Environment()->ActiveVBProject());
     ProjectStatistics stats;
+    stats.Counted = [&session](const vbide::VBComponent& c) { session->Release(c); };
     CommandContext context(session->Environment());
     context.ReportThrough(SupportForm());
     context.Progress = progress;

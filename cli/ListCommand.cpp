@@ -48,16 +48,15 @@ struct Where {
 };
 using Places = std::map<Text, Where>;
 
-Places PlacesOf(ProjectSession& session, vbide::VBProject& project) {
-    Places places;
-    const auto components = project.VBComponents();
-    for (long i = 1; i <= components->Count(); ++i) {
-        const auto c = components->Item(i);
-        if (const auto code = c->CodeModule())
-            places[c->Name()] = {session.ShownName(session.FileOf(*c)),
-                                 vbide::Engine(*code).FileLinesOfCode()};
-    }
-    return places;
+// The rows and where their lines are, each component read when it is listed
+// and let go of after.
+std::vector<ProcedureRow> ListWithPlaces(ProjectSession& session, vbide::VBProject& project,
+                                         Places& places) {
+    return ListProcedures(project, [&](vbide::VBComponent& c) {
+        places[c.Name()] = {session.ShownName(session.FileOf(c)),
+                            vbide::Engine(*c.CodeModule()).FileLinesOfCode()};
+        session.Release(c);
+    });
 }
 
 void PrintTable(const std::vector<ProcedureRow>& rows, const Utf8& utf8, Places& places) {
@@ -120,11 +119,12 @@ void RegisterListCommand(CLI::App& app) {
     list->callback([options] {
         RunCommand([&] {
             const auto session = ProjectSession::Open(options->Project, options->CodePage,
-                                                      ProjectSession::Items::MayLack);
+                                                      ProjectSession::Items::MayLack,
+                                                      ProjectSession::Code::WhenUsed);
             const auto project = session->Environment()->ActiveVBProject();
-            const std::vector<ProcedureRow> rows = ListProcedures(*project);
+            Places places;
+            const std::vector<ProcedureRow> rows = ListWithPlaces(*session, *project, places);
             const Utf8 utf8(options->CodePage);
-            Places places = PlacesOf(*session, *project);
             if (options->Json)
                 PrintJson(rows, utf8, places);
             else

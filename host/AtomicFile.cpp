@@ -21,7 +21,7 @@ void WriteFilesAtomically(const std::vector<AtomicWrite>& files,
     writes.reserve(files.size());
     for (const AtomicWrite& w : files)
         writes.push_back(platform::AtomicWrite{w.File, w.Bytes, w.MustBeNew, w.Fetch, w.Expected,
-                                               w.InPlaceIfLinked});
+                                               w.InPlaceIfLinked, w.CopyOf});
     auto failure = platform::WriteFilesAtomically(writes, replaced, journalFolder);
     if (!failure) return;
     const std::string file = platform::Utf8FromPath(failure->File);

@@ -32,6 +32,9 @@ struct AtomicWrite {
     // A file with other names (hard links) is written in place, under the
     // journal, instead of being refused (see platform::AtomicWrite).
     bool InPlaceIfLinked = false;
+    // The bytes are those of this file, copied a piece at a time (see
+    // platform::AtomicWrite).
+    std::optional<std::filesystem::path> CopyOf = {};
 };
 
 // Writes several files all at once, under a journal in `journalFolder` (see

@@ -122,7 +122,8 @@ private:
     // Where spilled code is: the bytes a save would write, in the scratch
     // file. When they differ from the file's, the file itself holds those
     // (a diff or a read-back reads it again, and its size and hash tell
-    // whether it is still what was read).
+    // whether it is still what was read). Code that is its file's bytes may
+    // have no scratch copy at all (no Store): it is read from the file.
     struct Spilled {
         std::shared_ptr<const ScratchStore> Store;
         ScratchStore::Extent After;
@@ -132,7 +133,7 @@ private:
         std::size_t OnDiskHash = 0;
         LeadByteTable Lead{};
 
-        std::string Bytes() const { return Store->Get(After); }
+        std::string Bytes() const;
         // The bytes the file holds, as a save compares with them.
         std::string OnDisk() const;
     };

@@ -186,6 +186,10 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         std::string Reason;                       // why it cannot
         std::optional<SourceFile> Source;
         std::exception_ptr Error;
+        // What the component takes from its file, known while it is parsed.
+        bool Read = false;
+        std::string DesignerClass, AttributeName, DesignerName;
+        std::size_t Size = 0, Hash = 0;
     };
     std::vector<Parsed> parsed(jobs.size());
     const LeadByteTable& lead = p->codePage_->LeadBytes();
@@ -196,9 +200,24 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
                 parsed[k].Reason = content.error().Reason;
                 return;
             }
-            parsed[k].Bytes = std::make_shared<const std::string>(std::move(*content));
-            parsed[k].Source = SourceFile::Parse(parsed[k].Bytes, Display(jobs[k].File));
-            parsed[k].Source->Code().SetLeadBytes(lead);
+            Parsed& out = parsed[k];
+            out.Bytes = std::make_shared<const std::string>(std::move(*content));
+            // Code read when used is parsed then: here only its header is.
+            out.Source = loaded.CodeWhenUsed
+                             ? SourceFile::ParseHeader(*out.Bytes, Display(jobs[k].File))
+                             : SourceFile::Parse(out.Bytes, Display(jobs[k].File));
+            out.Source->Code().SetLeadBytes(lead);
+            out.Read = true;
+            out.DesignerClass = out.Source->DesignerClass();
+            out.AttributeName = out.Source->AttributeName();
+            out.DesignerName = out.Source->DesignerName();
+            if (loaded.CodeWhenUsed) {
+                // Only what tells the file is still the one read is kept.
+                out.Size = out.Bytes->size();
+                out.Hash = std::hash<std::string_view>()(*out.Bytes);
+                out.Source.reset();
+                out.Bytes.reset();
+            }
         } catch (...) {
             parsed[k].Error = std::current_exception();
         }
@@ -211,26 +230,37 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         Parsed& result = parsed[k];
         if (result.Error) std::rethrow_exception(result.Error);
         Component& c = *job.C;
-        if (!result.Source) {
+        if (!result.Read) {
             unreadable(c.vbpLine_, job.WarningAt, job.At + "cannot be read: " + result.Reason);
             ++moved;
             unread.push_back(&c);
             continue;
         }
-        SourceFile& source = *result.Source;
         if (c.type_ == vbide::vbext_ct_VBForm) {
-            std::string cls = source.DesignerClass();
+            const std::string& cls = result.DesignerClass;
             if (EqualsNoCase(cls, "VB.MDIForm"))
                 c.type_ = vbide::vbext_ct_VBMDIForm;
             else if (!cls.empty() && cls[0] == '{')
                 c.type_ = vbide::vbext_ct_MSForm;
         }
-        c.name_ = source.AttributeName();
-        if (c.name_.empty()) c.name_ = !job.Name.empty() ? job.Name : source.DesignerName();
+        c.name_ = result.AttributeName;
+        if (c.name_.empty()) c.name_ = !job.Name.empty() ? job.Name : result.DesignerName;
         if (c.name_.empty()) c.name_ = job.File.stem().string();
-        c.original_ = std::move(result.Bytes);
         c.sidecar_ = FindSibling(job.File, SidecarExtension(job.File.extension().string()));
-        c.module_ = std::make_shared<HostCodeModule>(std::move(source), job.C);
+        if (result.Source) {
+            c.original_ = std::move(result.Bytes);
+            c.module_ = std::make_shared<HostCodeModule>(std::move(*result.Source), job.C);
+        } else {
+            // Read from the file when it is used (Spilled without a scratch copy).
+            c.original_ = std::make_shared<const std::string>();
+            c.module_ = std::make_shared<HostCodeModule>(SourceFile(), job.C);
+            HostCodeModule::Spilled s;
+            s.File = job.File;
+            s.OnDiskSize = result.Size;
+            s.OnDiskHash = result.Hash;
+            s.Lead = lead;
+            c.module_->spilled_ = std::move(s);
+        }
         if (job.Id) loaded.Components.emplace_back(*job.Id, job.C);
     }
     std::erase_if(p->components_, [&](const std::shared_ptr<Component>& c) {

@@ -32,6 +32,10 @@ struct LoadedFiles {
     // Item lines whose file could not be read (missing, not a regular file,
     // or a read that failed), each as "<file>(<line>): "<path>" <reason>".
     std::vector<std::string> Unreadable;
+    // Set by the caller: each component's code is read and parsed for its
+    // name and kind, and not held; it is read from its file again when it is
+    // used (see Workspace::Options::CodeWhenUsed).
+    bool CodeWhenUsed = false;
     std::shared_ptr<Component> Find(const Id& id) const;
     bool IsProjectFile(const Id& id) const;
 };
@@ -116,6 +120,8 @@ public:
         std::filesystem::path File;
         std::shared_ptr<const std::string> Bytes;
         std::function<std::string()> Fetch;
+        // A file copied as it is, a piece at a time (Bytes is then null).
+        std::optional<std::filesystem::path> CopyOf = {};
     };
     std::vector<SnapshotFile> Snapshot() const;
     // The project file as a copy of it at `copy`, inside the folder `dir`,
@@ -145,6 +151,8 @@ private:
         // Set for spilled code: Before and After are then null, and are read
         // (from the scratch file and from the file) when needed.
         const HostCodeModule* Spilled = nullptr;
+        // Set for a binary file copied as it is: After is then null.
+        std::optional<std::filesystem::path> CopyOf = {};
     };
     std::vector<PendingWrite> PendingWrites() const;
     std::shared_ptr<Component> AddFileQuietly(const Text& path);

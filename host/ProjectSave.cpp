@@ -22,7 +22,7 @@ FileChange Project::ChangeOf(const PendingWrite& w) {
         return FileChange{w.File, s.OnDisk(), s.Bytes(), false, false};
     }
     return FileChange{w.File, w.Before ? std::optional<std::string>(*w.Before) : std::nullopt,
-                      *w.After, w.Binary, w.MustBeNew};
+                      w.After ? *w.After : std::string(), w.Binary, w.MustBeNew};
 }
 
 std::vector<FileChange> Project::Changes() const {
@@ -84,10 +84,13 @@ std::vector<Project::PendingWrite> Project::PendingWrites() const {
             if (!existing || *existing != *after)
                 out.push_back({c->file_, nullptr, std::move(after), false, true, c.get()});
             if (c->sidecarSource_ && c->sidecar_) {
-                auto sidecar = ReadFileBytes(*c->sidecarSource_);
-                auto there = ReadFileBytes(*c->sidecar_);
-                if (sidecar && (!there || *there != *sidecar))
-                    out.push_back({*c->sidecar_, nullptr, bytes(std::move(*sidecar)), true, true});
+                // Compared and copied a piece at a time: a form's binary file
+                // may be large.
+                const platform::Result<bool> same =
+                    platform::SameBytes(*c->sidecarSource_, *c->sidecar_);
+                if (same && !*same)
+                    out.push_back({*c->sidecar_, nullptr, nullptr, true, true, nullptr, nullptr,
+                                   *c->sidecarSource_});
             }
         } else if (after != c->original_) {
             out.push_back({c->file_, c->original_, std::move(after), false, false, c.get()});
@@ -127,7 +130,9 @@ std::vector<fs::path> Project::SaveTogether(const std::vector<std::shared_ptr<Pr
         } else {
             std::optional<platform::ReadStamp> expected;
             if (ch.Before && !ch.MustBeNew) expected = platform::ReadStamp::Of(*ch.Before);
-            writes.push_back(AtomicWrite{ch.File, *ch.After, ch.MustBeNew, {}, expected});
+            writes.push_back(AtomicWrite{
+                ch.File, ch.After ? *ch.After : std::string_view(), ch.MustBeNew, {}, expected});
+            writes.back().CopyOf = ch.CopyOf;
         }
     }
     for (AtomicWrite& w : writes)
@@ -178,12 +183,13 @@ std::vector<Project::SnapshotFile> Project::Snapshot() const {
             out.push_back({c->file_, nullptr, c->module_->FetchSpilled()});
         } else if (c->module_) {
             out.push_back({c->file_, std::move(serialized[i]), {}});
-        } else if (auto read = ReadFileBytes(c->file_)) {
-            out.push_back({c->file_, bytes(std::move(*read)), {}});
+        } else if (platform::IsRegularFile(c->file_)) {
+            out.push_back({c->file_, nullptr, {}, c->file_});
         }
         if (!c->sidecar_) continue;
-        auto read = ReadFileBytes(c->sidecarSource_ ? *c->sidecarSource_ : *c->sidecar_);
-        if (read) out.push_back({*c->sidecar_, bytes(std::move(*read)), {}});
+        // Copied as it is, never held: a form's binary file may be large.
+        const fs::path& sidecar = c->sidecarSource_ ? *c->sidecarSource_ : *c->sidecar_;
+        if (platform::IsRegularFile(sidecar)) out.push_back({*c->sidecar_, nullptr, {}, sidecar});
     }
     return out;
 }

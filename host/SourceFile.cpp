@@ -106,6 +106,22 @@ SourceFile SourceFile::ParseNamed(std::shared_ptr<const std::string> bytes,
     return f;
 }
 
+SourceFile SourceFile::ParseHeader(std::string_view bytes, const std::string& displayName) {
+    // Whole lines from the start, more of them each time, until code follows
+    // the header inside them.
+    for (size_t size = size_t(64) << 10; size < bytes.size(); size *= 4) {
+        const size_t cut = bytes.find('\n', size);
+        if (cut == std::string_view::npos) break;
+        try {
+            SourceFile f = Parse(bytes.substr(0, cut + 1), displayName);
+            if (f.code_.CountOfLines() > 0) return f;
+        } catch (const VBError& e) {
+            if (e.Number != 321) throw; // a designer block cut short: more is read
+        }
+    }
+    return Parse(bytes, displayName);
+}
+
 Eol SourceFile::HeaderEnding(size_t i) const {
     const Eol e = header_[i].Ending;
     // Code added after a header that ended the file needs a line break first.

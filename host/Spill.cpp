@@ -10,6 +10,18 @@
 
 namespace tnwk::host {
 
+std::string HostCodeModule::Spilled::Bytes() const {
+    if (Store) return Store->Get(After);
+    std::optional<std::string> bytes = ReadFileBytes(File);
+    if (!bytes || bytes->size() != OnDiskSize ||
+        std::hash<std::string_view>()(*bytes) != OnDiskHash)
+        RaiseError(75, {},
+                   "Path/File access error: \"" + Display(File) +
+                       "\" changed on disk while the project was open; it is no longer what "
+                       "was read");
+    return std::move(*bytes);
+}
+
 std::string HostCodeModule::Spilled::OnDisk() const {
     if (!Changed) return Bytes();
     std::optional<std::string> bytes = ReadFileBytes(File);
@@ -48,6 +60,34 @@ void Workspace::Spill(const Component& c) {
     for (const auto& p : projects_)
         for (const auto& other : p->components_)
             if (other.get() == &owner || other->sharedWith_.get() == &owner)
+                other->original_ = std::make_shared<const std::string>();
+}
+
+void Workspace::Release(const Component& c) {
+    const std::shared_ptr<HostCodeModule>& module = c.module_;
+    if (!module || module->spilled_) return;
+    const std::shared_ptr<Component> loader =
+        c.sharedWith_ ? c.sharedWith_ : module->parent_.lock();
+    if (!loader || loader->isNew_ || !loader->original_) return;
+    Component& owner = *loader;
+    // Only code that is still its file's bytes is read from the file again;
+    // edited code keeps its edits in the scratch file.
+    const std::shared_ptr<const std::string> onDisk = owner.original_;
+    if (module->source_.SerializeShared(onDisk) != onDisk) {
+        Spill(c);
+        return;
+    }
+    HostCodeModule::Spilled s;
+    s.File = owner.file_;
+    s.OnDiskSize = onDisk->size();
+    s.OnDiskHash = std::hash<std::string_view>()(*onDisk);
+    s.Lead = module->source_.Code().LeadBytes();
+    module->source_ = SourceFile();
+    module->spilled_ = std::move(s);
+    owner.original_ = std::make_shared<const std::string>();
+    for (const auto& p : projects_)
+        for (const auto& other : p->components_)
+            if (other->sharedWith_.get() == &owner)
                 other->original_ = std::make_shared<const std::string>();
 }
 } // namespace tnwk::host

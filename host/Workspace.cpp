@@ -36,6 +36,7 @@ std::unique_ptr<Workspace> Workspace::Open(const fs::path& file, const Options& 
     };
     recover(file);
     LoadedFiles loaded;
+    loaded.CodeWhenUsed = options.CodeWhenUsed;
     // A group is told by its first line, whatever the file's name.
     std::optional<std::string> bytes = ReadFileBytes(file);
     std::vector<RawLine> lines;

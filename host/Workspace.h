@@ -24,6 +24,10 @@ public:
         // a warning and the component is left out, which suits a run that
         // only looks.
         bool EveryItemMustLoad = false;
+        // For a run that only reads the code, one component after the other:
+        // each component's code is read from its file when it is first used
+        // (and again after Release), so that the whole project is never held.
+        bool CodeWhenUsed = false;
     };
 
     // Opens a .vbp or a .vbg (its StartupProject becomes the active project).
@@ -88,6 +92,10 @@ public:
     // the code then stays in memory. Components of different files may be
     // spilled from several threads at once.
     void Spill(const Component& component);
+    // Lets go of the component's code until it is used again: code that is
+    // still its file's bytes is then read from the file (which must still hold
+    // them), edited code is spilled.
+    void Release(const Component& component);
 
 private:
     std::shared_ptr<const CodePage> codePage_;

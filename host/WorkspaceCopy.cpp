@@ -183,6 +183,7 @@ fs::path Workspace::SaveTo(const fs::path& dir, std::vector<fs::path>* kept) con
         std::shared_ptr<const std::string> Bytes;
         const Project* ProjectFile = nullptr;
         std::function<std::string()> Fetch = {}; // for spilled code, instead of Bytes
+        std::optional<fs::path> CopyOf = {};     // for a file copied as it is
     };
     std::vector<Source> files;
     if (!groupFile_.empty()) {
@@ -195,8 +196,8 @@ fs::path Workspace::SaveTo(const fs::path& dir, std::vector<fs::path>* kept) con
         for (Project::SnapshotFile& snap : p->Snapshot()) {
             const fs::path f = snap.File.lexically_normal();
             const bool isProject = f == p->File().lexically_normal();
-            files.push_back(
-                {f, std::move(snap.Bytes), isProject ? p.get() : nullptr, std::move(snap.Fetch)});
+            files.push_back({f, std::move(snap.Bytes), isProject ? p.get() : nullptr,
+                             std::move(snap.Fetch), std::move(snap.CopyOf)});
         }
     }
     const auto targetOf = [&](const fs::path& file) { return plan.Target(file); };
@@ -214,7 +215,7 @@ fs::path Workspace::SaveTo(const fs::path& dir, std::vector<fs::path>* kept) con
                 SerializeGroupCopy(*s.Bytes, groupFile_, target, plan.Dir, targetOf, *codePage_));
         }
         if (!written.insert(target.native()).second) continue; // one file named twice
-        out.push_back({target, std::move(s.Bytes), std::move(s.Fetch)});
+        out.push_back({target, std::move(s.Bytes), std::move(s.Fetch), std::move(s.CopyOf)});
     }
 
     // What this copy creates, folders and files, is taken away again when it
@@ -232,6 +233,7 @@ fs::path Workspace::SaveTo(const fs::path& dir, std::vector<fs::path>* kept) con
         writes.push_back(
             AtomicWrite{t.File, t.Bytes ? *t.Bytes : std::string_view(), false, t.Fetch});
         writes.back().InPlaceIfLinked = writeLinkedInPlace_;
+        writes.back().CopyOf = t.CopyOf;
     }
     writtenInPlace_.clear();
     try {

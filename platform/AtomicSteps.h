@@ -29,9 +29,12 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target, std::st
 // group, permissions (without set-ID bits) and extended attributes the
 // target has (or the permissions a new file would get). A target that is
 // read-only, that this user may not write, or (unless `linkedToo`) that has
-// other hard links is refused first. On failure no temporary file is left.
+// other hard links is refused first. With `copyOf` the bytes are instead
+// those of that file, copied a piece at a time. On failure no temporary file
+// is left.
 Result<std::filesystem::path> WriteTemporary(const std::filesystem::path& target,
-                                             std::string_view bytes, bool linkedToo = false);
+                                             std::string_view bytes, bool linkedToo = false,
+                                             const std::filesystem::path* copyOf = nullptr);
 
 // Overwrites the bytes of `target` itself (every name of it sees them) with
 // those of the file `from`, and flushes them to the disk.

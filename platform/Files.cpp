@@ -415,7 +415,8 @@ std::optional<WriteFailure> WriteFilesAtomically(const std::vector<AtomicWrite>&
         w.Temp = faults::Hit(faults::Step::WriteTemporary)
                      ? Result<fs::path>(Injected("cannot create a temporary file"))
                      : steps::WriteTemporary(w.Target, files[k].Fetch ? fetched : files[k].Bytes,
-                                             inPlace[k] != 0);
+                                             inPlace[k] != 0,
+                                             files[k].CopyOf ? &*files[k].CopyOf : nullptr);
     });
     auto firstFailure = [&]() -> std::optional<WriteFailure> {
         for (std::size_t k = 0; k < files.size(); ++k) {

@@ -62,7 +62,17 @@ struct AtomicWrite {
     // the batch's journal until the batch is done (a failure or a killed
     // run copies them back).
     bool InPlaceIfLinked = false;
+    // When set, the bytes are those of this file (Bytes and Fetch are then
+    // unused), copied into the temporary file a piece at a time, so that a
+    // large binary file is never held in memory. A source that cannot be
+    // read fails the batch with an error that names it.
+    std::optional<std::filesystem::path> CopyOf = {};
 };
+
+// Whether `file` holds the same bytes as `source`, read a piece at a time
+// (their sizes first): false when `file` cannot be read; an Error when
+// `source` cannot.
+Result<bool> SameBytes(const std::filesystem::path& source, const std::filesystem::path& file);
 
 struct WriteFailure {
     std::size_t Index = 0;      // the request that failed

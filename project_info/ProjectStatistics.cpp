@@ -276,6 +276,7 @@ void ProjectStatistics::Count(CommandContext& context) {
                 DeferErrorReports deferring;
                 counts[i] = CountComponent(components[i]);
                 failed = deferring.Happened();
+                if (!failed && Counted) Counted(*components[i]);
             } catch (...) {
                 failed = true;
             }
@@ -293,7 +294,11 @@ void ProjectStatistics::Count(CommandContext& context) {
     });
     // What met an error is counted again here, where it can be reported.
     for (size_t i = 0; i < components.size() && !cancelled && !trap.Left(); ++i)
-        if (again[i]) trap([&] { counts[i] = CountComponent(components[i]); });
+        if (again[i])
+            trap([&] {
+                counts[i] = CountComponent(components[i]);
+                if (Counted) Counted(*components[i]);
+            });
     trap([&] {
         for (; shown < static_cast<long>(components.size()); ++shown)
             progress->Step();

@@ -71,6 +71,9 @@ public:
     // Refresh. The display gets one step per component; its Cancel stops the
     // count, leaving the counters as they were before it.
     void Count(CommandContext& context);
+    // Hears of each component once Count has counted it (on the thread that
+    // counted it), so that a caller can let go of its code.
+    std::function<void(const vbide::VBComponent&)> Counted;
 
     void UpdateUnprotected();
 

@@ -136,6 +136,45 @@ TEST(SaveTest, AFileWithOtherNamesIsWrittenInPlaceOnlyWhenAsked) {
     EXPECT_EQ(after.size(), before.size()); // nothing of the save's own left
 }
 
+// A form's binary file, and a file the project lists without code, reach the
+// copy byte for byte; a copy that fails leaves nothing of its own behind.
+TEST(SaveTest, ACopyCarriesEachBinaryFileWholeOrLeavesNothing) {
+    // Every byte value, over more than one piece of the copy.
+    std::string binary(3 * (1 << 20) + 101, '\0');
+    for (size_t i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>(i * 131 + (i >> 12));
+    struct Case {
+        const char* Name;
+        const char* Blocker; // a folder where the copy must write a file; null: none
+    };
+    for (const Case c : {Case{"copied", nullptr}, Case{"blocked", "out/f.frx"},
+                         Case{"blocked last", "out/P.vbp"}}) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        dir.Write("src/P.vbp", Crlf({"Type=Exe", "Form=f.frm", "ResFile32=\"App.res\""}));
+        dir.Write("src/f.frm", Crlf({"VERSION 5.00", "Begin VB.Form f", "   Icon = \"f.frx\":0000",
+                                     "End", "Attribute VB_Name = \"f\"", "Sub S()", "End Sub"}));
+        dir.Write("src/f.frx", binary);
+        dir.Write("src/App.res", binary.substr(17));
+        auto ws = Workspace::Open(dir / "src/P.vbp");
+        if (!c.Blocker) {
+            ws->SaveTo(dir / "out");
+            EXPECT_EQ(dir.Read("out/f.frx"), binary);
+            EXPECT_EQ(dir.Read("out/App.res"), binary.substr(17));
+            continue;
+        }
+        fs::create_directories(dir / c.Blocker);
+        std::string description;
+        EXPECT_EQ(ErrorOf([&] { ws->SaveTo(dir / "out"); }, &description), 75);
+        EXPECT_NE(description.find(fs::path(c.Blocker).filename().string()), std::string::npos)
+            << description;
+        std::vector<std::string> left;
+        for (const auto& e : fs::recursive_directory_iterator(dir / "out"))
+            left.push_back(e.path().lexically_relative(dir / "out").generic_string());
+        EXPECT_EQ(left, std::vector<std::string>{fs::path(c.Blocker).filename().string()});
+    }
+}
+
 #ifndef _WIN32
 // A copy killed at any step of its save keeps its journal in the copy's
 // folder; the next copy into that folder finishes or undoes it first and

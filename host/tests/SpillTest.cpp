@@ -23,7 +23,9 @@ struct Group {
     TempDir dir;
     std::unique_ptr<Workspace> ws;
 
-    Group() {
+    // With `whenUsed`, each component's code is read from its file when it
+    // is used.
+    explicit Group(bool whenUsed = false) {
         dir.Write("src/A/A.vbp", Crlf({"Type=Exe", "Module=m; m.bas", "Module=u; u.bas",
                                        "Module=s; ..\\Shared\\s.bas", "Name=\"A\""}));
         dir.Write("src/A/m.bas", Crlf({"Attribute VB_Name = \"m\"", "Sub M()",
@@ -35,6 +37,7 @@ struct Group {
                   Crlf({"VBGROUP 5.0", "StartupProject=A\\A.vbp", "Project=B\\B.vbp"}));
         Workspace::Options o;
         o.CodePage = "cp932";
+        o.CodeWhenUsed = whenUsed;
         ws = Workspace::Open(dir / "src/G.vbg", o);
     }
     // "m", "u" or "s" of project A, "s@B" of project B.
@@ -44,10 +47,11 @@ struct Group {
     }
 };
 
-// Runs the steps; spill steps are skipped unless `spill`. Returns what the
-// steps answered, then every file under the folder with its bytes.
-std::string RunScenario(const std::vector<std::string>& steps, bool spill) {
-    Group g;
+// Runs the steps; spill and release steps are skipped unless `spill`.
+// Returns what the steps answered, then every file under the folder with its
+// bytes.
+std::string RunScenario(const std::vector<std::string>& steps, bool spill, bool whenUsed = false) {
+    Group g(whenUsed);
     std::ostringstream log;
     for (const std::string& step : steps) {
         std::istringstream words(step);
@@ -60,6 +64,10 @@ std::string RunScenario(const std::vector<std::string>& steps, bool spill) {
         } else if (verb == "spill") {
             if (!spill) continue;
             g.ws->Spill(*g.Find(name));
+            EXPECT_TRUE(g.Find(name)->Module()->IsSpilled()) << step;
+        } else if (verb == "release") {
+            if (!spill) continue;
+            g.ws->Release(*g.Find(name));
             EXPECT_TRUE(g.Find(name)->Module()->IsSpilled()) << step;
         } else if (verb == "text") {
             auto code = g.Find(name)->CodeModule();
@@ -104,13 +112,19 @@ TEST(Spill, ChangesNothingThatCanBeSeen) {
         // A file two projects share is one file, whichever project spills it.
         {"edit s", "spill s", "edit s@B", "diff", "save", "text s@B"},
         {"edit s@B", "spill s@B", "diff", "spill s", "save", "diff", "copy"},
+        // Released code is read from its file again; edited code keeps its edits.
+        {"text m", "release m", "find m", "release m", "edit m", "release m", "diff", "save"},
+        {"release s", "edit s@B", "release s", "diff", "text s", "copy"},
+        {"text u", "release u", "copy", "text u", "save"},
     };
     for (const auto& steps : scenarios) {
         std::string name;
         for (const std::string& s : steps)
             name += s + "; ";
         SCOPED_TRACE(name);
-        EXPECT_EQ(RunScenario(steps, true), RunScenario(steps, false));
+        // Also on a workspace that reads each component's code when it is used.
+        for (const bool whenUsed : {false, true})
+            EXPECT_EQ(RunScenario(steps, true, whenUsed), RunScenario(steps, false)) << whenUsed;
     }
 }
 
@@ -122,6 +136,14 @@ TEST(Spill, AFileChangedOnDiskMeanwhileIsNamedNotDiffed) {
     g.dir.Write("src/A/m.bas", "Attribute VB_Name = \"m\"\r\n' someone else's\r\n");
     std::string text;
     EXPECT_EQ(test::ErrorOf([&] { g.ws->Diff(); }, &text), 75);
+    EXPECT_NE(text.find("m.bas\" changed on disk"), std::string::npos) << text;
+}
+
+TEST(Spill, CodeReadWhenUsedFromAFileChangedMeanwhileIsNamed) {
+    Group g(true);
+    g.dir.Write("src/A/m.bas", "Attribute VB_Name = \"m\"\r\n' someone else's\r\n");
+    std::string text;
+    EXPECT_EQ(test::ErrorOf([&] { g.Find("m")->CodeModule()->CountOfLines(); }, &text), 75);
     EXPECT_NE(text.find("m.bas\" changed on disk"), std::string::npos) << text;
 }
 

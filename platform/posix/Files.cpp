@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 #include "platform/AtomicSteps.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tnwk::platform {
 
@@ -55,7 +57,119 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// How much of a file is held at once where it is read or copied a piece at a
+// time.
+constexpr std::size_t kPiece = std::size_t(1) << 20;
+
+// Opens a regular file for reading without ever waiting (see ReadFile): -1
+// with errno set on failure, or with `notRegular` for what is not a file.
+int OpenRegular(const fs::path& file, bool& notRegular) {
+    notRegular = false;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) {
+        notRegular = true;
+        return -1;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) { // swapped meanwhile
+        ::close(fd);
+        notRegular = true;
+        return -1;
+    }
+    return fd;
+}
+
+// Reads until `size` bytes are in or the file ends; the count read, -1 on failure.
+ssize_t ReadFull(int fd, char* out, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t r = ::read(fd, out + done, size - done);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (r == 0) break;
+        done += static_cast<std::size_t>(r);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+// Copies the rest of `from` to `to` from both files' positions: by the
+// kernel where it can (no bytes pass through this process), else a piece at
+// a time. errno tells a failure; `reading` whether reading was what failed.
+bool CopyRest(int from, int to, bool& reading) {
+    reading = false;
+#ifdef __linux__
+    for (;;) {
+        const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, kPiece * 64, 0);
+        if (n > 0) continue;
+        if (n == 0) return true;
+        if (errno == EINTR) continue;
+        // Refused between these files or by this kernel or file system: the
+        // loop below goes on from where the positions stand.
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+            errno == EPERM || errno == ETXTBSY || errno == EBADF)
+            break;
+        return false;
+    }
+#endif
+    std::vector<char> piece(kPiece);
+    for (;;) {
+        const ssize_t r = ReadFull(from, piece.data(), piece.size());
+        if (r < 0) {
+            reading = true;
+            return false;
+        }
+        if (r == 0) return true;
+        if (!WriteAll(to, std::string_view(piece.data(), static_cast<std::size_t>(r))))
+            return false;
+    }
+}
+
 } // namespace
+
+Result<bool> SameBytes(const fs::path& source, const fs::path& file) {
+    const std::string what = "cannot read \"" + Utf8FromPath(source) + "\"";
+    bool notRegular = false;
+    const int a = OpenRegular(source, notRegular);
+    if (a < 0) {
+        const int err = errno;
+        return notRegular ? Error{ErrorKind::NotRegularFile, what, "not a regular file"}
+                          : ErrorOf(what, err);
+    }
+    const int b = OpenRegular(file, notRegular);
+    if (b < 0) {
+        ::close(a);
+        return false;
+    }
+    struct stat sa {
+    }, sb{};
+    bool same = ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_size == sb.st_size;
+    std::optional<Error> failure;
+    if (same) {
+        std::vector<char> pa(kPiece), pb(kPiece);
+        for (;;) {
+            const ssize_t ra = ReadFull(a, pa.data(), pa.size());
+            if (ra < 0) {
+                const int err = errno;
+                failure = ErrorOf(what, err);
+                break;
+            }
+            const ssize_t rb = ReadFull(b, pb.data(), pb.size());
+            if (rb != ra || std::memcmp(pa.data(), pb.data(), static_cast<std::size_t>(ra)) != 0) {
+                same = false;
+                break;
+            }
+            if (ra == 0) break;
+        }
+    }
+    ::close(a);
+    ::close(b);
+    if (failure) return *failure;
+    return same;
+}
 
 Result<std::string> ReadFile(const fs::path& file) {
     // The kind is checked before the open, and the open itself never waits,
@@ -156,7 +270,8 @@ std::optional<Error> CopyAttributes(const fs::path& target, int fd) {
 
 } // namespace
 
-Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes, bool linkedToo) {
+Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes, bool linkedToo,
+                                const fs::path* copyOf) {
     // What the user set on the file stays: a file that is read-only (as
     // version control marks one not checked out), that this user may not
     // write, or that has other names (which would keep the old text) is not
@@ -174,6 +289,24 @@ Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes, 
                              (st.st_nlink == 2 ? " other name" : " other names") +
                              " (a hard link), which would keep the old text"};
     }
+    // The source is opened first: one that cannot be read is named, and no
+    // temporary file is made for it.
+    int source = -1;
+    if (copyOf) {
+        bool notRegular = false;
+        source = OpenRegular(*copyOf, notRegular);
+        const int err = errno;
+        const std::string what = "cannot read \"" + Utf8FromPath(*copyOf) + "\"";
+        if (source < 0)
+            return notRegular ? Error{ErrorKind::NotRegularFile, what, "not a regular file"}
+                              : ErrorOf(what, err);
+    }
+    struct CloseSource {
+        int& fd;
+        ~CloseSource() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closeSource{source};
     std::string tmpl = TemporaryName(target, "XXXXXX").string();
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) return ErrorOf("cannot create a temporary file", errno);
@@ -208,7 +341,16 @@ Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes, 
             ::unlink(tmpl.c_str());
             return *failure;
         }
-    if (!WriteAll(fd, bytes)) return fail("cannot write", errno);
+    if (copyOf) {
+        bool reading = false;
+        if (!CopyRest(source, fd, reading)) {
+            const int err = errno;
+            return fail(reading ? "cannot read \"" + Utf8FromPath(*copyOf) + "\"" : "cannot write",
+                        err);
+        }
+    } else if (!WriteAll(fd, bytes)) {
+        return fail("cannot write", errno);
+    }
 #ifdef SYNC_FILE_RANGE_WRITE
     // The disk starts on this file while the next ones are written.
     ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);

@@ -462,5 +462,95 @@ TEST_F(AtomicBatchTest, ALongNameAndHelpersThatCannotStart) {
     }
 }
 
+// A file of the batch copied from another file: byte for byte, whatever its
+// size, with the permissions of the file it replaces; a source that cannot be
+// read is named and leaves every file of the batch as it was.
+TEST_F(AtomicBatchTest, AFileCopiedFromAnotherIsWholeAndKeepsWhatTheUserSet) {
+    // Larger than any piece the copy holds at once, and not a multiple of one.
+    std::string big(3 * (1 << 20) + 12345, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>((i * 7919) >> 5);
+    struct Case {
+        const char* Name;
+        const char* Source;   // below the folder "src"
+        const char* Existing; // what the target holds first; null: no file
+        mode_t Mode;          // the existing target's permissions
+        const char* Fails;    // a failure's text naming the source; null: copied
+    };
+    const Case cases[] = {
+        {"new file", "form.frx", nullptr, 0, nullptr},
+        {"replaces a file with other permissions", "form.frx", "old frx", 0640, nullptr},
+        {"empty source", "empty.frx", "old frx", 0600, nullptr},
+        {"missing source", "gone.frx", "old frx", 0640, "gone.frx"},
+        {"source is a folder", "folder.frx", "old frx", 0640, "folder.frx"},
+    };
+    for (const Case& c : cases) {
+        MakeProject();
+        const fs::path src = dir_ / "src";
+        Put(src / "form.frx", big);
+        Put(src / "empty.frx", "");
+        fs::create_directories(src / "folder.frx");
+        const fs::path target = dir_ / "out/form.frx";
+        fs::create_directories(target.parent_path());
+        if (c.Existing) {
+            Put(target, c.Existing);
+            ASSERT_EQ(::chmod(target.c_str(), c.Mode), 0);
+        }
+        std::vector<AtomicWrite> batch = Batch();
+        AtomicWrite copy{target, "unused", !c.Existing};
+        copy.CopyOf = src / c.Source;
+        batch.insert(batch.begin() + 1, copy);
+        const auto before = Tree();
+        const auto failure = WriteFilesAtomically(batch, {}, dir_);
+        if (c.Fails) {
+            ASSERT_TRUE(failure) << c.Name;
+            EXPECT_EQ(failure->Index, 1u) << c.Name;
+            EXPECT_NE(failure->Cause.What.find(c.Fails), std::string::npos)
+                << c.Name << ": " << failure->Cause.What;
+            EXPECT_EQ(Tree(), before) << c.Name;
+            continue;
+        }
+        ASSERT_FALSE(failure) << c.Name << ": " << failure->Cause.What << failure->Cause.Reason;
+        EXPECT_EQ(Read(target), Read(src / c.Source)) << c.Name;
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        if (c.Existing) {
+            EXPECT_EQ(st.st_mode & 0777, c.Mode) << c.Name;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << c.Name;
+        }
+        auto expected = before;
+        for (const auto& [name, bytes] : New())
+            expected[name] = bytes;
+        expected["out/form.frx"] = Read(src / c.Source);
+        EXPECT_EQ(Tree(), expected) << c.Name;
+    }
+}
+
+TEST_F(AtomicBatchTest, SameBytesReadsBothFilesThrough) {
+    std::string big(2 * (1 << 20) + 7, 'x');
+    std::string lastDiffers = big;
+    lastDiffers.back() = 'y';
+    Put(dir_ / "a", big);
+    Put(dir_ / "same", big);
+    Put(dir_ / "last", lastDiffers);
+    Put(dir_ / "short", big.substr(1));
+    struct Case {
+        const char* File;
+        bool Same;
+    };
+    for (const Case c :
+         {Case{"same", true}, Case{"last", false}, Case{"short", false}, Case{"missing", false}}) {
+        const Result<bool> same = SameBytes(dir_ / "a", dir_ / c.File);
+        ASSERT_TRUE(same) << c.File;
+        EXPECT_EQ(*same, c.Same) << c.File;
+    }
+    const Result<bool> noSource = SameBytes(dir_ / "missing", dir_ / "a");
+    ASSERT_FALSE(noSource);
+    EXPECT_NE(noSource.error().What.find("missing"), std::string::npos) << noSource.error().What;
+}
+
 } // namespace
 } // namespace tnwk::platform

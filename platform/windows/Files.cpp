@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 #include "platform/AtomicSteps.h"
+#include "platform/Paths.h"
 
 #include "platform/windows/Wide.h"
 
@@ -8,7 +9,9 @@
 #endif
 #include <windows.h>
 
+#include <cstring>
 #include <random>
+#include <vector>
 
 namespace tnwk::platform {
 
@@ -52,7 +55,77 @@ Error NotRegular(std::string what) {
     return Error{ErrorKind::NotRegularFile, std::move(what), "not a regular file"};
 }
 
+// How much of a file is held at once where it is read or copied a piece at a
+// time.
+constexpr DWORD kPiece = DWORD(1) << 20;
+
+// A regular file open for reading (see ReadFile: nothing that is not a file
+// is opened in a way that waits); an Error whose step is `what`.
+Result<HANDLE> OpenRegular(const fs::path& file, const std::string& what) {
+    const DWORD attributes = ::GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastError(what);
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return NotRegular(what);
+    const HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return LastError(what);
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        ::CloseHandle(h);
+        return NotRegular(what);
+    }
+    return h;
+}
+
+// Reads until `size` bytes are in or the file ends; false on failure.
+bool ReadFull(HANDLE h, char* out, DWORD size, DWORD& got) {
+    got = 0;
+    while (got < size) {
+        DWORD r = 0;
+        if (!::ReadFile(h, out + got, size - got, &r, nullptr)) return false;
+        if (r == 0) break;
+        got += r;
+    }
+    return true;
+}
+
+std::string ReadingWhat(const fs::path& file) {
+    return "cannot read \"" + Utf8FromPath(file) + "\"";
+}
+
 } // namespace
+
+Result<bool> SameBytes(const fs::path& source, const fs::path& file) {
+    Result<HANDLE> a = OpenRegular(source, ReadingWhat(source));
+    if (!a) return a.error();
+    Result<HANDLE> b = OpenRegular(file, "cannot read");
+    if (!b) {
+        ::CloseHandle(*a);
+        return false;
+    }
+    LARGE_INTEGER sa{}, sb{};
+    bool same = ::GetFileSizeEx(*a, &sa) && ::GetFileSizeEx(*b, &sb) && sa.QuadPart == sb.QuadPart;
+    std::optional<Error> failure;
+    if (same) {
+        std::vector<char> pa(kPiece), pb(kPiece);
+        for (;;) {
+            DWORD ra = 0, rb = 0;
+            if (!ReadFull(*a, pa.data(), kPiece, ra)) {
+                failure = LastError(ReadingWhat(source));
+                break;
+            }
+            if (!ReadFull(*b, pb.data(), kPiece, rb) || ra != rb ||
+                std::memcmp(pa.data(), pb.data(), ra) != 0) {
+                same = false;
+                break;
+            }
+            if (ra == 0) break;
+        }
+    }
+    ::CloseHandle(*a);
+    ::CloseHandle(*b);
+    if (failure) return *failure;
+    return same;
+}
 
 Result<std::string> ReadFile(const fs::path& file) {
     // A folder is refused before the open; a device or a pipe after it, by
@@ -136,7 +209,8 @@ fs::path WriteTarget(const fs::path& file, bool mustBeNew) {
     return ec ? file : target;
 }
 
-Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes, bool linkedToo) {
+Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes, bool linkedToo,
+                                const fs::path* copyOf) {
     // A read-only file (as version control marks one not checked out) or one
     // with other names (hard links, which would keep the old text) is not
     // replaced at all.
@@ -160,6 +234,33 @@ Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes, 
             keep = info.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     }
+    // The source is opened first: one that cannot be read is named, and no
+    // temporary file is made for it.
+    HANDLE source = INVALID_HANDLE_VALUE;
+    if (copyOf) {
+        Result<HANDLE> opened = OpenRegular(*copyOf, ReadingWhat(*copyOf));
+        if (!opened) return opened.error();
+        source = *opened;
+    }
+    struct CloseSource {
+        HANDLE h;
+        ~CloseSource() {
+            if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+        }
+    } closeSource{source};
+    // Copied a piece at a time through the temporary file's own handle, so
+    // that it keeps the attributes and name rules set here.
+    auto copy = [&](HANDLE to) -> std::optional<Error> {
+        std::vector<char> piece(kPiece);
+        for (;;) {
+            DWORD got = 0;
+            if (!ReadFull(source, piece.data(), kPiece, got))
+                return LastError(ReadingWhat(*copyOf));
+            if (got == 0) return std::nullopt;
+            if (!WriteAll(to, std::string_view(piece.data(), got)))
+                return LastError("cannot write");
+        }
+    };
     // The file the user had stays hidden (or a system file, or left out of
     // the index) whichever way it is put in place; it is marked for backup
     // (archive), as any file whose contents change. Its access rules and
@@ -172,9 +273,11 @@ Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes, 
             if (::GetLastError() == ERROR_FILE_EXISTS) continue;
             return LastError("cannot create a temporary file");
         }
-        const bool written = WriteAll(h, bytes);
         std::optional<Error> cause;
-        if (!written) cause = LastError("cannot write");
+        if (copyOf)
+            cause = copy(h);
+        else if (!WriteAll(h, bytes))
+            cause = LastError("cannot write");
         if (!::CloseHandle(h) && !cause) cause = LastError("cannot close");
         if (cause) {
             ::DeleteFileW(temp.c_str());
