@@ -59,11 +59,13 @@ SourceFile SourceFile::Parse(std::shared_ptr<const std::string> bytes,
                              [&] { return ParseNamed(std::move(bytes), displayName); });
 }
 
-SourceFile SourceFile::ParseNamed(std::shared_ptr<const std::string> bytes,
-                                  const std::string& displayName) {
-    std::vector<LineView> lines = SplitLineViews(*bytes);
-    const Eol dominant = DominantEol(lines);
-    SourceFile f;
+namespace {
+
+// How many lines the header takes: the VERSION line, OBJECT lines, the
+// designer block and the Attribute lines; `designerBegin` is set to the index
+// of the designer's Begin line, if there is one.
+size_t HeaderLineCount(const std::vector<LineView>& lines, const std::string& displayName,
+                       long& designerBegin) {
     size_t i = 0;
     const size_t n = lines.size();
     if (i < n && StartsWithWord(lines[i].Text, "version")) {
@@ -72,7 +74,7 @@ SourceFile SourceFile::ParseNamed(std::shared_ptr<const std::string> bytes,
             ++i;
         if (i < n && StartsWithWord(lines[i].Text, "begin")) {
             const size_t begin = i;
-            f.designerBegin_ = static_cast<long>(i);
+            designerBegin = static_cast<long>(i);
             long depth = 0;
             for (; i < n; ++i) {
                 std::string_view w = FirstWord(lines[i].Text);
@@ -96,6 +98,17 @@ SourceFile SourceFile::ParseNamed(std::shared_ptr<const std::string> bytes,
         while (c != Carry::None && i < n)
             c = ScanPhysicalLine(lines[i++].Text, c, atStart);
     }
+    return i;
+}
+
+} // namespace
+
+SourceFile SourceFile::ParseNamed(std::shared_ptr<const std::string> bytes,
+                                  const std::string& displayName) {
+    std::vector<LineView> lines = SplitLineViews(*bytes);
+    const Eol dominant = DominantEol(lines);
+    SourceFile f;
+    const size_t i = HeaderLineCount(lines, displayName, f.designerBegin_);
     f.header_.reserve(i);
     for (size_t k = 0; k < i; ++k)
         f.header_.push_back(RawLine{std::string(lines[k].Text), lines[k].Ending});
@@ -107,19 +120,15 @@ SourceFile SourceFile::ParseNamed(std::shared_ptr<const std::string> bytes,
 }
 
 SourceFile SourceFile::ParseHeader(std::string_view bytes, const std::string& displayName) {
-    // Whole lines from the start, more of them each time, until code follows
-    // the header inside them.
-    for (size_t size = size_t(64) << 10; size < bytes.size(); size *= 4) {
-        const size_t cut = bytes.find('\n', size);
-        if (cut == std::string_view::npos) break;
-        try {
-            SourceFile f = Parse(bytes.substr(0, cut + 1), displayName);
-            if (f.code_.CountOfLines() > 0) return f;
-        } catch (const VBError& e) {
-            if (e.Number != 321) throw; // a designer block cut short: more is read
-        }
-    }
-    return Parse(bytes, displayName);
+    return NamingOutOfMemory(displayName, [&] {
+        const std::vector<LineView> lines = SplitLineViews(bytes);
+        SourceFile f;
+        const size_t n = HeaderLineCount(lines, displayName, f.designerBegin_);
+        f.header_.reserve(n);
+        for (size_t k = 0; k < n; ++k)
+            f.header_.push_back(RawLine{std::string(lines[k].Text), lines[k].Ending});
+        return f;
+    });
 }
 
 Eol SourceFile::HeaderEnding(size_t i) const {

@@ -22,9 +22,8 @@ public:
     static SourceFile Parse(std::shared_ptr<const std::string> bytes,
                             const std::string& displayName);
 
-    // Only as much of the file as its header needs (the code after it left
-    // out or cut short): for the names and the designer's class, without the
-    // cost of the whole code. Raises as Parse does.
+    // The file's header alone, its code left out: for the names and the
+    // designer's class, without the cost of the code. Raises as Parse does.
     static SourceFile ParseHeader(std::string_view bytes, const std::string& displayName);
 
     std::string Serialize() const;
