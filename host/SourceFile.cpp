@@ -121,9 +121,28 @@ SourceFile SourceFile::ParseNamed(std::shared_ptr<const std::string> bytes,
 
 SourceFile SourceFile::ParseHeader(std::string_view bytes, const std::string& displayName) {
     return NamingOutOfMemory(displayName, [&] {
-        const std::vector<LineView> lines = SplitLineViews(bytes);
+        // The lines of a prefix of the file, longer each time, until a line
+        // of code follows the header inside it: the header ends there, as
+        // it does in the whole file (each line's place in it depends only on
+        // the lines above). The whole file when no prefix shows that.
+        std::vector<LineView> lines;
+        long designerBegin = -1;
+        size_t n = 0;
+        for (size_t size = size_t(16) << 10;; size *= 4) {
+            const size_t cut = size < bytes.size() ? bytes.find('\n', size) : bytes.npos;
+            const bool whole = cut == bytes.npos;
+            lines = SplitLineViews(whole ? bytes : bytes.substr(0, cut + 1));
+            designerBegin = -1;
+            try {
+                n = HeaderLineCount(lines, displayName, designerBegin);
+            } catch (const VBError& e) {
+                if (whole || e.Number != 321) throw;
+                continue; // the designer block goes on past the prefix
+            }
+            if (whole || n < lines.size()) break; // a prefix holds whole lines only
+        }
         SourceFile f;
-        const size_t n = HeaderLineCount(lines, displayName, f.designerBegin_);
+        f.designerBegin_ = designerBegin;
         f.header_.reserve(n);
         for (size_t k = 0; k < n; ++k)
             f.header_.push_back(RawLine{std::string(lines[k].Text), lines[k].Ending});
