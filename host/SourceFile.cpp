@@ -3,6 +3,8 @@
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 
+#include <cstring>
+
 namespace tnwk::host {
 
 std::string_view FirstWord(std::string_view line) {
@@ -61,42 +63,89 @@ SourceFile SourceFile::Parse(std::shared_ptr<const std::string> bytes,
 
 namespace {
 
+// Lines split before the header is read: all of a file's.
+struct SplitText {
+    const std::vector<LineView>& Lines;
+    bool Has(size_t i) const { return i < Lines.size(); }
+    std::string_view Text(size_t i) const { return Lines[i].Text; }
+};
+
+// Lines split as the header reading asks for them, so that reading a header
+// costs the header, not the file (split as SplitLineViews splits).
+class LinesOnDemand {
+public:
+    explicit LinesOnDemand(std::string_view bytes) : bytes_(bytes) {}
+    bool Has(size_t i) {
+        while (lines_.size() <= i && pos_ < bytes_.size())
+            SplitNext();
+        return i < lines_.size();
+    }
+    std::string_view Text(size_t i) const { return lines_[i].Text; }
+    const std::vector<LineView>& Lines() const { return lines_; }
+
+private:
+    void SplitNext() {
+        const char* const at = bytes_.data() + pos_;
+        const size_t left = bytes_.size() - pos_;
+        const void* lf = std::memchr(at, '\n', left);
+        const size_t limit = lf ? static_cast<size_t>(static_cast<const char*>(lf) - at) : left;
+        const void* cr = std::memchr(at, '\r', limit);
+        const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - at) : limit;
+        if (end == left) {
+            lines_.push_back(LineView{bytes_.substr(pos_), Eol::None});
+            pos_ = bytes_.size();
+            return;
+        }
+        Eol eol = Eol::LF;
+        size_t next = end + 1;
+        if (at[end] == '\r') {
+            eol = next < left && at[next] == '\n' ? Eol::CRLF : Eol::CR;
+            if (eol == Eol::CRLF) ++next;
+        }
+        lines_.push_back(LineView{bytes_.substr(pos_, end), eol});
+        pos_ += next;
+    }
+
+    std::string_view bytes_;
+    size_t pos_ = 0;
+    std::vector<LineView> lines_;
+};
+
 // How many lines the header takes: the VERSION line, OBJECT lines, the
 // designer block and the Attribute lines; `designerBegin` is set to the index
 // of the designer's Begin line, if there is one.
-size_t HeaderLineCount(const std::vector<LineView>& lines, const std::string& displayName,
-                       long& designerBegin) {
+template <class Lines>
+size_t HeaderLineCount(Lines& lines, const std::string& displayName, long& designerBegin) {
     size_t i = 0;
-    const size_t n = lines.size();
-    if (i < n && StartsWithWord(lines[i].Text, "version")) {
+    if (lines.Has(i) && StartsWithWord(lines.Text(i), "version")) {
         ++i;
-        while (i < n && StartsWithWord(lines[i].Text, "object"))
+        while (lines.Has(i) && StartsWithWord(lines.Text(i), "object"))
             ++i;
-        if (i < n && StartsWithWord(lines[i].Text, "begin")) {
+        if (lines.Has(i) && StartsWithWord(lines.Text(i), "begin")) {
             const size_t begin = i;
             designerBegin = static_cast<long>(i);
             long depth = 0;
-            for (; i < n; ++i) {
-                std::string_view w = FirstWord(lines[i].Text);
+            for (; lines.Has(i); ++i) {
+                std::string_view w = FirstWord(lines.Text(i));
                 if (EqualsNoCase(w, "begin") || EqualsNoCase(w, "beginproperty"))
                     ++depth;
                 else if (EqualsNoCase(w, "end") || EqualsNoCase(w, "endproperty"))
                     --depth;
                 if (depth == 0) break;
             }
-            if (i >= n)
+            if (!lines.Has(i))
                 RaiseError(321, {},
                            displayName + "(" + std::to_string(begin + 1) + "): the block \"" +
-                               std::string(lines[begin].Text) + "\" has no matching End");
+                               std::string(lines.Text(begin)) + "\" has no matching End");
             ++i;
         }
     }
-    while (i < n && IsHeaderAttribute(lines[i].Text)) {
+    while (lines.Has(i) && IsHeaderAttribute(lines.Text(i))) {
         bool atStart = true;
-        Carry c = ScanPhysicalLine(lines[i].Text, Carry::None, atStart);
+        Carry c = ScanPhysicalLine(lines.Text(i), Carry::None, atStart);
         ++i;
-        while (c != Carry::None && i < n)
-            c = ScanPhysicalLine(lines[i++].Text, c, atStart);
+        while (c != Carry::None && lines.Has(i))
+            c = ScanPhysicalLine(lines.Text(i++), c, atStart);
     }
     return i;
 }
@@ -108,7 +157,8 @@ SourceFile SourceFile::ParseNamed(std::shared_ptr<const std::string> bytes,
     std::vector<LineView> lines = SplitLineViews(*bytes);
     const Eol dominant = DominantEol(lines);
     SourceFile f;
-    const size_t i = HeaderLineCount(lines, displayName, f.designerBegin_);
+    SplitText split{lines};
+    const size_t i = HeaderLineCount(split, displayName, f.designerBegin_);
     f.header_.reserve(i);
     for (size_t k = 0; k < i; ++k)
         f.header_.push_back(RawLine{std::string(lines[k].Text), lines[k].Ending});
@@ -121,31 +171,13 @@ SourceFile SourceFile::ParseNamed(std::shared_ptr<const std::string> bytes,
 
 SourceFile SourceFile::ParseHeader(std::string_view bytes, const std::string& displayName) {
     return NamingOutOfMemory(displayName, [&] {
-        // The lines of a prefix of the file, longer each time, until a line
-        // of code follows the header inside it: the header ends there, as
-        // it does in the whole file (each line's place in it depends only on
-        // the lines above). The whole file when no prefix shows that.
-        std::vector<LineView> lines;
-        long designerBegin = -1;
-        size_t n = 0;
-        for (size_t size = size_t(16) << 10;; size *= 4) {
-            const size_t cut = size < bytes.size() ? bytes.find('\n', size) : bytes.npos;
-            const bool whole = cut == bytes.npos;
-            lines = SplitLineViews(whole ? bytes : bytes.substr(0, cut + 1));
-            designerBegin = -1;
-            try {
-                n = HeaderLineCount(lines, displayName, designerBegin);
-            } catch (const VBError& e) {
-                if (whole || e.Number != 321) throw;
-                continue; // the designer block goes on past the prefix
-            }
-            if (whole || n < lines.size()) break; // a prefix holds whole lines only
-        }
+        LinesOnDemand lines(bytes);
         SourceFile f;
-        f.designerBegin_ = designerBegin;
+        const size_t n = HeaderLineCount(lines, displayName, f.designerBegin_);
         f.header_.reserve(n);
         for (size_t k = 0; k < n; ++k)
-            f.header_.push_back(RawLine{std::string(lines[k].Text), lines[k].Ending});
+            f.header_.push_back(
+                RawLine{std::string(lines.Lines()[k].Text), lines.Lines()[k].Ending});
         return f;
     });
 }
