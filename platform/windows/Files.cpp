@@ -215,6 +215,11 @@ Result<fs::path> WriteTemporary(const fs::path& target, std::string_view bytes, 
     // with other names (hard links, which would keep the old text) is not
     // replaced at all.
     DWORD keep = 0; // the attributes the new file takes from the old
+    // A folder of that name is never moved aside to make room: the move that
+    // follows would succeed on Windows, and hide the user's folder.
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Error{ErrorKind::NotRegularFile, "cannot replace", "a folder has that name"};
     const HANDLE existing =
         ::CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                       nullptr, OPEN_EXISTING, 0, nullptr);
