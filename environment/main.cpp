@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
     {
         tnwk::ide::MainWindow window(registry);
         window.SetCodePage(codePage.toStdString());
-        window.SetCommandReport(tnwk::ide::TarnwickCommandReport);
-        window.SetProjectChanged(tnwk::ide::TarnwickProjectChanged);
+        tnwk::ide::ReportTarnwickIn(window);
         window.show();
         if (!project.isEmpty()) window.OpenProject(project);
         window.ConnectAddInsAtStartup();
