@@ -45,14 +45,14 @@ int main(int argc, char** argv) {
     {
         tnwk::ide::MainWindow window(registry);
         window.SetCodePage(codePage.toStdString());
-        window.SetCommandReport(tnwk::ide::TarnwickCommandReport);
-        window.SetProjectChanged(tnwk::ide::TarnwickProjectChanged);
+        tnwk::ide::ReportTarnwickIn(window);
         window.show();
         if (!project.isEmpty()) window.OpenProject(project);
         window.ConnectAddInsAtStartup();
         status = QApplication::exec();
     }
-    // The add-in's objects go while the toolkit still exists.
+    // The add-ins' servers stop while the toolkit still exists (what their
+    // connections made went at their disconnection, with the window).
     registry.UnloadAll();
     tnwk::SupportForm().SetPresenter(std::make_shared<tnwk::TerminalReportPresenter>());
     tnwk::SetUi(std::make_unique<tnwk::TerminalUi>()); // the Qt services go with the application

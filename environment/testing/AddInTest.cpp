@@ -21,10 +21,13 @@ void AddInTest::TearDown() {
 }
 
 void AddInTest::StartUp() {
-    Ide().SetCommandReport(ide::TarnwickCommandReport);
-    Ide().SetProjectChanged(ide::TarnwickProjectChanged);
+    ide::ReportTarnwickIn(Ide());
     Ide().show();
     Ide().ConnectAddInsAtStartup();
+}
+
+AddInObjects& AddInTest::Objects() {
+    return Ref(ide::TarnwickObjects(AddIns()));
 }
 
 ide::IdeAddins& AddInTest::AddIns() {

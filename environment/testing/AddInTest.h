@@ -34,8 +34,11 @@ protected:
     std::size_t ToolWindowCount();
     ide::EnvironmentUi& Ui_() { return static_cast<ide::EnvironmentUi&>(Ui()); }
 
-    docMain& Main() { return Ref(gdocMain); }
-    docProjectInformation& Info() { return Ref(gdocProjectInformation); }
+    // The objects of the add-in's current connection (error 91 while it is
+    // not connected).
+    AddInObjects& Objects();
+    docMain& Main() { return Ref(Objects().MainDocument); }
+    docProjectInformation& Info() { return Ref(Objects().ProjectInformationDocument); }
     Text Setting(const char* key) { return GetSetting(App().Title, "Settings", key, "(none)"); }
     void SetSetting(const char* key, const Text& value) {
         SaveSetting(App().Title, "Settings", key, value);

@@ -111,10 +111,10 @@ TEST_F(EndToEnd, TheChangesWindowListsEveryChangeAndRevertsOneFileBeforeSaving) 
     EXPECT_NE(std::find(listed.begin(), listed.end(), "frmErrMn.frm (new)"), listed.end());
     // The status bar: the procedures and the files of the command.
     const std::string status = Ide().statusBar()->currentMessage().toStdString();
-    EXPECT_EQ(status, std::to_string(Ref(gdocMain).LastReport().ProceduresChanged) +
-                          " procedures in " + std::to_string(listed.size()) + " files changed")
+    EXPECT_EQ(status, std::to_string(Main().LastReport().ProceduresChanged) + " procedures in " +
+                          std::to_string(listed.size()) + " files changed")
         << status;
-    EXPECT_GT(Ref(gdocMain).LastReport().ProceduresChanged, 10);
+    EXPECT_GT(Main().LastReport().ProceduresChanged, 10);
 
     // Each file's change as a diff.
     ASSERT_TRUE(Ide().Changes()->SelectFile(Path("Ledger/modMain.bas")));
@@ -189,8 +189,8 @@ TEST_F(EndToEnd, AWarningOfTheCommandOpensItsLineInTheCodeWindow) {
     StartUp();
     Main().tbrMain.Button("InsertAll").PerformClick();
     ASSERT_TRUE(WaitForChanges(Ide()));
-    ASSERT_EQ(Ref(gdocMain).LastReport().Warnings.size(), 1u);
-    const GenerationWarning& w = Ref(gdocMain).LastReport().Warnings[0];
+    ASSERT_EQ(Main().LastReport().Warnings.size(), 1u);
+    const GenerationWarning& w = Main().LastReport().Warnings[0];
     QListWidget* warnings = Ide().Changes()->Warnings();
     ASSERT_EQ(warnings->count(), 1);
     EXPECT_EQ(warnings->item(0)->text().toStdString(), w.Message);
@@ -323,7 +323,7 @@ TEST_F(EndToEnd, InsertAllThenSave) {
     // The counts: three procedure kinds in two members of the module and
     // one property; each with the add-in's handler now.
     Main().tbrMain.Button("ProjectInformation").PerformClick();
-    ASSERT_TRUE(gwinProjectInformation->Visible());
+    ASSERT_TRUE(Objects().winProjectInformation->Visible());
     const auto values = InfoValues();
     EXPECT_EQ(values[0], "3"); // procedures: Twice, Hello, Value
     EXPECT_EQ(values[6], "3"); // with the add-in's handler
@@ -640,8 +640,8 @@ TEST_F(EndToEnd, UnloadAndLoadKeepTheSettings) {
     ClickMenuEntry();
     Main().tbrMain.Button("ProjectInformation").PerformClick(); // toolbar of a hidden window still
                                                                 // works
-    ASSERT_FALSE(gwinMain->Visible());
-    ASSERT_TRUE(gwinProjectInformation->Visible());
+    ASSERT_FALSE(Objects().winMain->Visible());
+    ASSERT_TRUE(Objects().winProjectInformation->Visible());
 
     {
         ide::AddInManager manager(Ide().AddIns());
@@ -660,8 +660,8 @@ TEST_F(EndToEnd, UnloadAndLoadKeepTheSettings) {
         manager.Apply();
     }
     EXPECT_TRUE(AddIn().Connected());
-    EXPECT_FALSE(gwinMain->Visible());
-    EXPECT_TRUE(gwinProjectInformation->Visible());
+    EXPECT_FALSE(Objects().winMain->Visible());
+    EXPECT_TRUE(Objects().winProjectInformation->Visible());
     EXPECT_EQ(MenuEntry().Caption, "Show Tarnwick Add-In");
     EXPECT_EQ(Info().lvwMain.Item(1).SubItem(1), "1"); // counted again when loaded
     EXPECT_TRUE(Reports->Shown.empty());

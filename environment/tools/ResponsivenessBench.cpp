@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         tnwk::ide::MainWindow window(registry);
-        window.SetCommandReport(tnwk::ide::TarnwickCommandReport);
+        window.SetCommandReport(
+            [&window] { return tnwk::ide::TarnwickCommandReport(window.AddIns()); });
         window.show();
         window.ConnectAddInsAtStartup();
         GapProbe probe;
@@ -143,7 +144,8 @@ int main(int argc, char** argv) {
                     probe.Ticks());
         if (!opened || !window.HasProject()) return 1;
 
-        tnwk::docMain& main = tnwk::Ref(tnwk::gdocMain);
+        const auto objects = tnwk::ide::TarnwickObjects(window.AddIns());
+        tnwk::docMain& main = tnwk::Ref(tnwk::Ref(objects).MainDocument);
         bool finished = false;
         qint64 commandMs = -1;
         doEvents = 0;
@@ -158,7 +160,7 @@ int main(int argc, char** argv) {
             },
             // As the user sees it: until the Changes window shows what it did.
             [&] { return finished && window.ChangesDock()->isVisible(); });
-        const auto report = tnwk::ide::TarnwickCommandReport();
+        const auto report = tnwk::ide::TarnwickCommandReport(window.AddIns());
         std::printf("insert  wall_ms=%lld command_ms=%lld longest_gap_ms=%lld ticks=%ld "
                     "doevents=%ld procedures=%ld\n",
                     static_cast<long long>(insertMs), static_cast<long long>(commandMs),

@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     {
         tnwk::ide::MainWindow window(registry);
         window.resize(1180, 720);
-        window.SetCommandReport(tnwk::ide::TarnwickCommandReport);
+        window.SetCommandReport(
+            [&window] { return tnwk::ide::TarnwickCommandReport(window.AddIns()); });
         window.show();
         if (!window.OpenProject(project)) return 1;
         window.ConnectAddInsAtStartup();
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
             if (c->Name() == "modMain") window.OpenCodeWindow(*c);
         QApplication::processEvents();
 
-        tnwk::docMain& main = tnwk::Ref(tnwk::gdocMain);
+        const auto objects = tnwk::ide::TarnwickObjects(window.AddIns());
+        tnwk::docMain& main = tnwk::Ref(tnwk::Ref(objects).MainDocument);
         bool taken = false;
         env.BeforeEvents = [&] {
             // Half way through the walk of the members: the bar, its caption
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
         };
         main.tbrMain.Button("InsertAll").PerformClick();
         env.BeforeEvents = nullptr;
-        tnwk::Ref(tnwk::gdocProjectInformation).Refresh();
+        tnwk::Ref(objects->ProjectInformationDocument).Refresh();
         if (!taken || !Grab(window, out + "/ide-after.png")) status = 1;
         // Once the command has returned: the Changes window with modMain's diff.
         for (int i = 0; i < 100 && !window.ChangesDock()->isVisible(); ++i)

@@ -68,6 +68,17 @@ void docProjectInformation::UserDocument_Initialize() {
     trap([&] { UserDocument_Resize(); });
 }
 
+void docProjectInformation::CountIn(std::shared_ptr<vbide::VBE> environment,
+                                    std::weak_ptr<ProgressDisplay> progress) {
+    environment_ = std::move(environment);
+    progress_ = std::move(progress);
+    handedIn_ = true;
+    if (countWaits_) {
+        countWaits_ = false;
+        Refresh();
+    }
+}
+
 void docProjectInformation::Refresh() {
     ErrorTrap trap(kModule, "Sub Refresh");
     // The count runs with the main window as its progress display; without
@@ -117,7 +128,12 @@ void docProjectInformation::tbrMain_ButtonClick(forms::ToolbarButton& Button) {
 
 void docProjectInformation::UserDocument_ReadProperties(forms::PropertyBag&) {
     ErrorTrap trap(kModule, "Sub UserDocument_ReadProperties");
-    trap([&] { Refresh(); });
+    trap([&] {
+        if (handedIn_)
+            Refresh();
+        else
+            countWaits_ = true;
+    });
 }
 
 void docProjectInformation::UserDocument_KeyDown(int& keyCode, int shift) {

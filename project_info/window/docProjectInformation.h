@@ -25,12 +25,11 @@ public:
 
     // What a count goes through: the environment whose active project it
     // counts, and the display that shows its progress (the main window's),
-    // handed in by whoever creates the window. Without a display a count
-    // does not start (it would drive a display that is none): error 91.
-    void CountIn(std::shared_ptr<vbide::VBE> environment, std::weak_ptr<ProgressDisplay> progress) {
-        environment_ = std::move(environment);
-        progress_ = std::move(progress);
-    }
+    // handed in by whoever creates the window, right after creating it: the
+    // count its first reading of its properties asks for waits until then.
+    // Without a display a count does not start (it would drive a display
+    // that is none): error 91. Handing in none lets go of both.
+    void CountIn(std::shared_ptr<vbide::VBE> environment, std::weak_ptr<ProgressDisplay> progress);
     // Zeroes the counters and counts the active project again.
     void Refresh();
     // Shows the current counters, then enables or disables "Refresh".
@@ -59,6 +58,9 @@ private:
     ProjectStatistics stats_;
     std::shared_ptr<vbide::VBE> environment_;
     std::weak_ptr<ProgressDisplay> progress_;
+    // Whether CountIn came, and whether a count waits for it.
+    bool handedIn_ = false;
+    bool countWaits_ = false;
 };
 
 } // namespace tnwk

@@ -4,7 +4,6 @@
 #include "controls/ctlProgress.h"
 #include "controls/ctlPropertyPage.h"
 #include "project_info/window/docProjectInformation.h"
-#include "shell/addin/AddInObjects.h"
 #include "shell/addin/Connect.h"
 #include "shell/addin/docMain.h"
 #include "shell/addin/modMaIN.h"
@@ -39,7 +38,6 @@ void RegisterAddInServer(com::Registry& registry) {
     server.Locale = 1033;
     server.Description = "Tarnwick Add-In";
     server.Startup = [] { Main(); };
-    server.Unload = [] { ReleaseAddInObjects(); };
     server.Classes = {
         {"tnwk.Connect", guids::kConnect, guids::k_Connect, "", "Tarnwick Add-In",
          Factory<Connect>()},
@@ -47,14 +45,7 @@ void RegisterAddInServer(com::Registry& registry) {
          "Tarnwick Add-In main window", Factory<docMain>()},
         {"tnwk.docProjectInformation", guids::kdocProjectInformation,
          guids::k_docProjectInformation, guids::k__docProjectInformation, "Project Information",
-         [] {
-             // It counts (from its first reading of its properties on) in the
-             // environment the add-in is connected to, its progress shown on
-             // the main window.
-             auto doc = std::make_shared<docProjectInformation>();
-             doc->CountIn(gVBInstance, gdocMain);
-             return std::static_pointer_cast<Object>(doc);
-         }},
+         Factory<docProjectInformation>()},
         {"tnwk.ctlProgress", guids::kctlProgress, guids::k_ctlProgress, "", "Progress bar",
          Factory<ControlObject<ctlProgress>>()},
         {"tnwk.ctlLink", guids::kctlLink, guids::k_ctlLink, guids::k__ctlLink, "Hyperlink label",
@@ -64,15 +55,6 @@ void RegisterAddInServer(com::Registry& registry) {
          Factory<ControlObject<ctlPropertyPage>>()},
     };
     registry.Register(std::move(server));
-}
-
-void ReleaseAddInObjects() {
-    gConnect.reset();
-    gdocProjectInformation.reset();
-    gwinProjectInformation.reset();
-    gdocMain.reset();
-    gwinMain.reset();
-    gVBInstance.reset();
 }
 
 } // namespace tnwk

@@ -1,8 +1,8 @@
 // The add-in as an in-process server: its type library "tnwk" and its six
 // creatable classes, registered into the environment's class registry (the
 // server's self-registration). Main runs when the environment first creates
-// one of its objects; the server's unload releases the add-in's shared
-// objects.
+// one of its objects. The server keeps nothing of a connection: what one
+// makes belongs to its Connect object.
 #pragma once
 
 #include "shell/runtime/ComRegistry.h"
@@ -33,10 +33,5 @@ inline constexpr const char* k__ctlPropertyPage = "{3F6A2D20-5E0C-4B7A-A1D3-7C2F
 // Registers the server "tnwk.dll" into the registry. Raises error 5 when it
 // is registered there already.
 void RegisterAddInServer(com::Registry& registry);
-
-// What the server's unload does: releases the shared objects of the add-in
-// (the tool windows and their documents, the connection, the inserter and
-// the environment object), so that nothing of it outlives the toolkit.
-void ReleaseAddInObjects();
 
 } // namespace tnwk

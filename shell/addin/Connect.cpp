@@ -1,7 +1,6 @@
 #include "shell/addin/Connect.h"
 
 #include "project_info/window/docProjectInformation.h"
-#include "shell/addin/AddInObjects.h"
 #include "shell/addin/ResPicture.h"
 #include "shell/addin/docMain.h"
 #include "shell/addin/modMaIN.h"
@@ -29,7 +28,10 @@ void Connect::OnConnection(std::shared_ptr<vbide::VBE> VBInst, vbide::vbext_Conn
                            std::shared_ptr<vbide::AddIn>, vbide::CustomArray&) {
     ErrorTrap trap(kModule, "Sub IDTExtensibility_OnConnection");
     std::weak_ptr<Connect> self = weak_from_this();
-    trap([&] { gVBInstance = VBInst; });
+    // A new connection starts from nothing of an earlier one.
+    objects_ = std::make_shared<AddInObjects>();
+    AddInObjects& objects = *objects_;
+    trap([&] { objects.VBInstance = VBInst; });
 
     trap([&] { m_MenuItem = Ref(Ref(Ref(VBInst).CommandBars()).Item("View")).Controls()->Add(1); });
     trap([&] {
@@ -61,22 +63,29 @@ void Connect::OnConnection(std::shared_ptr<vbide::VBE> VBInst, vbide::vbext_Conn
     trap([&] {
         std::shared_ptr<vbide::UserDocument> doc;
         auto addIn = Ref(VBInst->Addins()).Item("tnwk.Connect");
-        gwinMain = Ref(VBInst->Windows())
-                       .CreateToolWindow(addIn, "tnwk.docMain", title, kMainWindowPosition, doc);
-        gdocMain = std::dynamic_pointer_cast<docMain>(doc);
+        objects.winMain =
+            Ref(VBInst->Windows())
+                .CreateToolWindow(addIn, "tnwk.docMain", title, kMainWindowPosition, doc);
+        objects.MainDocument = std::dynamic_pointer_cast<docMain>(doc);
+        if (objects.MainDocument) objects.MainDocument->JoinConnection(objects_);
     });
     trap([&] {
         std::shared_ptr<vbide::UserDocument> doc;
         auto addIn = Ref(VBInst->Addins()).Item("tnwk.Connect");
-        gwinProjectInformation = Ref(VBInst->Windows())
-                                     .CreateToolWindow(addIn, "tnwk.docProjectInformation",
-                                                       LoadResString(1302), "", doc);
-        gdocProjectInformation = std::dynamic_pointer_cast<docProjectInformation>(doc);
+        objects.winProjectInformation = Ref(VBInst->Windows())
+                                            .CreateToolWindow(addIn, "tnwk.docProjectInformation",
+                                                              LoadResString(1302), "", doc);
+        objects.ProjectInformationDocument = std::dynamic_pointer_cast<docProjectInformation>(doc);
+        // It counts in this environment, its progress shown on the main
+        // window.
+        if (objects.ProjectInformationDocument)
+            objects.ProjectInformationDocument->CountIn(VBInst, objects.MainDocument);
     });
     trap([&] {
-        Ref(gwinProjectInformation).SetVisible(StoredVisible("ProjectInformationVisible", "0"));
+        Ref(objects.winProjectInformation)
+            .SetVisible(StoredVisible("ProjectInformationVisible", "0"));
     });
-    trap([&] { gConnect = shared_from_this(); });
+    trap([&] { objects.Connection = self; });
 }
 
 void Connect::OnAddInsUpdate(vbide::CustomArray&) {
@@ -96,27 +105,35 @@ void Connect::OnDisconnection(vbide::vbext_DisconnectMode, vbide::CustomArray&) 
     QuietTrap quiet;
     quiet([&] {
         SaveSetting(App().Title, kSection, "ProjectInformationVisible",
-                    Ref(gwinProjectInformation).Visible() ? "1" : "0");
+                    Ref(Ref(objects_).winProjectInformation).Visible() ? "1" : "0");
     });
     quiet([&] {
-        SaveSetting(App().Title, kSection, "DisplayOnConnect", Ref(gwinMain).Visible() ? "1" : "0");
+        SaveSetting(App().Title, kSection, "DisplayOnConnect",
+                    Ref(Ref(objects_).winMain).Visible() ? "1" : "0");
     });
     quiet([&] { Ref(m_ToolbarButton).Delete(); });
     quiet([&] { Ref(m_MenuItem).Delete(); });
     m_ToolbarButton.reset();
     m_MenuItem.reset();
+    // The click sources call back into this object: they go with it.
+    m_MenuShowHideHandler.reset();
+    m_ButtonShowHideHandler.reset();
+    // Nothing of the connection stays: the Project Information window lets
+    // go of the environment even while the environment still holds it.
+    quiet([&] { Ref(Ref(objects_).ProjectInformationDocument).CountIn(nullptr, {}); });
+    objects_.reset();
 }
 
 void Connect::ShowMainWindow(bool& bShow) {
     ErrorTrap trap(kModule, "Sub ShowMainWindow");
-    trap([&] { Ref(gwinMain).SetVisible(bShow); });
+    trap([&] { Ref(Ref(objects_).winMain).SetVisible(bShow); });
     trap([&] { UpdateUI(); });
 }
 
 void Connect::Toggle(const char* title) {
     ErrorTrap trap(kModule, title);
     trap([&] {
-        bool show = !Ref(gwinMain).Visible();
+        bool show = !Ref(Ref(objects_).winMain).Visible();
         ShowMainWindow(show);
     });
 }
@@ -133,13 +150,13 @@ void Connect::UpdateUI() {
     QuietTrap quiet;
     quiet([&] {
         if (!m_MenuItem) return;
-        const long word = Ref(gwinMain).Visible() ? 20001 : 20002;
+        const long word = Ref(Ref(objects_).winMain).Visible() ? 20001 : 20002;
         m_MenuItem->SetCaption(FormatString("%s %s", {LoadResString(word), App().Title}));
     });
     // The toolbar button has no caption: its tip says what a click does.
     quiet([&] {
         if (!m_ToolbarButton) return;
-        const long word = Ref(gwinMain).Visible() ? 20001 : 20002;
+        const long word = Ref(Ref(objects_).winMain).Visible() ? 20001 : 20002;
         m_ToolbarButton->SetTooltipText(FormatString("%s %s", {LoadResString(word), App().Title}));
     });
 }

@@ -3,9 +3,12 @@
 // environment, puts a Show/Hide entry at the end of the View menu and a
 // button at the end of the Standard toolbar (both toggle the main tool
 // window), and creates the two tool windows; it remembers from one
-// connection to the next whether each tool window was visible.
+// connection to the next whether each tool window was visible. What a
+// connection made (AddInObjects) is its own: released at disconnection, so
+// that connecting again starts from nothing.
 #pragma once
 
+#include "shell/addin/AddInObjects.h"
 #include "shell/vbide/IDTExtensibility.h"
 
 #include <memory>
@@ -45,6 +48,10 @@ public:
         return m_ToolbarButton;
     }
 
+    // The objects of the current connection (none before connection and
+    // after disconnection).
+    const std::shared_ptr<AddInObjects>& Objects() const { return objects_; }
+
     // The position identifier under which the environment keeps the main
     // tool window's place.
     static constexpr const char* kMainWindowPosition = "{7A3E1C52-4B9D-4F06-8E21-5C0D9B3A6F18}";
@@ -55,6 +62,7 @@ private:
 
     std::shared_ptr<vbide::CommandBarControl> m_MenuItem;
     std::shared_ptr<vbide::CommandBarControl> m_ToolbarButton;
+    std::shared_ptr<AddInObjects> objects_;
 };
 
 } // namespace tnwk

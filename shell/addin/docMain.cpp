@@ -126,8 +126,9 @@ void docMain::tbrMain_ButtonClick(forms::ToolbarButton& Button) {
         const Text& key = Button.Key();
         // A command on the project the environment has open, reported on the
         // add-in's own support form, shown on this window.
+        const std::shared_ptr<AddInObjects> objects = objects_.lock();
         auto run = [&](auto&& command) {
-            CommandContext context(gVBInstance);
+            CommandContext context(objects ? objects->VBInstance : nullptr);
             context.ReportThrough(SupportForm());
             context.Progress = shared_from_this();
             command(context);
@@ -157,9 +158,9 @@ void docMain::tbrMain_ButtonClick(forms::ToolbarButton& Button) {
             } else if (key == "Help") {
                 forms::api::WinHelp(0, App().HelpFile, forms::api::HELP_TAB, 0);
             } else if (key == "ProjectInformation") {
-                vbide::Window& window = Ref(gwinProjectInformation);
+                vbide::Window& window = Ref(Ref(objects).winProjectInformation);
                 window.SetVisible(!window.Visible());
-                if (window.Visible()) Ref(gdocProjectInformation).Refresh();
+                if (window.Visible()) Ref(objects->ProjectInformationDocument).Refresh();
             }
         }
     });
@@ -202,9 +203,10 @@ void docMain::Progressing(bool& bOn) {
             tbrMain.Button(key).SetEnabled(!bOn);
     });
     trap([&] {
-        if (gdocProjectInformation) {
+        const std::shared_ptr<AddInObjects> objects = objects_.lock();
+        if (objects && objects->ProjectInformationDocument) {
             bool enable = !bOn;
-            gdocProjectInformation->EnableButtons(enable);
+            objects->ProjectInformationDocument->EnableButtons(enable);
         }
     });
 }
@@ -235,7 +237,9 @@ void docMain::Step() {
 void docMain::UserDocument_Hide() {
     ErrorTrap trap(kModule, "Sub UserDocument_Hide");
     trap([&] {
-        if (gConnect) gConnect->UpdateUI();
+        const std::shared_ptr<AddInObjects> objects = objects_.lock();
+        if (const auto connection = objects ? objects->Connection.lock() : nullptr)
+            connection->UpdateUI();
     });
 }
 

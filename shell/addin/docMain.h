@@ -16,6 +16,7 @@
 namespace tnwk {
 
 class frmOptions;
+struct AddInObjects;
 
 class docMain : public forms::UserDocument,
                 public vbide::UserDocument,
@@ -32,6 +33,10 @@ public:
     void SetText(std::int16_t Index, const Variant& value) override; // Property Let Text
     void SetMax(long value) override;                                // Property Let Max
     void Step() override;
+
+    // The objects of the connection that made the window: its commands run
+    // in that environment. The connection owns them; the window only looks.
+    void JoinConnection(std::weak_ptr<AddInObjects> objects) { objects_ = std::move(objects); }
 
     // The "ShowProgress" option as the last Progressing read it.
     bool ShowProgress() const { return m_ShowProgress; }
@@ -67,6 +72,7 @@ private:
     // The Options dialog keeps the boxes as the user left them while the
     // add-in is loaded.
     std::unique_ptr<frmOptions> options_;
+    std::weak_ptr<AddInObjects> objects_;
 };
 
 } // namespace tnwk

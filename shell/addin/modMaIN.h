@@ -1,4 +1,4 @@
-// Start-up of the add-in and the shared objects every part reaches.
+// Start-up of the add-in.
 //
 // Main runs once per process, before anything else of the add-in: it points
 // App().HelpFile at "tnwk.HLP" in the add-in's folder. AddToINI writes the

@@ -85,9 +85,9 @@ TEST_F(ProjectInformationTest, CountsTheActiveProject) {
 TEST_F(ProjectInformationTest, FollowsTheOpenProjectAndEveryChangeOfIt) {
     Open();
     StartUp();
-    if (!gwinProjectInformation->Visible())
+    if (!Objects().winProjectInformation->Visible())
         Main().tbrMain.Button("ProjectInformation").PerformClick();
-    ASSERT_TRUE(gwinProjectInformation->Visible());
+    ASSERT_TRUE(Objects().winProjectInformation->Visible());
     const auto value = [&](size_t row) { return List()[row].second; };
     ASSERT_EQ(value(6), "0");
     // Counted again once a command, a revert or an opening is over.

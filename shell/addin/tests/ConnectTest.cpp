@@ -23,8 +23,10 @@ TEST_F(ConnectTest, OnConnectionAloneLeavesTheMainWindowHiddenAndTheEntryWithout
     connect->OnConnection(VBE(), vbide::vbext_cm_AfterStartup, AddIns().Item("tnwk.Connect"),
                           custom);
 
-    EXPECT_EQ(gVBInstance, VBE());
-    EXPECT_EQ(gConnect, connect);
+    ASSERT_TRUE(connect->Objects());
+    const AddInObjects& objects = *connect->Objects();
+    EXPECT_EQ(objects.VBInstance, VBE());
+    EXPECT_EQ(objects.Connection.lock(), connect);
     ASSERT_EQ(ViewMenuSize(), viewBefore + 1);
     ASSERT_EQ(StandardToolbarSize(), barBefore + 1);
     EXPECT_TRUE(MenuEntry().Caption.empty());
@@ -34,11 +36,12 @@ TEST_F(ConnectTest, OnConnectionAloneLeavesTheMainWindowHiddenAndTheEntryWithout
     // The picture replaced the clipboard's content.
     EXPECT_TRUE(ClipboardHoldsPicture());
 
-    ASSERT_TRUE(gwinMain && gdocMain && gwinProjectInformation && gdocProjectInformation);
-    EXPECT_FALSE(gwinMain->Visible());
-    EXPECT_EQ(gwinMain->Caption(), "Tarnwick Add-In");
-    EXPECT_FALSE(gwinProjectInformation->Visible());
-    EXPECT_EQ(gwinProjectInformation->Caption(), "Project Information");
+    ASSERT_TRUE(objects.winMain && objects.MainDocument && objects.winProjectInformation &&
+                objects.ProjectInformationDocument);
+    EXPECT_FALSE(objects.winMain->Visible());
+    EXPECT_EQ(objects.winMain->Caption(), "Tarnwick Add-In");
+    EXPECT_FALSE(objects.winProjectInformation->Visible());
+    EXPECT_EQ(objects.winProjectInformation->Caption(), "Project Information");
     EXPECT_TRUE(Reports->Shown.empty());
     // Main ran when the first object of the server was made.
     EXPECT_EQ(App().HelpFile, GetAppPath() + "tnwk.HLP");
@@ -100,8 +103,8 @@ TEST_F(ConnectTest, StoredVisibilityDecides) {
         if (c.ProjectInformationVisible)
             SetSetting("ProjectInformationVisible", c.ProjectInformationVisible);
         StartUp();
-        EXPECT_EQ(gwinMain->Visible(), c.MainVisible) << what;
-        EXPECT_EQ(gwinProjectInformation->Visible(), c.InfoVisible) << what;
+        EXPECT_EQ(Objects().winMain->Visible(), c.MainVisible) << what;
+        EXPECT_EQ(Objects().winProjectInformation->Visible(), c.InfoVisible) << what;
         EXPECT_EQ(MenuEntry().Caption, c.Caption) << what;
         CloseIde();
         com::ClassRegistry().UnloadAll();
@@ -110,7 +113,7 @@ TEST_F(ConnectTest, StoredVisibilityDecides) {
 
 TEST_F(ConnectTest, ClicksToggleTheMainWindow) {
     StartUp();
-    ASSERT_TRUE(gwinMain->Visible());
+    ASSERT_TRUE(Objects().winMain->Visible());
     struct Step {
         std::function<void()> Click;
         bool Visible;
@@ -124,25 +127,41 @@ TEST_F(ConnectTest, ClicksToggleTheMainWindow) {
     };
     for (const Step& s : steps) {
         s.Click();
-        EXPECT_EQ(gwinMain->Visible(), s.Visible);
+        EXPECT_EQ(Objects().winMain->Visible(), s.Visible);
         EXPECT_EQ(MenuEntry().Caption, s.Caption);
     }
 }
 
 TEST_F(ConnectTest, ClosingTheToolWindowRecaptionsTheEntry) {
     StartUp();
-    CloseDock(gwinMain->Caption());
-    EXPECT_FALSE(gwinMain->Visible());
+    CloseDock(Objects().winMain->Caption());
+    EXPECT_FALSE(Objects().winMain->Visible());
     EXPECT_EQ(MenuEntry().Caption, "Show Tarnwick Add-In");
 }
 
 TEST_F(ConnectTest, DisconnectionStoresVisibilityAndRemovesTheControls) {
+    Module("Module1", "Sub A()\nEnd Sub\n");
+    Vbp({"Module=Module1; Module1.bas"});
+    Module("Module2", "Sub B()\nEnd Sub\n\nSub C()\nEnd Sub\n");
+    Vbp({"Module=Module2; Module2.bas"}, "Project2");
+    Open();
     SetSetting("ProjectInformationVisible", "1");
     const std::size_t viewBefore = ViewMenuSize();
     const std::size_t barBefore = StandardToolbarSize();
+    const long environmentUses = VBE().use_count();
     StartUp();
+    EXPECT_EQ(Info().Statistics().m_Procedures, 1); // counted at connection
+    Main().tbrMain.Button("ShowErrForm").PerformClick();
+    ASSERT_EQ(Main().LastCommand(), "ShowErrForm");
     ClickMenuEntry(); // hides the main window
-    std::shared_ptr<Connect> connection = gConnect;
+    std::shared_ptr<Connect> connection = std::dynamic_pointer_cast<Connect>(AddIn().Connection());
+    ASSERT_TRUE(connection);
+    // What the connection made, watched without keeping it.
+    const std::weak_ptr<AddInObjects> firstObjects = connection->Objects();
+    const std::weak_ptr<vbide::Window> firstWindows[] = {Objects().winMain,
+                                                         Objects().winProjectInformation};
+    const std::weak_ptr<docMain> firstMain = Objects().MainDocument;
+    const std::weak_ptr<docProjectInformation> firstInfo = Objects().ProjectInformationDocument;
     ASSERT_TRUE(AddIns().Disconnect(AddIn()));
 
     EXPECT_EQ(Setting("DisplayOnConnect"), "0");
@@ -154,13 +173,28 @@ TEST_F(ConnectTest, DisconnectionStoresVisibilityAndRemovesTheControls) {
     EXPECT_EQ(ToolWindowCount(), 0u); // the environment removed the docks
     connection->UpdateUI();           // does nothing now
     EXPECT_TRUE(Reports->Shown.empty());
+    // Nothing of the connection is left, though its Connect object still is.
+    EXPECT_FALSE(connection->Objects());
+    EXPECT_TRUE(firstObjects.expired());
+    for (const auto& w : firstWindows)
+        EXPECT_TRUE(w.expired());
+    EXPECT_TRUE(firstMain.expired());
+    EXPECT_TRUE(firstInfo.expired());
+    EXPECT_EQ(VBE().use_count(), environmentUses);
 
-    // Loaded again: as it was left.
+    // Loaded again, on another project: the windows as they were left, the
+    // rest from nothing.
+    Open("Project2.vbp");
     ASSERT_TRUE(AddIns().Connect(AddIn()));
-    EXPECT_FALSE(gwinMain->Visible());
-    EXPECT_TRUE(gwinProjectInformation->Visible());
+    EXPECT_FALSE(Objects().winMain->Visible());
+    EXPECT_TRUE(Objects().winProjectInformation->Visible());
     EXPECT_EQ(MenuEntry().Caption, "Show Tarnwick Add-In");
     EXPECT_EQ(ViewMenuSize(), viewBefore + 1);
+    EXPECT_EQ(Objects().Connection.lock(), AddIn().Connection());
+    EXPECT_NE(AddIn().Connection(), connection);
+    EXPECT_EQ(Objects().VBInstance, VBE());
+    EXPECT_TRUE(Main().LastCommand().empty());
+    EXPECT_EQ(Info().Statistics().m_Procedures, 2);
 }
 
 } // namespace

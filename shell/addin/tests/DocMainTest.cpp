@@ -160,13 +160,13 @@ TEST_F(DocMainTest, EveryClickStartsWithoutTheLastCommandsReport) {
 }
 
 TEST_F(DocMainTest, ProjectInformationShowsAndRefreshesOrHides) {
-    ASSERT_FALSE(gwinProjectInformation->Visible());
+    ASSERT_FALSE(Objects().winProjectInformation->Visible());
     Button("ProjectInformation").PerformClick();
-    EXPECT_TRUE(gwinProjectInformation->Visible());
+    EXPECT_TRUE(Objects().winProjectInformation->Visible());
     EXPECT_EQ(Info().Statistics().m_Procedures, 1); // counted when shown
     Info().Statistics().m_Procedures = 99;
     Button("ProjectInformation").PerformClick();
-    EXPECT_FALSE(gwinProjectInformation->Visible());
+    EXPECT_FALSE(Objects().winProjectInformation->Visible());
     EXPECT_EQ(Info().Statistics().m_Procedures, 99); // hidden without a count
 }
 
