@@ -10,28 +10,31 @@
 
 namespace tnwk::host {
 
+namespace {
+
+// The file's bytes, which must still be those the load read (`what` they
+// are to the caller, for the error).
+std::string ReadUnchanged(const std::filesystem::path& file, std::size_t size, std::size_t hash,
+                          const char* what) {
+    std::optional<std::string> bytes = ReadFileBytes(file);
+    if (!bytes || bytes->size() != size || std::hash<std::string_view>()(*bytes) != hash)
+        RaiseError(75, {},
+                   "Path/File access error: \"" + Display(file) +
+                       "\" changed on disk while the project was open; it is no longer what " +
+                       what);
+    return std::move(*bytes);
+}
+
+} // namespace
+
 std::string HostCodeModule::Spilled::Bytes() const {
     if (Store) return Store->Get(After);
-    std::optional<std::string> bytes = ReadFileBytes(File);
-    if (!bytes || bytes->size() != OnDiskSize ||
-        std::hash<std::string_view>()(*bytes) != OnDiskHash)
-        RaiseError(75, {},
-                   "Path/File access error: \"" + Display(File) +
-                       "\" changed on disk while the project was open; it is no longer what "
-                       "was read");
-    return std::move(*bytes);
+    return ReadUnchanged(File, OnDiskSize, OnDiskHash, "was read");
 }
 
 std::string HostCodeModule::Spilled::OnDisk() const {
     if (!Changed) return Bytes();
-    std::optional<std::string> bytes = ReadFileBytes(File);
-    if (!bytes || bytes->size() != OnDiskSize ||
-        std::hash<std::string_view>()(*bytes) != OnDiskHash)
-        RaiseError(75, {},
-                   "Path/File access error: \"" + Display(File) +
-                       "\" changed on disk while the project was open; it is no longer what "
-                       "the changes were made to");
-    return std::move(*bytes);
+    return ReadUnchanged(File, OnDiskSize, OnDiskHash, "the changes were made to");
 }
 
 void Workspace::Spill(const Component& c) {
