@@ -1,6 +1,8 @@
 #include "vb6/ConnectObject.h"
+#include "vb6/Dispatch.h"
 
 #include <cwchar>
+#include <iterator>
 #include <new>
 
 namespace tnwk::vb6 {
@@ -90,16 +92,8 @@ HRESULT ConnectObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
 }
 
 HRESULT ConnectObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-    if (!names || !ids) return E_POINTER;
-    HRESULT hr = S_OK;
-    for (UINT i = 0; i < count; ++i) {
-        ids[i] = DISPID_UNKNOWN;
-        if (i == 0)
-            for (DISPID d = 0; d < 5; ++d)
-                if (::_wcsicmp(names[0], kMemberNames[d]) == 0) ids[0] = d + 1;
-        if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
-    }
-    return hr;
+    return IdsOfNames(names, count, ids, std::size(kMemberNames),
+                      [](std::size_t m) { return kMemberNames[m]; });
 }
 
 HRESULT ConnectObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,

@@ -247,18 +247,23 @@ HRESULT DispatchObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
     return E_NOTIMPL;
 }
 
-HRESULT DispatchObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+HRESULT IdsOfNames(LPOLESTR* names, UINT count, DISPID* ids, std::size_t memberCount,
+                   const std::function<const wchar_t*(std::size_t)>& nameAt) {
     if (!names || !ids) return E_POINTER;
     HRESULT hr = S_OK;
     for (UINT i = 0; i < count; ++i) {
         ids[i] = DISPID_UNKNOWN;
         if (i == 0)
-            for (size_t m = 0; m < members_.size(); ++m)
-                if (::_wcsicmp(names[0], members_[m].first.c_str()) == 0)
-                    ids[0] = static_cast<DISPID>(m + 1);
+            for (std::size_t m = 0; m < memberCount; ++m)
+                if (::_wcsicmp(names[0], nameAt(m)) == 0) ids[0] = static_cast<DISPID>(m + 1);
         if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
     }
     return hr;
+}
+
+HRESULT DispatchObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+    return IdsOfNames(names, count, ids, members_.size(),
+                      [&](std::size_t m) { return members_[m].first.c_str(); });
 }
 
 HRESULT DispatchObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,

@@ -131,6 +131,13 @@ private:
 // receives its arguments in VB's order (by reference where the caller passed
 // them so) and returns its value. Errors it throws as DispatchError reach the
 // caller as that HRESULT with the message as its EXCEPINFO description.
+// IDispatch::GetIDsOfNames for an object of `memberCount` members named
+// nameAt(0), nameAt(1) ...: a member's identifier is its place from 1, its
+// name matched without regard to letter case, as VB matches; named
+// arguments are not known.
+HRESULT IdsOfNames(LPOLESTR* names, UINT count, DISPID* ids, std::size_t memberCount,
+                   const std::function<const wchar_t*(std::size_t)>& nameAt);
+
 class DispatchObject : public IDispatch {
 public:
     using Member = std::function<ComVariant(std::vector<VARIANT*>& args, WORD flags)>;
