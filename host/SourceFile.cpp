@@ -3,8 +3,6 @@
 #include "shell/runtime/AsciiCase.h"
 #include "shell/runtime/Err.h"
 
-#include <cstring>
-
 namespace tnwk::host {
 
 std::string_view FirstWord(std::string_view line) {
@@ -71,43 +69,20 @@ struct SplitText {
 };
 
 // Lines split as the header reading asks for them, so that reading a header
-// costs the header, not the file (split as SplitLineViews splits).
+// costs the header, not the file.
 class LinesOnDemand {
 public:
-    explicit LinesOnDemand(std::string_view bytes) : bytes_(bytes) {}
+    explicit LinesOnDemand(std::string_view bytes) : cursor_(bytes) {}
     bool Has(size_t i) {
-        while (lines_.size() <= i && pos_ < bytes_.size())
-            SplitNext();
+        for (LineView line; lines_.size() <= i && cursor_.Next(line);)
+            lines_.push_back(line);
         return i < lines_.size();
     }
     std::string_view Text(size_t i) const { return lines_[i].Text; }
     const std::vector<LineView>& Lines() const { return lines_; }
 
 private:
-    void SplitNext() {
-        const char* const at = bytes_.data() + pos_;
-        const size_t left = bytes_.size() - pos_;
-        const void* lf = std::memchr(at, '\n', left);
-        const size_t limit = lf ? static_cast<size_t>(static_cast<const char*>(lf) - at) : left;
-        const void* cr = std::memchr(at, '\r', limit);
-        const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - at) : limit;
-        if (end == left) {
-            lines_.push_back(LineView{bytes_.substr(pos_), Eol::None});
-            pos_ = bytes_.size();
-            return;
-        }
-        Eol eol = Eol::LF;
-        size_t next = end + 1;
-        if (at[end] == '\r') {
-            eol = next < left && at[next] == '\n' ? Eol::CRLF : Eol::CR;
-            if (eol == Eol::CRLF) ++next;
-        }
-        lines_.push_back(LineView{bytes_.substr(pos_, end), eol});
-        pos_ += next;
-    }
-
-    std::string_view bytes_;
-    size_t pos_ = 0;
+    LineCursor cursor_;
     std::vector<LineView> lines_;
 };
 

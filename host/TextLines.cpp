@@ -30,28 +30,9 @@ size_t FindIn(std::string_view s, char c, size_t from, size_t to) {
 std::vector<LineView> SplitLineViews(std::string_view bytes) {
     std::vector<LineView> lines;
     lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-    const char* const data = bytes.data();
-    const size_t n = bytes.size();
-    size_t pos = 0;
-    // The next LF at or after pos (n when there is none), found once for the
-    // lines that end in a lone CR before it.
-    size_t lf = FindIn(bytes, '\n', 0, n);
-    while (pos < n) {
-        if (lf < pos) lf = FindIn(bytes, '\n', pos, n);
-        const size_t end = FindIn(bytes, '\r', pos, lf);
-        if (end == n) {
-            lines.push_back(LineView{bytes.substr(pos), Eol::None});
-            break;
-        }
-        Eol eol = Eol::LF;
-        size_t next = end + 1;
-        if (data[end] == '\r') {
-            eol = next < n && data[next] == '\n' ? Eol::CRLF : Eol::CR;
-            if (eol == Eol::CRLF) ++next;
-        }
-        lines.push_back(LineView{bytes.substr(pos, end - pos), eol});
-        pos = next;
-    }
+    LineCursor cursor(bytes);
+    for (LineView line; cursor.Next(line);)
+        lines.push_back(line);
     return lines;
 }
 

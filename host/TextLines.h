@@ -5,6 +5,7 @@
 #include "shell/runtime/Trim.h" // Trim, which Unquote applies
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,47 @@ struct RawLine {
 struct LineView {
     std::string_view Text;
     Eol Ending = Eol::CRLF;
+};
+
+// The lines of a text one at a time, split as SplitLines splits them: for a
+// reader that needs only the first lines of a large text.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view bytes) : bytes_(bytes), lf_(Find('\n', 0, bytes.size())) {}
+    // The next line; false after the last.
+    bool Next(LineView& line) {
+        const size_t n = bytes_.size();
+        if (pos_ >= n) return false;
+        if (lf_ < pos_) lf_ = Find('\n', pos_, n);
+        const size_t end = Find('\r', pos_, lf_);
+        if (end == n) {
+            line = LineView{bytes_.substr(pos_), Eol::None};
+            pos_ = n;
+            return true;
+        }
+        Eol eol = Eol::LF;
+        size_t next = end + 1;
+        if (bytes_[end] == '\r') {
+            eol = next < n && bytes_[next] == '\n' ? Eol::CRLF : Eol::CR;
+            if (eol == Eol::CRLF) ++next;
+        }
+        line = LineView{bytes_.substr(pos_, end - pos_), eol};
+        pos_ = next;
+        return true;
+    }
+
+private:
+    // The first c in [from, to), or `to` when there is none.
+    size_t Find(char c, size_t from, size_t to) const {
+        const void* at = from < to ? std::memchr(bytes_.data() + from, c, to - from) : nullptr;
+        return at ? static_cast<size_t>(static_cast<const char*>(at) - bytes_.data()) : to;
+    }
+
+    std::string_view bytes_;
+    size_t pos_ = 0;
+    // The next LF at or after pos_ (the size when there is none), found once
+    // for the lines before it that end in a lone CR.
+    size_t lf_;
 };
 
 // Splits at CR LF, LF and a lone CR, each line keeping the ending it had. An
