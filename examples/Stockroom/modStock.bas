@@ -158,3 +158,24 @@ Header:
     Debug.Print String$(20, "-")
     Return
 End Sub
+
+' A user's On Error written over several lines, each after a line without On.
+Public Function SafeRatio(ByVal part As Double, ByVal whole As Double) As Double
+    Dim ratio As Double
+    On _
+        Error _
+        GoTo Failed
+    ratio = part / whole
+    SafeRatio = ratio
+    Exit Function
+Failed:
+    SafeRatio = 0
+End Function
+
+Private Sub TryCount(ByVal name As String)
+    Dim n As Long
+    On Error Resume _
+        Next
+    n = Len(name) \ 0
+    Debug.Print n
+End Sub
