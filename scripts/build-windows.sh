@@ -50,16 +50,23 @@ rm -rf "$stage"
 (cd "$build/package" && cmake -E tar xf "$name.zip")
 
 # Wine: a prefix of our own, no debug chatter, one server kept for all runs.
+# Wine's 64-bit loader itself: where the 32-bit one is installed too, `wine`
+# starts that one, which this machine's kernel cannot run.
 export WINEPREFIX=${WINEPREFIX:-$PWD/$build/wineprefix} WINEDEBUG=-all
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
-"$wineserver" -p 2>/dev/null || true
+# The server can only be made to stay once its prefix exists, so a new prefix
+# is made first and its server left to end. A server that comes and goes
+# between tests resets the connection of a test that starts as it ends.
+if [ ! -d "$WINEPREFIX" ]; then
+    "$wine" wineboot --init </dev/null >/dev/null 2>&1
+    "$wineserver" -w
+fi
+"$wineserver" -p 2>/dev/null || true   # 2: one already runs
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 # Wine's own services start with the first program and live on; started here,
 # they hold no test's output pipe open (ctest would wait for it to close).
-# Wine's 64-bit loader itself: where the 32-bit one is installed too, `wine`
-# starts that one, which this machine's kernel cannot run.
-wine=/usr/lib/wine/wine64
-[ -x "$wine" ] || wine=$(command -v wine64)
 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
 ctest --test-dir "$build" --output-on-failure -j2
 scripts/compare-windows.sh "$stage/tnwk.exe" build/cli/tnwk
