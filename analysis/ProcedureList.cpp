@@ -3,6 +3,8 @@
 #include "analysis/clsProc.h"
 #include "shell/runtime/Err.h"
 
+#include <iterator>
+
 namespace tnwk {
 
 namespace {
@@ -48,15 +50,16 @@ ProcedureRow RowOf(const vbide::VBComponent& component, clsProc& proc) {
 
 } // namespace
 
-std::vector<ProcedureRow> ListProcedures(vbide::VBProject& project,
-                                         const std::function<void(vbide::VBComponent&)>& listed) {
-    std::vector<ProcedureRow> rows;
+void ForEachComponentsProcedures(
+    vbide::VBProject& project,
+    const std::function<void(vbide::VBComponent&, std::vector<ProcedureRow>&)>& listed) {
     const auto components = project.VBComponents();
     const long componentCount = components->Count();
     for (long i = 1; i <= componentCount; ++i) {
         const auto component = components->Item(i);
         const auto code = component->CodeModule();
         if (!code) continue;
+        std::vector<ProcedureRow> rows;
         const Text file = component->FileNames(1);
         NamingOutOfMemory(file.empty() ? component->Name() : file, [&] {
             const auto members = code->Members();
@@ -77,9 +80,20 @@ std::vector<ProcedureRow> ListProcedures(vbide::VBProject& project,
                 } while (proc.NextType());
             }
         });
-        if (listed) listed(*component);
+        listed(*component, rows);
     }
-    return rows;
+}
+
+std::vector<ProcedureRow> ListProcedures(vbide::VBProject& project,
+                                         const std::function<void(vbide::VBComponent&)>& listed) {
+    std::vector<ProcedureRow> all;
+    ForEachComponentsProcedures(
+        project, [&](vbide::VBComponent& component, std::vector<ProcedureRow>& rows) {
+            all.insert(all.end(), std::make_move_iterator(rows.begin()),
+                       std::make_move_iterator(rows.end()));
+            if (listed) listed(component);
+        });
+    return all;
 }
 
 } // namespace tnwk

@@ -33,4 +33,11 @@ std::vector<ProcedureRow>
 ListProcedures(vbide::VBProject& project,
                const std::function<void(vbide::VBComponent&)>& listed = {});
 
+// The same rows one component at a time, in the same order: `listed` gets each
+// component with code and its rows (which it may keep), so that a caller
+// holds no more than one component's rows and code at once.
+void ForEachComponentsProcedures(
+    vbide::VBProject& project,
+    const std::function<void(vbide::VBComponent&, std::vector<ProcedureRow>&)>& listed);
+
 } // namespace tnwk

@@ -8,6 +8,7 @@
 // property is a procedure of its own here (each gets its own handler).
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/JsonArrayWriter.h"
 
 #include "analysis/ProcedureList.h"
 #include "generator/ErrorMode.h"
@@ -132,41 +133,36 @@ void RegisterCheckCommand(CLI::App& app) {
             // Information window count.
             long procedures = 0, firstKinds = 0, accepted = 0;
             std::vector<Uncovered> uncovered;
-            // Each component's file and the file line of each of its code
-            // lines (the project as loaded is the project on disk).
-            struct Where {
-                Text File;
-                std::vector<long> Lines;
-            };
-            std::map<Text, Where> files;
-            // Each component read when it is listed and let go of after.
-            const std::vector<ProcedureRow> rows =
-                ListProcedures(*project, [&](vbide::VBComponent& c) {
-                    files[c.Name()] = {session->ShownName(session->FileOf(c)),
-                                       vbide::Engine(*c.CodeModule()).FileLinesOfCode()};
-                    session->Release(c);
-                });
             std::set<Text> named; // every Component.Procedure of the project
             Text previous;
-            for (const ProcedureRow& r : rows) {
-                const Text key = LowerAscii(r.Component + "." + r.Member);
-                const bool firstKind = key != previous;
-                previous = key;
-                named.insert(key);
-                if (!ProcedurePolicy::Eligible(IsSupportComponent(r.Component), r)) continue;
-                ++procedures;
-                if (firstKind) ++firstKinds;
-                if (ProcedurePolicy::Covered(r)) continue;
-                if (allowed.count(key)) {
-                    ++accepted;
-                    continue;
+            // Each component read when it is listed and let go of after; only
+            // what the verdict needs of its rows is kept.
+            ForEachComponentsProcedures(*project, [&](vbide::VBComponent& c,
+                                                      std::vector<ProcedureRow>& rows) {
+                // The file line of each code line (the project as loaded
+                // is the project on disk).
+                const Text file = session->ShownName(session->FileOf(c));
+                const std::vector<long> lines = vbide::Engine(*c.CodeModule()).FileLinesOfCode();
+                session->Release(c);
+                for (const ProcedureRow& r : rows) {
+                    const Text key = LowerAscii(r.Component + "." + r.Member);
+                    const bool firstKind = key != previous;
+                    previous = key;
+                    named.insert(key);
+                    if (!ProcedurePolicy::Eligible(IsSupportComponent(r.Component), r)) continue;
+                    ++procedures;
+                    if (firstKind) ++firstKinds;
+                    if (ProcedurePolicy::Covered(r)) continue;
+                    if (allowed.count(key)) {
+                        ++accepted;
+                        continue;
+                    }
+                    const auto line = static_cast<std::size_t>(r.PrototypeLine);
+                    uncovered.push_back({r.Component, r.Member, KindOf(r.FormatedName, r.Member),
+                                         r.FormatedName, file,
+                                         line < lines.size() ? lines[line] : 0});
                 }
-                const Where& where = files[r.Component];
-                const auto line = static_cast<std::size_t>(r.PrototypeLine);
-                uncovered.push_back({r.Component, r.Member, KindOf(r.FormatedName, r.Member),
-                                     r.FormatedName, where.File,
-                                     line < where.Lines.size() ? where.Lines[line] : 0});
-            }
+            });
             // An entry that names no procedure accepts nothing now, and would
             // silently accept a procedure of that name added later.
             std::vector<std::pair<long, Text>> stale;
@@ -179,19 +175,19 @@ void RegisterCheckCommand(CLI::App& app) {
                           << " names no procedure of the project\n";
 
             if (options->Json) {
-                nlohmann::json list = nlohmann::json::array();
+                // The keys in the order a dump gives them, the list streamed.
+                std::cout << "{\n  \"accepted\": " << accepted << ",\n  \"errorMode\": "
+                          << nlohmann::json(ErrorModeName(mode.Mode)).dump()
+                          << ",\n  \"procedures\": " << procedures << ",\n  \"uncovered\": ";
+                JsonArrayWriter list(std::cout, 1);
                 for (const Uncovered& u : uncovered)
-                    list.push_back({{"component", utf8(u.Component)},
-                                    {"procedure", utf8(u.Procedure)},
-                                    {"kind", u.Kind},
-                                    {"file", u.File},
-                                    {"line", u.Line}});
-                const nlohmann::json out = {{"procedures", procedures},
-                                            {"accepted", accepted},
-                                            {"uncovered", list},
-                                            {"errorMode", ErrorModeName(mode.Mode)}};
-                std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-                          << '\n';
+                    list.Add({{"component", utf8(u.Component)},
+                              {"procedure", utf8(u.Procedure)},
+                              {"kind", u.Kind},
+                              {"file", u.File},
+                              {"line", u.Line}});
+                list.Finish();
+                std::cout << "\n}\n";
             } else {
                 // file:line: as compilers write it, so that editors jump there.
                 for (const Uncovered& u : uncovered)

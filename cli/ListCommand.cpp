@@ -2,6 +2,7 @@
 // in every procedure of a project, without changing anything.
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/JsonArrayWriter.h"
 
 #include "analysis/ProcedureList.h"
 
@@ -9,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include <iostream>
-#include <map>
 #include <memory>
 
 namespace tnwk {
@@ -35,9 +35,9 @@ Text Joined(const std::vector<Text>& names, const Utf8& utf8) {
     return out;
 }
 
-// Where each component's code lies: its file as messages name it and the
-// file line of each code line. A row's lines become lines of the file, which
-// an editor shows and --at takes.
+// Where a component's code lies: its file as messages name it and the file
+// line of each code line. A row's lines become lines of the file, which an
+// editor shows and --at takes.
 struct Where {
     Text File;
     std::vector<long> Lines;
@@ -46,63 +46,38 @@ struct Where {
         return codeLine >= 1 && at < Lines.size() ? Lines[at] : codeLine;
     }
 };
-using Places = std::map<Text, Where>;
 
-// The rows and where their lines are, each component read when it is listed
-// and let go of after.
-std::vector<ProcedureRow> ListWithPlaces(ProjectSession& session, vbide::VBProject& project,
-                                         Places& places) {
-    return ListProcedures(project, [&](vbide::VBComponent& c) {
-        places[c.Name()] = {session.ShownName(session.FileOf(c)),
-                            vbide::Engine(*c.CodeModule()).FileLinesOfCode()};
-        session.Release(c);
-    });
-}
-
-void PrintTable(const std::vector<ProcedureRow>& rows, const Utf8& utf8, Places& places) {
+void PrintTableHeader() {
     std::cout << "component\tmember\tprocedure\tfile\tprototype\tbegin\tend\tboded\texpanded\t"
                  "gotohell\thandler\thidden\targuments\tvariables\n";
-    for (const ProcedureRow& r : rows) {
-        const Where& at = places[r.Component];
-        std::cout << utf8.Shown(r.Component) << '\t' << utf8.Shown(r.Member) << '\t'
-                  << utf8.Shown(r.FormatedName) << '\t' << Printable(at.File) << '\t'
-                  << at(r.PrototypeLine) << '\t' << at(r.BeginLine) << '\t' << at(r.EndProcLine)
-                  << '\t' << YesNo(r.IsBodedProc) << '\t' << YesNo(r.IsExpandedProc) << '\t'
-                  << YesNo(r.HasGotoHell) << '\t' << YesNo(r.HasErrorHandler) << '\t'
-                  << YesNo(r.HasHiddenErrorHandler) << '\t' << Joined(r.Arguments, utf8) << '\t'
-                  << Joined(r.Variables, utf8) << '\n';
-    }
 }
 
-void PrintJson(const std::vector<ProcedureRow>& rows, const Utf8& utf8, Places& places) {
+void PrintTableRow(const ProcedureRow& r, const Utf8& utf8, const Where& at) {
+    std::cout << utf8.Shown(r.Component) << '\t' << utf8.Shown(r.Member) << '\t'
+              << utf8.Shown(r.FormatedName) << '\t' << Printable(at.File) << '\t'
+              << at(r.PrototypeLine) << '\t' << at(r.BeginLine) << '\t' << at(r.EndProcLine) << '\t'
+              << YesNo(r.IsBodedProc) << '\t' << YesNo(r.IsExpandedProc) << '\t'
+              << YesNo(r.HasGotoHell) << '\t' << YesNo(r.HasErrorHandler) << '\t'
+              << YesNo(r.HasHiddenErrorHandler) << '\t' << Joined(r.Arguments, utf8) << '\t'
+              << Joined(r.Variables, utf8) << '\n';
+}
+
+nlohmann::json JsonRow(const ProcedureRow& r, const Utf8& utf8, const Where& at) {
     auto names = [&](const std::vector<Text>& list) {
         nlohmann::json a = nlohmann::json::array();
         for (const Text& n : list)
             a.push_back(utf8(n));
         return a;
     };
-    nlohmann::json out = nlohmann::json::array();
-    for (const ProcedureRow& r : rows) {
-        const Where& at = places[r.Component];
-        out.push_back({
-            {"component", utf8(r.Component)},
-            {"member", utf8(r.Member)},
-            {"procedure", utf8(r.FormatedName)},
-            {"file", at.File},
-            {"prototypeLine", at(r.PrototypeLine)},
-            {"beginLine", at(r.BeginLine)},
-            {"endLine", at(r.EndProcLine)},
-            {"hasBody", r.IsBodedProc},
-            {"multiLine", r.IsExpandedProc},
-            {"hasTarnwickHandler", r.HasGotoHell},
-            {"hasOnError", r.HasErrorHandler},
-            {"hasResumeNextOrGoTo0", r.HasHiddenErrorHandler},
-            {"arguments", names(r.Arguments)},
-            {"variables", names(r.Variables)},
-        });
-    }
-    // Bytes that are not UTF-8 even after decoding (none in practice) become U+FFFD.
-    std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    return {
+        {"component", utf8(r.Component)},       {"member", utf8(r.Member)},
+        {"procedure", utf8(r.FormatedName)},    {"file", at.File},
+        {"prototypeLine", at(r.PrototypeLine)}, {"beginLine", at(r.BeginLine)},
+        {"endLine", at(r.EndProcLine)},         {"hasBody", r.IsBodedProc},
+        {"multiLine", r.IsExpandedProc},        {"hasTarnwickHandler", r.HasGotoHell},
+        {"hasOnError", r.HasErrorHandler},      {"hasResumeNextOrGoTo0", r.HasHiddenErrorHandler},
+        {"arguments", names(r.Arguments)},      {"variables", names(r.Variables)},
+    };
 }
 
 } // namespace
@@ -122,13 +97,27 @@ void RegisterListCommand(CLI::App& app) {
                                                       ProjectSession::Items::MayLack,
                                                       ProjectSession::Code::WhenUsed);
             const auto project = session->Environment()->ActiveVBProject();
-            Places places;
-            const std::vector<ProcedureRow> rows = ListWithPlaces(*session, *project, places);
             const Utf8 utf8(options->CodePage);
-            if (options->Json)
-                PrintJson(rows, utf8, places);
-            else
-                PrintTable(rows, utf8, places);
+            // Each component read when it is listed, printed and let go of:
+            // one component's rows and code are held at a time.
+            JsonArrayWriter json(std::cout);
+            if (!options->Json) PrintTableHeader();
+            ForEachComponentsProcedures(
+                *project, [&](vbide::VBComponent& c, std::vector<ProcedureRow>& rows) {
+                    const Where at{session->ShownName(session->FileOf(c)),
+                                   vbide::Engine(*c.CodeModule()).FileLinesOfCode()};
+                    session->Release(c);
+                    for (const ProcedureRow& r : rows) {
+                        if (options->Json)
+                            json.Add(JsonRow(r, utf8, at));
+                        else
+                            PrintTableRow(r, utf8, at);
+                    }
+                });
+            if (options->Json) {
+                json.Finish();
+                std::cout << '\n';
+            }
             return 0;
         });
     });

@@ -129,11 +129,15 @@ TEST_F(PeakMemoryTest, ACopyNeverHoldsAFormsBinaryFile) {
         << "peak " << run.PeakKiB / kMiB << " MiB; aim " << aim / kMiB << " MiB";
 }
 
-// info counts one component after the other on each core: its peak is
-// that of the largest files it counts at once and a constant, however many
-// more the project has. The same large module with as many small ones as
-// there are cores, then with 48 more.
-TEST_F(PeakMemoryTest, InfoHoldsOnlyTheFilesItCountsAtOnce) {
+// info counts one component after the other on each core, and list prints
+// each component's rows as it lists them: the peak is that of the largest
+// files read at once and a constant, however many more the project has. The
+// same large module with as many small ones as there are cores, then with 48
+// more.
+class OneComponentAtATime : public PeakMemoryTest,
+                            public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(OneComponentAtATime, PeakDoesNotGrowWithTheProject) {
     const std::size_t cores = std::max(2u, std::thread::hardware_concurrency());
     const auto project = [&](const std::string& name, std::size_t others) {
         const fs::path src = dir_.Path() / name;
@@ -148,14 +152,24 @@ TEST_F(PeakMemoryTest, InfoHoldsOnlyTheFilesItCountsAtOnce) {
         return (src / "P.vbp").string();
     };
     const std::string few = project("few", cores), many = project("many", cores + 48);
-    const Measured fewRun = RunTnwk({"info", few});
-    const Measured manyRun = RunTnwk({"info", many});
+    const auto run = [&](const std::string& vbp) {
+        std::vector<std::string> args = GetParam();
+        args.insert(args.begin() + 1, vbp);
+        return RunTnwk(args);
+    };
+    const Measured fewRun = run(few);
+    const Measured manyRun = run(many);
     ASSERT_EQ(fewRun.Status, 0);
     ASSERT_EQ(manyRun.Status, 0);
     EXPECT_LT(manyRun.PeakKiB, static_cast<long>(fewRun.PeakKiB * kMargin))
         << "peak " << manyRun.PeakKiB / kMiB << " MiB with " << cores + 48 << " small modules, "
         << fewRun.PeakKiB / kMiB << " MiB with " << cores;
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, OneComponentAtATime,
+                         ::testing::Values(std::vector<std::string>{"info"},
+                                           std::vector<std::string>{"list"},
+                                           std::vector<std::string>{"list", "--json"}));
 
 } // namespace
 } // namespace tnwk
