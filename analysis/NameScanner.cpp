@@ -169,7 +169,32 @@ void ScanVariables(std::string_view text, bool bUnknowTypes, Collection& out) {
     Token n;
     clsParser p;
     p.SetCode(text, true);
-    for (Token t = p.NextToken(); !t.empty(); t = p.NextToken()) {
+    // In plain code only a quote or a "Dim" or "Static" token changes the
+    // state (a quote closed at once is plain code for what follows), and in
+    // a string only a quote does: the tokens before the next place one of
+    // them could stand are passed over unread. Each place is looked for
+    // again only once the scan has passed it, so the whole text is searched
+    // once for each.
+    const std::string& data = p.Data();
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::size_t quoteAt = data.find('"'), dimAt = data.find("Dim"), staticAt = data.find("Static");
+    const auto nextToken = [&]() -> Token {
+        const bool plain = (state == State::Code || state == State::QuoteClosedAtOnce) &&
+                           n != "Dim" && n != "Static";
+        if ((plain || state == State::InString) && !p.EOT()) {
+            const auto from = static_cast<std::size_t>(p.Pos() - 1);
+            if (quoteAt != kNone && quoteAt < from) quoteAt = data.find('"', from);
+            if (state == State::InString) {
+                p.SkipToTokenHolding(quoteAt);
+            } else {
+                if (dimAt != kNone && dimAt < from) dimAt = data.find("Dim", from);
+                if (staticAt != kNone && staticAt < from) staticAt = data.find("Static", from);
+                p.SkipToTokenHolding(std::min({quoteAt, dimAt, staticAt}));
+            }
+        }
+        return p.NextToken();
+    };
+    for (Token t = nextToken(); !t.empty(); t = nextToken()) {
         bool again = true;
         bool closingTest = true;
         while (again) {

@@ -180,6 +180,25 @@ std::string_view clsParser::NextForward() {
     return std::string_view(d + start, static_cast<std::size_t>(i - start));
 }
 
+void clsParser::SkipToTokenHolding(std::size_t index) {
+    if (eot_ || increment_ != 1 || pos_ < 1) return;
+    if (index >= static_cast<std::size_t>(lenData_)) {
+        pos_ = lenData_ + 1;
+        eot_ = true;
+        return;
+    }
+    const std::int32_t from = pos_ - 1;
+    auto i = static_cast<std::int32_t>(index);
+    // Back to the first character of the word holding it, as NextForward
+    // would have started it; never before where the scan stands.
+    const auto inWord = [this](char c) {
+        return !kSeparator[static_cast<unsigned char>(c)] || (c == '_' && dontSeeUnderscore_);
+    };
+    while (i > from && inWord(data_[i - 1]))
+        --i;
+    if (i > from) pos_ = i + 1;
+}
+
 void clsParser::UpdateUncommentedData() {
     // A transcription of the comment remover with its quirks kept: a comment
     // runs to the CR of its line (which stays); a comment whose line ends in

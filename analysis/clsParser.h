@@ -47,6 +47,11 @@ public:
     const std::string& Data() const { return data_; }
 
     std::string_view NextToken();
+    // Moves a forward scan on to the token that holds the character at
+    // `index` (from 0; at or past the end: to the end), as if every token
+    // before it had been read. For a scan that knows those tokens cannot
+    // matter to it; nothing happens for an index the scan has passed.
+    void SkipToTokenHolding(std::size_t index);
 
     bool EOT() const { return eot_; }
     std::int32_t Pos() const { return pos_; }

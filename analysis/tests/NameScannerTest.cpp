@@ -148,7 +148,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "s = " + Q + "a\r\nx = 1\r\nDim b As Long\r\nt = " + Q + "\r\nDim c As Long",
                   {"c"},
                   {"c"}},
-        NamesCase{"Tabs", "\tDim\ta\tAs Long, o As\tObject", {"a"}, {"a", "o"}}),
+        NamesCase{"Tabs", "\tDim\ta\tAs Long, o As\tObject", {"a"}, {"a", "o"}},
+        // The words Dim and Static inside other words, glued to an underscore
+        // or in a string, among plain lines; a declaration whose look-ahead
+        // is the next line's Dim, with plain lines after it.
+        NamesCase{"DimAndStaticInsideWords",
+                  "xDim = 1\r\nIsStatic = 2: a_Dim = 3\r\n"
+                  "z = " +
+                      Q + "Dim" + Q + "\r\n    Dim a As Long",
+                  {"a"},
+                  {"a"}},
+        NamesCase{"LookAheadOverPlainLines",
+                  "Dim a\r\nDim b\r\nx = 1\r\ny = 2\r\nStatic c As Long\r\nz = 3",
+                  {"a", "b", "c"},
+                  {"a", "b", "c"}},
+        NamesCase{"StringsAfterALookAhead",
+                  "Dim a\r\nDim b\r\ns = " + Q + "x Dim y, " + Q + Q + "z" + Q + Q + Q +
+                      "\r\nDim c As Long: t = " + Q + "Static" + Q,
+                  {"a", "b", "c"},
+                  {"a", "b", "c"}},
+        NamesCase{"EmptyStringsEndingLines",
+                  "s = " + Q + Q + "\r\nt = " + Q + Q + Q + Q + "\r\nDim c As Long\r\nu = " + Q + Q,
+                  {"c"},
+                  {"c"}}),
     CaseName);
 
 // Generated code names only variables that exist whichever #If branches are
