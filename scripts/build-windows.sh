@@ -110,7 +110,7 @@ run_cmd() { # run_cmd FILE: its output in $out, its exit status in $status
 reg_value() { "$wine" reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/^ *(Default) *REG_SZ *//p'; }
 registered() { "$wine" reg query 'HKCU\Software\Classes\tnwk.Connect\CLSID' >/dev/null 2>&1; }
 # A registration left behind would make the DLL's own test skip on the next run.
-trap '"$wine" cmd /c "$addin\\unregister.cmd" </dev/null >/dev/null 2>&1; "$wineserver" -k 2>/dev/null || true' EXIT
+trap '"$wine" cmd /c "$addin\\unregister.cmd" </dev/null >/dev/null 2>&1 || true; "$wineserver" -k 2>/dev/null || true' EXIT
 run_cmd unregister.cmd
 registered && fail "tnwk.Connect is still registered after unregister.cmd"
 run_cmd register.cmd
