@@ -86,8 +86,14 @@ bool SplitSetting(std::string_view line, std::string_view& key, std::string_view
 
 std::optional<fs::path> FindSibling(const fs::path& file, std::string_view ext) {
     if (ext.empty()) return std::nullopt;
-    const std::string want = FoldFileName(file.stem().string() + std::string(ext));
+    const std::string name = file.stem().string() + std::string(ext);
     std::error_code ec;
+    // The name as the file's own stem spells it is nearly always the one
+    // there: one look instead of reading the whole folder, which for a
+    // folder of forms would be read once per form.
+    const fs::path exact = file.parent_path() / name;
+    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+    const std::string want = FoldFileName(name);
     for (fs::directory_iterator d(file.parent_path(), ec), end; !ec && d != end; d.increment(ec))
         if (FoldFileName(d->path().filename().string()) == want) return d->path();
     return std::nullopt;

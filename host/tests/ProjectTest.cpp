@@ -197,6 +197,32 @@ TEST(ProjectLoad, LoadAndSaveWithoutEditsIsByteIdentical) {
     }
 }
 
+// A form's binary file is found beside it whatever the letter case of
+// either name, as on the file systems VB ran on.
+TEST(ProjectLoad, FindsTheBinaryFileInAnyLetterCase) {
+    const struct {
+        const char* Form;
+        const char* Binary;
+    } cases[] = {
+        {"frmMain.frm", "frmMain.frx"},
+        {"frmMain.frm", "FRMMAIN.FRX"},
+        {"FRMMAIN.FRM", "frmMain.frx"},
+        {"frmMain.frm", "frmmain.Frx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Form) + " " + c.Binary);
+        TempDir dir;
+        dir.Write(std::string("P/") + c.Form, kForm);
+        dir.Write(std::string("P/") + c.Binary, std::string("\x01\x00", 2));
+        dir.Write("P/P.vbp", Crlf({"Type=Exe", std::string("Form=") + c.Form}));
+        auto ws = Workspace::Open(dir / "P/P.vbp");
+        const auto& components = ws->ActiveProject()->Components();
+        ASSERT_EQ(components.size(), 1u);
+        ASSERT_TRUE(components[0]->Sidecar().has_value());
+        EXPECT_EQ(components[0]->Sidecar()->filename().string(), c.Binary);
+    }
+}
+
 TEST(ProjectLoad, MalformedDesignerIsAnErrorNamingFileAndLine) {
     TempDir dir;
     dir.Write("Bad.frm", Crlf({"VERSION 5.00", "Begin VB.Form Bad ", "   Begin VB.Label l ",
