@@ -545,6 +545,33 @@ TEST_F(AddInMenuTest, AnErrorIsReportedAndNothingIsWritten) {
     EXPECT_EQ(addIn->OnDisconnection(kUserClosed, nullptr), S_OK);
 }
 
+// The Support Form button opens the support form's designer, as the main
+// window's does; without the form there is nothing to open and no box.
+TEST_F(AddInMenuTest, SupportFormButtonOpensTheFormsDesigner) {
+    Module("Module1", "Option Explicit\nSub A()\n    x = 1\nEnd Sub");
+    Vbp({"Module=Module1; Module1.bas"});
+    Open();
+    auto chrome = std::make_shared<EnvironmentChrome>(desktop_->MainWindow);
+    ComRef<IDispatch> vbe = ExposeVBE(ws_->VBE(), ::GetACP(), std::make_shared<CallLog>(), chrome);
+    ComRef<IDTExtensibility2> addIn = Create();
+    ASSERT_TRUE(addIn);
+    ASSERT_EQ(addIn->OnConnection(vbe.Get(), kAfterStartup, nullptr, nullptr), S_OK);
+    const auto press = [&](long id) {
+        BoxCloser closer(desktop_->Handle);
+        EXPECT_TRUE(chrome->Press(Caption(id)));
+        return closer.Boxes();
+    };
+    EXPECT_TRUE(press(1410).empty());
+    EXPECT_FALSE(Active()->ComponentByName("frmErrMn"));
+    EXPECT_EQ(press(1402).size(), 1u); // inserts the support form
+    const auto form = Active()->ComponentByName("frmErrMn");
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->DesignerWindow()->Visible());
+    EXPECT_TRUE(press(1410).empty());
+    EXPECT_TRUE(form->DesignerWindow()->Visible());
+    EXPECT_EQ(addIn->OnDisconnection(kUserClosed, nullptr), S_OK);
+}
+
 // However the add-in's connection ends, the environment is left as it was:
 // no control of the add-in, no sink advised, no thread of it running, and
 // the DLL free to unload once the environment lets go of the object.
