@@ -5,6 +5,7 @@
 #include "vb6/ComInterfaces.h"
 #include "vb6/Registration.h"
 #include "vb6/testing/TestEnvironment.h"
+#include "vb6/tests/RegistrationLock.h"
 
 #include "shell/runtime/App.h"
 #include "shell/runtime/StringTable.h"
@@ -47,6 +48,10 @@ std::string Utf8(const std::wstring& wide) {
 class OwnDesktop {
 public:
     OwnDesktop() {
+        // Tests in other processes make theirs the same way: the driver list
+        // is changed and put back by one of them at a time.
+        const HANDLE turn = ::CreateMutexW(nullptr, FALSE, L"Local\\tnwk-test-desktop");
+        if (turn) ::WaitForSingleObject(turn, INFINITE);
         HKEY drivers = nullptr;
         bool setDriver = false;
         if (UnderWine() &&
@@ -69,6 +74,10 @@ public:
                                   0, 640, 480, nullptr, nullptr, nullptr, nullptr);
         if (setDriver) ::RegDeleteValueW(drivers, L"Graphics");
         if (drivers) ::RegCloseKey(drivers);
+        if (turn) {
+            ::ReleaseMutex(turn);
+            ::CloseHandle(turn);
+        }
     }
     ~OwnDesktop() {
         if (MainWindow) ::DestroyWindow(MainWindow);
@@ -230,6 +239,7 @@ protected:
         ASSERT_TRUE(desktop_->Attached) << ::GetLastError();
         ASSERT_NE(desktop_->MainWindow, nullptr) << ::GetLastError();
         ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        turn_ = std::make_unique<RegistrationLock>();
         CLSID existing;
         if (SUCCEEDED(::CLSIDFromProgID(kConnectProgId, &existing)))
             GTEST_SKIP() << "tnwk.Connect is registered on this machine; the test leaves it alone";
@@ -241,6 +251,7 @@ protected:
     }
     void TearDown() override {
         addIn_.reset();
+        turn_.reset();
         ::CoUninitialize();
         desktop_.reset();
         GeneratorTest::TearDown();
@@ -286,6 +297,7 @@ protected:
     }
 
     std::unique_ptr<OwnDesktop> desktop_;
+    std::unique_ptr<RegistrationLock> turn_;
     std::unique_ptr<RegisteredAddIn> addIn_;
     fs::path examples_;
 };
