@@ -42,6 +42,18 @@ struct IDTExtensibility : IDispatch {
 extern const IID kIidDTExtensibility2;
 extern const IID kIidDTExtensibility;
 
+// The environment's command bars (Office's object model, as VBIDE exposes
+// it): CommandBarControls.Add(Type) with msoControlButton adds a button.
+inline constexpr long kMsoControlButton = 1;
+// The events of one command bar control, as VBE.Events.CommandBarEvents(ctrl)
+// gives them: a connection point for the dispinterface
+// _dispCommandBarControlEvents {0002E131-0000-0000-C000-000000000046}, whose
+// one member is Click (dispatch identifier 1) with the arguments
+// (CommandBarControl As Object, ByRef handled As Boolean, ByRef CancelDefault
+// As Boolean).
+extern const IID kIidDispCommandBarControlEvents;
+inline constexpr DISPID kDispIdClick = 1;
+
 // The add-in's connection class. Its ProgID is the name VB's add-in list and
 // Add-In Manager know it by.
 extern const CLSID kClsidConnect;

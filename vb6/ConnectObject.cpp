@@ -1,4 +1,5 @@
 #include "vb6/ConnectObject.h"
+#include "vb6/CommandMenu.h"
 #include "vb6/Dispatch.h"
 
 #include <cwchar>
@@ -51,9 +52,28 @@ ConnectObject::ConnectObject() {
 }
 
 ConnectObject::~ConnectObject() {
+    Disconnect();
+    --ServerCounts::Objects;
+}
+
+void ConnectObject::Disconnect() {
+    menu_.reset();
     Drop(application_);
     Drop(addInInst_);
-    --ServerCounts::Objects;
+}
+
+void ConnectObject::OnClick(AddInCommand command) {
+    if (running_ || !application_) {
+        ::MessageBeep(MB_OK);
+        return;
+    }
+    // The environment may let go of this object while the command runs.
+    AddRef();
+    running_ = true;
+    // The environment's texts are in the system's ANSI code page.
+    RunAddInCommand(ComRef<IDispatch>::Share(application_), command, ::GetACP());
+    running_ = false;
+    Release();
 }
 
 HRESULT ConnectObject::QueryInterface(REFIID iid, void** out) {
@@ -122,18 +142,24 @@ HRESULT ConnectObject::OnConnection(IDispatch* application, int, IDispatch* addI
                                     SAFEARRAY**) {
     if (!application) return E_INVALIDARG;
     // A second connection without a disconnection replaces the first.
-    Drop(application_);
-    Drop(addInInst_);
+    Disconnect();
     application_ = application;
     application_->AddRef();
     addInInst_ = addInInst;
     if (addInInst_) addInInst_->AddRef();
+    try {
+        menu_ = std::make_unique<CommandMenu>(ComRef<IDispatch>::Share(application_), ::GetACP(),
+                                              [this](AddInCommand c) { OnClick(c); });
+    } catch (...) {
+        // An environment without command bars (a host driving the add-in
+        // itself) still connects it; nothing of the menu is left behind.
+        menu_.reset();
+    }
     return S_OK;
 }
 
 HRESULT ConnectObject::OnDisconnection(int, SAFEARRAY**) {
-    Drop(application_);
-    Drop(addInInst_);
+    Disconnect();
     return S_OK;
 }
 

@@ -1,14 +1,19 @@
 // The add-in's connection object, the one class the environment creates by
 // its ProgID: it answers both connection interfaces, keeps the environment's
-// objects from OnConnection to OnDisconnection and lets go of all of them
-// there, so that the DLL can unload while the environment runs on.
+// objects from OnConnection to OnDisconnection, puts the add-in's commands on
+// the environment's menu meanwhile, and lets go of all of them there, so
+// that the DLL can unload while the environment runs on.
 #pragma once
 
+#include "vb6/AddInCommands.h"
 #include "vb6/ComInterfaces.h"
 
 #include <atomic>
+#include <memory>
 
 namespace tnwk::vb6 {
+
+class CommandMenu;
 
 // The objects and server locks alive in this DLL (DllCanUnloadNow).
 struct ServerCounts {
@@ -48,11 +53,19 @@ public:
 
 private:
     ~ConnectObject();
+    // Takes the menu away and lets go of the environment.
+    void Disconnect();
+    void OnClick(AddInCommand command);
 
     std::atomic<ULONG> refs_{1};
     // Held from OnConnection to OnDisconnection (or the object's end).
     IDispatch* application_ = nullptr;
     IDispatch* addInInst_ = nullptr;
+    // None where the environment has no command bars (nothing to click).
+    std::unique_ptr<CommandMenu> menu_;
+    // A command runs: a click meanwhile (its message box lets the menu be
+    // used) starts nothing.
+    bool running_ = false;
 };
 
 // Creates connection objects for CoCreateInstance.

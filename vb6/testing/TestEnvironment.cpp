@@ -4,6 +4,9 @@
 #include "host/Project.h"
 #include "shell/runtime/Err.h"
 
+#include <olectl.h>
+
+#include <algorithm>
 #include <cwctype>
 #include <functional>
 
@@ -308,6 +311,364 @@ ComRef<IDispatch> ExposeProject(const Env& env, std::shared_ptr<vbide::VBProject
     return Adopt(o);
 }
 
+} // namespace
+
+// ------------------------------------------------------------------ chrome
+
+struct EnvironmentChrome::State {
+    struct Sink {
+        DWORD Cookie;
+        ComRef<IDispatch> Object;
+    };
+    struct Record {
+        long Id;
+        Control Shown;
+        bool Deleted = false;
+        // The control's one object, made when first asked for, so that
+        // CommandBarEvents knows it again; dropped when it is deleted.
+        ComRef<IDispatch> Object;
+        // Kept past Delete: a sink not unadvised is still the environment's.
+        std::vector<Sink> Sinks;
+    };
+
+    Env Calls;
+    HWND MainWindow = nullptr;
+    std::vector<std::wstring> Bars;
+    std::vector<Record> Controls;
+    long NextId = 1;
+    DWORD NextCookie = 1;
+
+    Record* Find(long id) {
+        for (Record& r : Controls)
+            if (r.Id == id) return &r;
+        return nullptr;
+    }
+    Record& Add(const std::wstring& bar, long type, const std::wstring& caption, bool builtIn) {
+        Record r{NextId++, {}, false, {}, {}};
+        r.Shown.Bar = bar;
+        r.Shown.Type = type;
+        r.Shown.Caption = caption;
+        r.Shown.BuiltIn = builtIn;
+        Controls.push_back(std::move(r));
+        return Controls.back();
+    }
+    std::vector<Record*> OfBar(const std::wstring& bar) {
+        std::vector<Record*> out;
+        for (Record& r : Controls)
+            if (!r.Deleted && r.Shown.Bar == bar) out.push_back(&r);
+        return out;
+    }
+};
+
+namespace {
+
+using ChromeState = EnvironmentChrome::State;
+
+std::shared_ptr<ChromeState> Lock(const std::weak_ptr<ChromeState>& weak) {
+    auto state = weak.lock();
+    if (!state) RaiseError(91);
+    return state;
+}
+
+bool SameObject(IUnknown* a, IUnknown* b) {
+    if (!a || !b) return false;
+    ComRef<IUnknown> ua, ub;
+    a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(ua.Receive()));
+    b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(ub.Receive()));
+    return ua && ua.Get() == ub.Get();
+}
+
+// A text property of a control: get, or put when the call puts.
+ComVariant TextProperty(std::wstring& field, const Args& a, WORD flags) {
+    if (flags & DISPATCH_PROPERTYPUT) {
+        field = a.Wide(0);
+        return ComVariant();
+    }
+    return ComVariant::String(field);
+}
+
+ComRef<IDispatch> ControlObject(const std::weak_ptr<ChromeState>& weak, long id) {
+    const auto state = Lock(weak);
+    ChromeState::Record* record = state->Find(id);
+    if (!record || record->Deleted) RaiseError(5);
+    if (record->Object) return record->Object;
+    auto* o = new Exposed(state->Calls, L"CommandBarControl");
+    // The record by its id, on every call: a deleted control answers nothing.
+    const auto live = [weak, id]() -> ChromeState::Record& {
+        ChromeState::Record* r = Lock(weak)->Find(id);
+        if (!r || r->Deleted) RaiseError(5);
+        return *r;
+    };
+    o->On(L"Caption", [live](const Args& a, WORD flags) {
+        return TextProperty(live().Shown.Caption, a, flags);
+    });
+    o->On(L"ToolTipText", [live](const Args& a, WORD flags) {
+        return TextProperty(live().Shown.ToolTipText, a, flags);
+    });
+    o->On(L"Tag",
+          [live](const Args& a, WORD flags) { return TextProperty(live().Shown.Tag, a, flags); });
+    o->On(L"Enabled", [live](const Args& a, WORD flags) {
+        if (flags & DISPATCH_PROPERTYPUT) {
+            live().Shown.Enabled = a.At(0).AsBool();
+            return ComVariant();
+        }
+        return ComVariant::Bool(live().Shown.Enabled);
+    });
+    o->On(L"Type", [live](const Args&, WORD) { return ComVariant::Long(live().Shown.Type); });
+    o->On(L"Delete", [live](const Args&, WORD) {
+        ChromeState::Record& r = live();
+        r.Deleted = true;
+        // The record lets go of the object: who holds it still may, and
+        // finds it deleted.
+        const ComRef<IDispatch> object = std::move(r.Object);
+        r.Object = {};
+        return ComVariant();
+    });
+    record->Object = Adopt(o);
+    return record->Object;
+}
+
+ComRef<IDispatch> ExposeControls(const std::weak_ptr<ChromeState>& weak, const std::wstring& bar) {
+    auto* o = new Exposed(Lock(weak)->Calls, L"CommandBarControls");
+    o->On(L"Count", [weak, bar](const Args&, WORD) {
+        return ComVariant::Long(static_cast<long>(Lock(weak)->OfBar(bar).size()));
+    });
+    o->On(L"Item", [weak, bar](const Args& a, WORD) {
+        const auto state = Lock(weak);
+        const auto controls = state->OfBar(bar);
+        const long index = a.Long(0);
+        if (index < 1 || index > static_cast<long>(controls.size())) RaiseError(9);
+        return Exposed::Value(ControlObject(weak, controls[static_cast<size_t>(index - 1)]->Id));
+    });
+    // Add(Type, Id, Parameter, Before, Temporary): at the end, whatever Before says.
+    o->On(L"Add", [weak, bar](const Args& a, WORD) {
+        const long id = Lock(weak)->Add(bar, a.Has(0) ? a.Long(0) : 1, L"", false).Id;
+        return Exposed::Value(ControlObject(weak, id));
+    });
+    return Adopt(o);
+}
+
+ComRef<IDispatch> ExposeBar(const std::weak_ptr<ChromeState>& weak, const std::wstring& bar) {
+    auto* o = new Exposed(Lock(weak)->Calls, L"CommandBar");
+    o->On(L"Name", [bar](const Args&, WORD) { return ComVariant::String(bar); });
+    o->On(L"Controls",
+          [weak, bar](const Args&, WORD) { return Exposed::Value(ExposeControls(weak, bar)); });
+    return Adopt(o);
+}
+
+ComRef<IDispatch> ExposeBars(const std::weak_ptr<ChromeState>& weak) {
+    auto* o = new Exposed(Lock(weak)->Calls, L"CommandBars");
+    o->On(L"Count", [weak](const Args&, WORD) {
+        return ComVariant::Long(static_cast<long>(Lock(weak)->Bars.size()));
+    });
+    o->On(L"Item", [weak](const Args& a, WORD) {
+        const auto state = Lock(weak);
+        const auto& bars = state->Bars;
+        if (a.IsText(0)) {
+            const std::wstring name = a.Wide(0);
+            for (const std::wstring& bar : bars)
+                if (SameName(bar, name)) return Exposed::Value(ExposeBar(weak, bar));
+            RaiseError(5);
+        }
+        const long index = a.Long(0);
+        if (index < 1 || index > static_cast<long>(bars.size())) RaiseError(9);
+        return Exposed::Value(ExposeBar(weak, bars[static_cast<size_t>(index - 1)]));
+    });
+    return Adopt(o);
+}
+
+// One control's Click events: the source VBE.Events.CommandBarEvents(ctrl)
+// gives, which is its own connection point.
+class EventSource final : public DispatchObject,
+                          public IConnectionPointContainer,
+                          public IConnectionPoint {
+public:
+    EventSource(std::weak_ptr<ChromeState> state, long id) : state_(std::move(state)), id_(id) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (::IsEqualIID(iid, IID_IConnectionPointContainer)) {
+            *out = static_cast<IConnectionPointContainer*>(this);
+        } else if (::IsEqualIID(iid, IID_IConnectionPoint)) {
+            *out = static_cast<IConnectionPoint*>(this);
+        } else {
+            return DispatchObject::QueryInterface(iid, out);
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return DispatchObject::AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return DispatchObject::Release(); }
+
+    HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** out) override {
+        if (out) *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID iid, IConnectionPoint** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        Count(L"FindConnectionPoint");
+        if (!::IsEqualIID(iid, kIidDispCommandBarControlEvents)) return CONNECT_E_NOCONNECTION;
+        *out = this;
+        AddRef();
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* iid) override {
+        if (!iid) return E_POINTER;
+        *iid = kIidDispCommandBarControlEvents;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE
+    GetConnectionPointContainer(IConnectionPointContainer** out) override {
+        if (!out) return E_POINTER;
+        *out = this;
+        AddRef();
+        return S_OK;
+    }
+    // As a connection point does: the sink must answer the event interface.
+    HRESULT STDMETHODCALLTYPE Advise(IUnknown* sink, DWORD* cookie) override {
+        if (!sink || !cookie) return E_POINTER;
+        Count(L"Advise");
+        const auto state = state_.lock();
+        ChromeState::Record* record = state ? state->Find(id_) : nullptr;
+        if (!record || record->Deleted) return E_FAIL;
+        ComRef<IDispatch> events;
+        if (FAILED(sink->QueryInterface(kIidDispCommandBarControlEvents,
+                                        reinterpret_cast<void**>(events.Receive()))))
+            return CONNECT_E_CANNOTCONNECT;
+        *cookie = state->NextCookie++;
+        record->Sinks.push_back({*cookie, std::move(events)});
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD cookie) override {
+        Count(L"Unadvise");
+        const auto state = state_.lock();
+        if (!state) return CONNECT_E_NOCONNECTION;
+        for (ChromeState::Record& r : state->Controls) {
+            const auto it =
+                std::find_if(r.Sinks.begin(), r.Sinks.end(),
+                             [&](const ChromeState::Sink& s) { return s.Cookie == cookie; });
+            if (it == r.Sinks.end()) continue;
+            // Released outside the list: the sink's end may call back.
+            const ComRef<IDispatch> sink = std::move(it->Object);
+            r.Sinks.erase(it);
+            return S_OK;
+        }
+        return CONNECT_E_NOCONNECTION;
+    }
+    HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** out) override {
+        if (out) *out = nullptr;
+        return E_NOTIMPL;
+    }
+
+private:
+    void Count(const wchar_t* member) {
+        if (const auto state = state_.lock())
+            state->Calls.Log->Count(L"CommandBarEvents." + std::wstring(member));
+    }
+
+    std::weak_ptr<ChromeState> state_;
+    long id_;
+};
+
+ComRef<IDispatch> ExposeEvents(const std::weak_ptr<ChromeState>& weak) {
+    auto* o = new Exposed(Lock(weak)->Calls, L"Events");
+    o->On(L"CommandBarEvents", [weak](const Args& a, WORD) {
+        const ComRef<IDispatch> control = a.At(0).AsObject();
+        for (const ChromeState::Record& r : Lock(weak)->Controls)
+            if (!r.Deleted && SameObject(r.Object.Get(), control.Get()))
+                return Exposed::Value(ComRef<IDispatch>::Adopt(new EventSource(weak, r.Id)));
+        RaiseError(5);
+    });
+    return Adopt(o);
+}
+
+ComRef<IDispatch> ExposeMainWindow(const std::weak_ptr<ChromeState>& weak) {
+    auto* o = new Exposed(Lock(weak)->Calls, L"MainWindow");
+    o->On(L"hWnd", [weak](const Args&, WORD) {
+        return ComVariant::Long(
+            static_cast<long>(reinterpret_cast<LONG_PTR>(Lock(weak)->MainWindow)));
+    });
+    o->On(L"Caption", [](const Args&, WORD) {
+        return ComVariant::String(L"Project1 - Microsoft Visual Basic [design]");
+    });
+    o->On(L"Visible", [](const Args&, WORD) { return ComVariant::Bool(true); });
+    return Adopt(o);
+}
+
+} // namespace
+
+EnvironmentChrome::EnvironmentChrome(HWND mainWindow) : state_(std::make_shared<State>()) {
+    state_->MainWindow = mainWindow;
+    // A few of VB6's own controls on each bar: what the add-in must leave alone.
+    const struct {
+        const wchar_t* Bar;
+        long Type; // msoControlButton 1, msoControlPopup 10
+        std::initializer_list<const wchar_t*> Captions;
+    } bars[] = {
+        {L"Menu Bar", 10, {L"&File", L"&Edit", L"&View", L"&Project", L"Add-&Ins", L"&Help"}},
+        {L"Add-Ins", 1, {L"&Add-In Manager..."}},
+        {L"View", 1, {L"&Code", L"O&bject", L"Immediate Window"}},
+        {L"Standard", 1, {L"Add Standard EXE Project", L"Open Project...", L"Save Project"}},
+    };
+    for (const auto& bar : bars) {
+        state_->Bars.push_back(bar.Bar);
+        for (const wchar_t* caption : bar.Captions)
+            state_->Add(bar.Bar, bar.Type, caption, true);
+    }
+}
+
+std::vector<EnvironmentChrome::Control> EnvironmentChrome::Controls() const {
+    std::vector<Control> out;
+    for (const std::wstring& bar : state_->Bars)
+        for (const State::Record* r : state_->OfBar(bar)) {
+            out.push_back(r->Shown);
+            out.back().Sinks = static_cast<long>(r->Sinks.size());
+        }
+    return out;
+}
+
+bool EnvironmentChrome::Press(const std::wstring& caption) {
+    State::Record* record = nullptr;
+    for (State::Record& r : state_->Controls)
+        if (!r.Deleted && r.Shown.Caption == caption) {
+            record = &r;
+            break;
+        }
+    if (!record) return false;
+    // Copies: a handler may unadvise, delete or add controls meanwhile.
+    const ComRef<IDispatch> control = ControlObject(state_, record->Id);
+    std::vector<ComRef<IDispatch>> sinks;
+    for (const State::Sink& s : record->Sinks)
+        sinks.push_back(s.Object);
+    for (const ComRef<IDispatch>& sink : sinks) {
+        VARIANT_BOOL handled = VARIANT_FALSE, cancelDefault = VARIANT_FALSE;
+        VARIANT args[3]; // last first
+        for (VARIANT& v : args)
+            ::VariantInit(&v);
+        args[2].vt = VT_DISPATCH;
+        args[2].pdispVal = control.Get();
+        args[1].vt = VT_BOOL | VT_BYREF;
+        args[1].pboolVal = &handled;
+        args[0].vt = VT_BOOL | VT_BYREF;
+        args[0].pboolVal = &cancelDefault;
+        DISPPARAMS params{args, nullptr, 3, 0};
+        sink->Invoke(kDispIdClick, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
+                     nullptr, nullptr);
+    }
+    return true;
+}
+
+long EnvironmentChrome::AdvisedSinks() const {
+    long n = 0;
+    for (const State::Record& r : state_->Controls)
+        n += static_cast<long>(r.Sinks.size());
+    return n;
+}
+
+namespace {
+
 ComRef<IDispatch> ExposeProjects(const Env& env, std::shared_ptr<vbide::VBE> vbe) {
     auto* o = new Exposed(env, L"VBProjects");
     // The host's environment knows its active project only.
@@ -326,9 +687,19 @@ ComRef<IDispatch> ExposeProjects(const Env& env, std::shared_ptr<vbide::VBE> vbe
 } // namespace
 
 ComRef<IDispatch> ExposeVBE(std::shared_ptr<vbide::VBE> vbe, UINT codePage,
-                            std::shared_ptr<CallLog> log) {
+                            std::shared_ptr<CallLog> log,
+                            std::shared_ptr<EnvironmentChrome> chrome) {
     const Env env{std::move(log), codePage};
     auto* o = new Exposed(env, L"VBE");
+    if (chrome) {
+        chrome->state_->Calls = env;
+        const std::weak_ptr<EnvironmentChrome::State> weak = chrome->state_;
+        o->On(L"CommandBars",
+              [weak](const Args&, WORD) { return Exposed::Value(ExposeBars(weak)); });
+        o->On(L"Events", [weak](const Args&, WORD) { return Exposed::Value(ExposeEvents(weak)); });
+        o->On(L"MainWindow",
+              [weak](const Args&, WORD) { return Exposed::Value(ExposeMainWindow(weak)); });
+    }
     o->On(L"Version", [](const Args&, WORD) { return ComVariant::String(L"6.00"); });
     o->On(L"ActiveVBProject", [env, vbe](const Args&, WORD) {
         return Exposed::Value(ExposeProject(env, vbe->ActiveVBProject()));

@@ -1,5 +1,6 @@
 #include "vb6/ConnectObject.h"
 #include "vb6/Registration.h"
+#include "vb6/tests/RegistrationLock.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,7 @@ std::wstring DllPath() {
 // ProgID, connected through either interface (and late-bound), disconnected,
 // and free to unload once the environment lets go of it.
 TEST(AddInDllTest, IsCreatedByItsProgIdConnectsAndLetsGoOfTheEnvironment) {
+    const RegistrationLock turn;
     ComApartment apartment;
     CLSID existing;
     if (SUCCEEDED(::CLSIDFromProgID(kConnectProgId, &existing)))
