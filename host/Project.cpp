@@ -62,6 +62,7 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
 std::shared_ptr<Project> Project::Load(const fs::path& vbp,
                                        std::shared_ptr<const CodePage> codePage,
                                        std::vector<std::string>& warnings, LoadedFiles& loaded) {
+    SiblingFinder siblings;
     auto bytes = ReadFileBytes(vbp);
     if (!bytes) {
         std::error_code ec;
@@ -165,7 +166,7 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
             c->name_ = shared->name_;
             c->type_ = shared->type_;
             c->original_ = shared->original_;
-            c->sidecar_ = FindSibling(*file, SidecarExtension(file->extension().string()));
+            c->sidecar_ = siblings.Find(*file, SidecarExtension(file->extension().string()));
             c->module_ = shared->module_;
             c->sharedWith_ = shared->sharedWith_ ? shared->sharedWith_ : shared;
             p->components_.push_back(c);
@@ -246,7 +247,7 @@ std::shared_ptr<Project> Project::Load(const fs::path& vbp,
         c.name_ = result.AttributeName;
         if (c.name_.empty()) c.name_ = !job.Name.empty() ? job.Name : result.DesignerName;
         if (c.name_.empty()) c.name_ = job.File.stem().string();
-        c.sidecar_ = FindSibling(job.File, SidecarExtension(job.File.extension().string()));
+        c.sidecar_ = siblings.Find(job.File, SidecarExtension(job.File.extension().string()));
         if (result.Source) {
             c.original_ = std::move(result.Bytes);
             c.module_ = std::make_shared<HostCodeModule>(std::move(*result.Source), job.C);

@@ -85,18 +85,22 @@ bool SplitSetting(std::string_view line, std::string_view& key, std::string_view
 }
 
 std::optional<fs::path> FindSibling(const fs::path& file, std::string_view ext) {
+    return SiblingFinder().Find(file, ext);
+}
+
+std::optional<fs::path> SiblingFinder::Find(const fs::path& file, std::string_view ext) {
     if (ext.empty()) return std::nullopt;
-    const std::string name = file.stem().string() + std::string(ext);
-    std::error_code ec;
-    // The name as the file's own stem spells it is nearly always the one
-    // there: one look instead of reading the whole folder, which for a
-    // folder of forms would be read once per form.
-    const fs::path exact = file.parent_path() / name;
-    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
-    const std::string want = FoldFileName(name);
-    for (fs::directory_iterator d(file.parent_path(), ec), end; !ec && d != end; d.increment(ec))
-        if (FoldFileName(d->path().filename().string()) == want) return d->path();
-    return std::nullopt;
+    const fs::path folder = file.parent_path();
+    auto [listed, added] = folders_.try_emplace(folder.native());
+    if (added) {
+        // The first entry of each folded name, in the folder's own order.
+        std::error_code ec;
+        for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec))
+            listed->second.try_emplace(FoldFileName(d->path().filename().string()), d->path());
+    }
+    const auto found = listed->second.find(FoldFileName(file.stem().string() + std::string(ext)));
+    if (found == listed->second.end()) return std::nullopt;
+    return found->second;
 }
 
 bool IsValidComponentName(std::string_view name) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tnwk::host {
@@ -41,9 +42,26 @@ std::string_view SidecarExtension(std::string_view ext);
 // The key and value of a "Key=Value" line before the first [section].
 bool SplitSetting(std::string_view line, std::string_view& key, std::string_view& value);
 
-// A sibling of `file` with the same stem and extension `ext`, any letter case.
+// A sibling of `file` with the same stem and extension `ext`, any letter case
+// (the first in the folder's order when several differ only in case), as
+// the folder spells it.
 std::optional<std::filesystem::path> FindSibling(const std::filesystem::path& file,
                                                  std::string_view ext);
+
+// FindSibling for many files, each folder read once: a load looks beside
+// every form of a folder, which read one by one costs forms x entries. What
+// a folder holds is taken as of its first look.
+class SiblingFinder {
+public:
+    std::optional<std::filesystem::path> Find(const std::filesystem::path& file,
+                                              std::string_view ext);
+
+private:
+    // Folder -> folded file name -> the entry.
+    std::unordered_map<std::filesystem::path::string_type,
+                       std::unordered_map<std::string, std::filesystem::path>>
+        folders_;
+};
 bool IsValidComponentName(std::string_view name);
 // A path as messages name it.
 std::string Display(const std::filesystem::path& p);
