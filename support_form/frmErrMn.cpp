@@ -317,9 +317,8 @@ void PrintReport(const Text& text) {
 
 } // namespace
 
-int TerminalReportPresenter::ShowModal(frmErrMn&, const Text& text) {
-    PrintReport(text);
-    switch (MsgBox("Abort, Retry or Ignore?", vbAbortRetryIgnore + vbCritical, "Run-Time Error")) {
+int ReportAnswerOf(long messageBoxResult) {
+    switch (messageBoxResult) {
     case vbRetry:
         return 1;
     case vbIgnore:
@@ -327,6 +326,12 @@ int TerminalReportPresenter::ShowModal(frmErrMn&, const Text& text) {
     default:
         return 0;
     }
+}
+
+int TerminalReportPresenter::ShowModal(frmErrMn&, const Text& text) {
+    PrintReport(text);
+    return ReportAnswerOf(
+        MsgBox("Abort, Retry or Ignore?", vbAbortRetryIgnore + vbCritical, "Run-Time Error"));
 }
 
 void TerminalReportPresenter::Update(const Text& text) {

@@ -31,6 +31,10 @@ public:
     virtual void Update(const Text& text) { (void)text; }
 };
 
+// ShowModal's answer for what a message box with Abort, Retry and Ignore
+// returned (vbAbort, vbRetry, vbIgnore); anything else answers like Abort.
+int ReportAnswerOf(long messageBoxResult);
+
 // Prints the report to standard error and asks "Abort, Retry or Ignore"
 // through the message box of Ui(); without a terminal that answers Abort.
 class TerminalReportPresenter : public ReportPresenter {

@@ -29,6 +29,19 @@ inline void WriteFile(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
+// The bytes of every file below `dir`, by its path from there with forward
+// slashes, in UTF-8 whatever the system's narrow code page.
+inline std::map<std::string, std::string> FilesUnder(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        std::string rel = platform::Utf8FromPath(e.path().lexically_relative(dir));
+        std::replace(rel.begin(), rel.end(), '\\', '/');
+        files[rel] = ReadFile(e.path());
+    }
+    return files;
+}
+
 // Copies an example project's folder into `into` under its own name (its
 // project file reaches an item through that name: ..\Ledger\Forms\x.frm).
 // Vbp is its project file and Files the bytes of every file, by path below
@@ -43,13 +56,10 @@ inline CopiedExample CopyExample(const fs::path& example, const fs::path& into) 
     const std::string name = platform::Utf8FromPath(example.filename());
     fs::copy(example, into / platform::PathFromUtf8(name), fs::copy_options::recursive);
     CopiedExample out;
-    for (const auto& e : fs::recursive_directory_iterator(example)) {
-        if (!e.is_regular_file()) continue;
-        std::string rel = platform::Utf8FromPath(e.path().lexically_relative(example));
-        std::replace(rel.begin(), rel.end(), '\\', '/');
+    for (auto& [rel, bytes] : FilesUnder(example)) {
         const std::string file = name + "/" + rel;
-        if (e.path().extension() == ".vbp") out.Vbp = file;
-        out.Files[file] = ReadFile(e.path());
+        if (rel.ends_with(".vbp")) out.Vbp = file;
+        out.Files[file] = std::move(bytes);
     }
     return out;
 }

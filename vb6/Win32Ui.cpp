@@ -66,14 +66,7 @@ bool Win32Ui::ShellOpen(const Text& address) {
 }
 
 int MessageBoxReportPresenter::ShowModal(frmErrMn&, const Text& text) {
-    switch (tnwk::MsgBox(text, vbAbortRetryIgnore + vbCritical, "Run-Time Error")) {
-    case vbRetry:
-        return 1;
-    case vbIgnore:
-        return 2;
-    default:
-        return 0;
-    }
+    return ReportAnswerOf(tnwk::MsgBox(text, vbAbortRetryIgnore + vbCritical, "Run-Time Error"));
 }
 
 } // namespace tnwk::vb6

@@ -5,6 +5,7 @@
 #include "vb6/ComInterfaces.h"
 #include "vb6/Registration.h"
 #include "vb6/testing/TestEnvironment.h"
+#include "vb6/tests/AddInDll.h"
 #include "vb6/tests/RegistrationLock.h"
 
 #include "shell/runtime/App.h"
@@ -163,14 +164,6 @@ private:
     std::thread thread_;
 };
 
-std::wstring DllPath() {
-    const std::string narrow = TNWK_ADDIN_DLL;
-    std::wstring path(narrow.begin(), narrow.end());
-    for (wchar_t& c : path)
-        if (c == L'/') c = L'\\';
-    return path;
-}
-
 // The DLL loaded and registered as its installer registers it (Wine's COM
 // finds classes only among the machine's: there too), unregistered at the end.
 class RegisteredAddIn {
@@ -278,14 +271,7 @@ protected:
     }
 
     static std::map<std::string, std::string> Files(const fs::path& dir) {
-        std::map<std::string, std::string> files;
-        for (const auto& e : fs::recursive_directory_iterator(dir)) {
-            if (!e.is_regular_file()) continue;
-            std::string name = platform::Utf8FromPath(e.path().lexically_relative(dir));
-            std::replace(name.begin(), name.end(), '\\', '/');
-            files[name] = tnwk::testing::ReadFile(e.path());
-        }
-        return files;
+        return tnwk::testing::FilesUnder(dir);
     }
 
     // The controls the add-in added (none of the environment's own).

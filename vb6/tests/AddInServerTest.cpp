@@ -1,5 +1,6 @@
 #include "vb6/ConnectObject.h"
 #include "vb6/Registration.h"
+#include "vb6/tests/AddInDll.h"
 #include "vb6/tests/RegistrationLock.h"
 
 #include <gtest/gtest.h>
@@ -148,14 +149,6 @@ struct ComApartment {
     ComApartment() { ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
     ~ComApartment() { ::CoUninitialize(); }
 };
-
-std::wstring DllPath() {
-    const std::string narrow = TNWK_ADDIN_DLL;
-    std::wstring path(narrow.begin(), narrow.end());
-    for (wchar_t& c : path)
-        if (c == L'/') c = L'\\';
-    return path;
-}
 
 // The DLL as an environment uses it: registered per user, created by its
 // ProgID, connected through either interface (and late-bound), disconnected,

@@ -56,14 +56,7 @@ protected:
     }
 
     static std::map<std::string, std::string> Files(const fs::path& dir) {
-        std::map<std::string, std::string> files;
-        for (const auto& e : fs::recursive_directory_iterator(dir)) {
-            if (!e.is_regular_file()) continue;
-            std::string name = platform::Utf8FromPath(e.path().lexically_relative(dir));
-            std::replace(name.begin(), name.end(), '\\', '/');
-            files[name] = tnwk::testing::ReadFile(e.path());
-        }
-        return files;
+        return tnwk::testing::FilesUnder(dir);
     }
 
     std::optional<bool> sourceLineNumbers_;
