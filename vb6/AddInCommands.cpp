@@ -90,6 +90,10 @@ Text Generate(const ComRef<IDispatch>& vbe, UINT codePage, GenerationCommand com
 } // namespace
 
 Text RunAddInCommand(const ComRef<IDispatch>& vbe, AddInCommand command, UINT codePage) {
+    // The add-in's folder may be read-only (Program Files) or a build's
+    // source tree: its reports are logged in the user's state folder, as
+    // tnwk.exe and tnwk-ide log theirs.
+    frmErrMn::LogInStateFolder();
     UiScope ui(std::make_unique<Win32Ui>(MainWindowOf(vbe), codePage));
     Text message;
     long icon = vbInformation;

@@ -179,3 +179,18 @@ Private Sub TryCount(ByVal name As String)
     n = Len(name) \ 0
     Debug.Print n
 End Sub
+
+' Names that hold the words Dim and Static, a string that holds them, a
+' declaration right after another with plain lines below it, and lines that
+' end in an empty string.
+Public Function DimensionLabel(ByVal lngDimCount As Long) As String
+    Dim strLabel As String
+    Dim IsStaticSize As Boolean
+    lngDimCount = lngDimCount + 1
+    IsStaticSize = (lngDimCount > 3)
+    strLabel = "Dim " & CStr(lngDimCount) & ", ""Static"" size"
+    If IsStaticSize Then strLabel = strLabel & ""
+    Static lngCalls As Long
+    lngCalls = lngCalls + 1
+    DimensionLabel = strLabel & " (" & CStr(lngCalls) & ")" & ""
+End Function

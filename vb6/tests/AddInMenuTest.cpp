@@ -540,6 +540,9 @@ TEST_F(AddInMenuTest, AnErrorIsReportedAndNothingIsWritten) {
               LoadResString(1402) + ": an error was reported; nothing was written.");
     const auto module = ws_->ActiveProject()->ComponentByName("Module1")->CodeModule();
     EXPECT_EQ(module->Lines(1, module->CountOfLines()), before);
+    // The report is logged in the user's state folder (the test's own), never
+    // beside the add-in, whose folder here is the source tree.
+    EXPECT_TRUE(fs::exists(dir_ / "config" / "tnwk" / "tnwk_vb6_tests.ErrorLog.txt"));
     EXPECT_EQ(addIn->OnDisconnection(kUserClosed, nullptr), S_OK);
 }
 
