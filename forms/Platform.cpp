@@ -123,20 +123,6 @@ std::vector<unsigned char> LoadResData(const Text& name, const Text& type) {
     return {bytes.begin(), bytes.end()};
 }
 
-bool IsOpenableAddress(const Text& address) {
-    auto starts = [&](const char* prefix) {
-        const size_t n = std::char_traits<char>::length(prefix);
-        if (address.size() < n) return false;
-        for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
-        return true;
-    };
-    if (!starts("http://") && !starts("https://") && !starts("mailto:")) return false;
-    for (unsigned char c : address)
-        if (c < 0x20 || c == 0x7F) return false;
-    return true;
-}
-
 // ---------------------------------------------------------------------------
 // Platform calls
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "forms/Types.h"
+#include "shell/runtime/UiServices.h"
 
 #include <vector>
 
@@ -30,9 +31,8 @@ bool HasResource(const Text& name, const Text& type);
 // the clipboard untouched) for an empty or unreadable picture.
 bool ClipboardSetPicture(const Picture& picture);
 
-// Whether the shell may open this address: only http, https and mailto
-// addresses without control characters are ever opened.
-bool IsOpenableAddress(const Text& address);
+// Whether the shell may open this address (the run time's rule).
+using tnwk::IsOpenableAddress;
 
 // The control whose window has this handle, or null.
 Control* ControlFromHandle(long hWnd);

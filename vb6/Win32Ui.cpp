@@ -55,14 +55,11 @@ void Win32Ui::SetMousePointer(int pointer) {
 }
 
 bool Win32Ui::ShellOpen(const Text& address) {
-    for (const char* scheme : {"http://", "https://", "mailto:"}) {
-        if (address.compare(0, std::strlen(scheme), scheme) != 0) continue;
-        const auto done = reinterpret_cast<INT_PTR>(
-            ::ShellExecuteW(owner_, L"open", WideFromCodePage(address, codePage_).c_str(), nullptr,
-                            nullptr, SW_SHOWNORMAL));
-        return done > 32;
-    }
-    return false;
+    if (!IsOpenableAddress(address)) return false;
+    const auto done = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteW(owner_, L"open", WideFromCodePage(address, codePage_).c_str(), nullptr,
+                        nullptr, SW_SHOWNORMAL));
+    return done > 32;
 }
 
 int MessageBoxReportPresenter::ShowModal(frmErrMn&, const Text& text) {

@@ -62,17 +62,6 @@ long long OleDaysFromCivil(long long y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<long long>(doe) - 719468 + 25569;
 }
 
-bool OpenableAddress(const Text& address) {
-    const Text lower = LowerAscii(address);
-    const bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 ||
-                        lower.rfind("mailto:", 0) == 0;
-    if (!scheme) return false;
-    for (unsigned char c : address) {
-        if (c < 0x20 || c == 0x7f) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 UiServices& Ui() {
@@ -133,7 +122,7 @@ void TerminalUi::DoEvents() {
 }
 
 bool TerminalUi::ShellOpen(const Text& address) {
-    if (!OpenableAddress(address)) return false;
+    if (!IsOpenableAddress(address)) return false;
     return platform::OpenWithDesktop(address);
 }
 
@@ -187,6 +176,17 @@ void SetInterruptHandler(std::function<void()> handler) {
     const bool on = static_cast<bool>(handler);
     InterruptHandler() = std::move(handler);
     platform::WatchInterrupts(on);
+}
+
+bool IsOpenableAddress(const Text& address) {
+    const Text lower = LowerAscii(address);
+    const bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 ||
+                        lower.rfind("mailto:", 0) == 0;
+    if (!scheme) return false;
+    for (unsigned char c : address) {
+        if (c < 0x20 || c == 0x7f) return false;
+    }
+    return true;
 }
 
 } // namespace tnwk

@@ -40,6 +40,10 @@ enum MsgBoxResult : int {
 // Screen.MousePointer values used by the add-in.
 enum MousePointer : int { vbDefault = 0, vbHourglass = 11, vbCustom = 99 };
 
+// Whether the shell may open this address: only http, https and mailto
+// addresses (any letter case) without control characters are ever opened.
+bool IsOpenableAddress(const Text& address);
+
 class UiServices {
 public:
     virtual ~UiServices() = default;
